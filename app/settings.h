@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// "setting.ini" in the working directory. Every call opens the file afresh and
+// closes it again, so two windows or an outside edit never see a stale copy.
+namespace settings {
+
+// "dir/input": the folder the open-file dialog starts in; "." when unset.
+QString inputDir();
+void setInputDir(const QString &folder);
+
+} // namespace settings

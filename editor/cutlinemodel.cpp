@@ -1,0 +1,142 @@
+#include "editor/cutlinemodel.h"
+
+#include <algorithm>
+
+namespace cutlines {
+
+CutLine verticalLine(float x, float length, float displayWidth)
+{
+    return CutLine{QLineF(x, 0, x, length), x / displayWidth};
+}
+
+CutLine horizontalLine(float y, float length, float displayHeight)
+{
+    return CutLine{QLineF(0, y, length, y), y / displayHeight};
+}
+
+QVector<float> gridPositions(float count, float extent)
+{
+    QVector<float> positions;
+    const float spacing = extent / (count + 1);
+    if (!(count > 0))
+        return positions;
+    for (int i = 1;; ++i) {
+        positions.append(i * spacing);
+        if (!(count > i))
+            break;
+    }
+    return positions;
+}
+
+UndoRecord lineRecord(int kind, int op, const CutLine &line, float displayWidth, float displayHeight)
+{
+    UndoRecord record;
+    record.kind = kind;
+    record.op = op;
+    record.line = line.line;
+    record.fraction = line.fraction;
+    record.recordedWidth = displayWidth;
+    record.recordedHeight = displayHeight;
+    return record;
+}
+
+namespace {
+
+// The line a delete or move record brings back. At the display size it was
+// recorded at, that is the recorded geometry with its fraction recomputed from
+// it; after a zoom the line is laid out from the recorded fraction instead.
+CutLine restoredLine(const UndoRecord &record, float displayWidth, float displayHeight)
+{
+    const bool sameSize = record.recordedWidth == displayWidth && record.recordedHeight == displayHeight;
+    if (record.kind == HorizontalKind) {
+        if (sameSize)
+            return CutLine{record.line, float(record.line.y1()) / displayHeight};
+        const float y = record.fraction * displayHeight;
+        return CutLine{QLineF(0, y, displayWidth, y), record.fraction};
+    }
+    if (sameSize)
+        return CutLine{record.line, float(record.line.x1()) / displayWidth};
+    const float x = record.fraction * displayWidth;
+    return CutLine{QLineF(x, 0, x, displayHeight), record.fraction};
+}
+
+int gridLineCount(float count)
+{
+    // The grid removal runs the same float loop as the grid's addition.
+    int n = 0;
+    if (count > 0) {
+        for (int i = 1;; ++i) {
+            ++n;
+            if (!(count > i))
+                break;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth,
+          float displayHeight)
+{
+    QVector<CutLine> *list = nullptr;
+    if (record.kind == HorizontalKind)
+        list = &lists.horizontal;
+    else if (record.kind == VerticalKind)
+        list = &lists.vertical;
+
+    switch (record.op) {
+    case AddOp:
+        if (record.kind == GridKind) {
+            const int horizontal = gridLineCount(record.horizontalCount);
+            const int vertical = gridLineCount(record.verticalCount);
+            if (lists.horizontal.size() < horizontal || lists.vertical.size() < vertical)
+                return false;
+            lists.horizontal.resize(lists.horizontal.size() - horizontal);
+            lists.vertical.resize(lists.vertical.size() - vertical);
+        } else {
+            if (!list || list->isEmpty())
+                return false;
+            list->removeLast();
+        }
+        moveUndoDepth = 0;
+        return true;
+    case DeleteOp:
+        if (!list)
+            return false;
+        list->append(restoredLine(record, displayWidth, displayHeight));
+        moveUndoDepth = 0;
+        return true;
+    case MoveOp: {
+        if (!list)
+            return false;
+        const int index = list->size() - 1 - moveUndoDepth;
+        if (index < 0)
+            return false;
+        (*list)[index] = restoredLine(record, displayWidth, displayHeight);
+        moveUndoDepth = std::min(moveUndoDepth + 1, 2);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void relayout(LineLists lists, float displayWidth, float displayHeight)
+{
+    for (CutLine &line : lists.horizontal) {
+        const double y = line.fraction * displayHeight;
+        line.line = QLineF(0, y, displayWidth, y);
+    }
+    for (CutLine &line : lists.vertical) {
+        const double x = line.fraction * displayWidth;
+        line.line = QLineF(x, 0, x, displayHeight);
+    }
+}
+
+int validIndex(int index, int size)
+{
+    return index >= 0 && index < size ? index : -1;
+}
+
+} // namespace cutlines

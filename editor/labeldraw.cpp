@@ -1,0 +1,142 @@
+#include "editor/labeldraw.h"
+
+#include "editor/cutlinemodel.h"
+
+labeldraw::labeldraw(QWidget *parent)
+    : QLabel(parent)
+{
+    // The page image is the palette's window brush (set by the page view), so
+    // the automatic background fill paints the page before the lines.
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+void labeldraw::addVertical(float nX, float nY)
+{
+    linesShown = true;
+    const CutLine line = cutlines::verticalLine(nX, nY, displayWidth);
+    if (dragging)
+        emit updatePosition(line.fraction);
+    verticalLines.append(line);
+    update();
+}
+
+void labeldraw::addHorizontalLine(float nY, float nX)
+{
+    linesShown = true;
+    const CutLine line = cutlines::horizontalLine(nY, nX, displayHeight);
+    if (dragging)
+        emit updatePosition(line.fraction);
+    horizontalLines.append(line);
+    update();
+}
+
+void labeldraw::addVerHor(float h, float v)
+{
+    const QVector<float> ys = cutlines::gridPositions(h, displayHeight);
+    const QVector<float> xs = cutlines::gridPositions(v, displayWidth);
+
+    UndoRecord record;
+    record.kind = GridKind;
+    record.op = AddOp;
+    record.horizontalCount = h;
+    record.verticalCount = v;
+    undoStack.append(record);
+
+    for (float y : ys)
+        addHorizontalLine(y, displayWidth);
+    for (float x : xs)
+        addVertical(x, displayHeight);
+    update();
+}
+
+void labeldraw::delline()
+{
+    if ((selectedVertical == -1 && selectedHorizontal == -1) || deleteMode)
+        return;
+
+    if (selectedVertical != -1 && selectionKind == VerticalKind) {
+        const CutLine removed = verticalLines.takeAt(selectedVertical);
+        selectedVertical = -1;
+        update();
+        undoStack.append(cutlines::lineRecord(VerticalKind, DeleteOp, removed, displayWidth, displayHeight));
+    } else if (selectedHorizontal != -1 && selectionKind == HorizontalKind) {
+        const CutLine removed = horizontalLines.takeAt(selectedHorizontal);
+        selectedHorizontal = -1;
+        update();
+        undoStack.append(cutlines::lineRecord(HorizontalKind, DeleteOp, removed, displayWidth, displayHeight));
+    }
+    emit updateRecandLine();
+}
+
+void labeldraw::dellineAll()
+{
+    horizontalLines.clear();
+    verticalLines.clear();
+    horizontalCuts.clear();
+    verticalCuts.clear();
+    undoStack.clear();
+    selectedVertical = -1;
+    selectedHorizontal = -1;
+    setCursor(Qt::ArrowCursor);
+    overLine = false;
+    update();
+}
+
+void labeldraw::backDeline()
+{
+    if (undoStack.isEmpty())
+        return;
+    const UndoRecord record = undoStack.takeLast();
+    cutlines::undo(record, {horizontalLines, verticalLines}, moveUndoDepth, displayWidth, displayHeight);
+    // Undo may have removed the selected line; a selection must never name a
+    // line that is not there.
+    selectedHorizontal = cutlines::validIndex(selectedHorizontal, horizontalLines.size());
+    selectedVertical = cutlines::validIndex(selectedVertical, verticalLines.size());
+    update();
+}
+
+void labeldraw::zoomin()
+{
+    relayoutLines();
+}
+
+void labeldraw::zoomout()
+{
+    relayoutLines();
+}
+
+void labeldraw::relayoutLines()
+{
+    cutlines::relayout({horizontalLines, verticalLines}, displayWidth, displayHeight);
+    selectedHorizontal = -1;
+    selectedVertical = -1;
+    update();
+}
+
+void labeldraw::delrec()
+{
+    repaint();
+    emit updateRecandLine();
+}
+
+void labeldraw::loadPageLayout(const QVector<float> &hf, const QVector<float> &vf, QVector<Piece> &pcs)
+{
+    if (pcs.isEmpty())
+        pcs.append(Piece{QRectF(0, 0, displayWidth, displayHeight), 0});
+    horizontalLines.clear();
+    verticalLines.clear();
+    pieces.clear();
+    for (float f : hf)
+        addHorizontalLine(displayHeight * f, displayWidth);
+    for (float f : vf)
+        addVertical(displayWidth * f, displayHeight);
+    pieces = pcs;
+    // The new page's lists may be shorter than the old one's.
+    selectedHorizontal = cutlines::validIndex(selectedHorizontal, horizontalLines.size());
+    selectedVertical = cutlines::validIndex(selectedVertical, verticalLines.size());
+    emit updateRecandLine();
+}

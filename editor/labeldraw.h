@@ -1,0 +1,73 @@
+#pragma once
+
+#include "editor/cutline.h"
+
+#include <QLabel>
+#include <QVector>
+
+// The page canvas: shows the page (as its background brush) and holds what
+// the user edits on it: the cut lines, the selection, the undo history, the
+// pieces the lines make, and the editing modes. It holds one page at a time;
+// the window keeps every page's layout and loads it here on a page change.
+class labeldraw : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit labeldraw(QWidget *parent = nullptr);
+
+    QVector<CutLine> verticalLines;
+    QVector<CutLine> horizontalLines;
+    int selectedVertical = -1;
+    int selectedHorizontal = -1;
+    // Orientation of the line picked last: 1 horizontal, 2 vertical. Set by a
+    // press on a line and never reset to 0.
+    int selectionKind = 0;
+    // 0 none, 1 horizontal drawing, 2 vertical drawing.
+    int drawMode = 0;
+    float displayWidth = 0;
+    float displayHeight = 0;
+    float imageWidth = 0;
+    float imageHeight = 0;
+    bool buttonDown = false;
+    bool dragging = false;
+    bool overLine = false;
+    int moveUndoDepth = 0;
+    QVector<UndoRecord> undoStack;
+    QVector<float> verticalCuts;
+    QVector<float> horizontalCuts;
+    QVector<Piece> pieces;
+    QVector<bool> pageDeleteModes;
+    bool deleteMode = false;
+    // 1 row by row ("Horizontal"), 2 column by column ("Vertical").
+    int pieceOrder = 1;
+    // Set by every line add, cleared by the window on a page change; while
+    // clear, lines are not drawn and painting emits no signal.
+    bool linesShown = false;
+    QLabel *verticalHint = nullptr;
+    QLabel *horizontalHint = nullptr;
+
+    // Replaces the page on the canvas. An empty `pcs` gets the whole-page
+    // piece, in the caller's vector too.
+    void loadPageLayout(const QVector<float> &hf, const QVector<float> &vf, QVector<Piece> &pcs);
+
+signals:
+    void updateMainButton(bool bothKinds);
+    void updateRecandLine();
+    void updaterectIcon();
+    void updatePosition(float fx);
+
+public slots:
+    void addVertical(float nX, float nY);
+    void addHorizontalLine(float nY, float nX);
+    void addVerHor(float h, float v);
+    void delline();
+    void dellineAll();
+    void backDeline();
+    void zoomin();
+    void zoomout();
+    void delrec();
+
+private:
+    void relayoutLines();
+};
