@@ -1,0 +1,10 @@
+#include "window/VidudIdiz.h"
+
+void VidudIdiz::Updateoutput()
+{
+}
+
+void VidudIdiz::on_pushButton_apply_clicked()
+{
+}
+

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "editor/cutline.h"
+#include "window/prompts.h"
+
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QVector>
+
+#include <memory>
+
+class AboutDialog;
+class AppDialog;
+class QLabel;
+class QMovie;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QProcess;
+class QProgressDialog;
+class QScrollArea;
+class QSplitDialog;
+class labeldraw;
+
+namespace Ui {
+class VidudIdiz;
+}
+
+// The main window: the two button rows, the thumbnail strip, the page canvas
+// and everything the open document needs.
+class VidudIdiz : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit VidudIdiz(QWidget *parent = nullptr);
+    ~VidudIdiz() override;
+
+    // Tests answer the window's questions and file dialogs themselves.
+    void setPrompts(std::unique_ptr<Prompts> prompts);
+
+    Ui::VidudIdiz *ui;
+    labeldraw *canvas = nullptr;
+
+    // The document's per-page layouts, one element per page.
+    QVector<QVector<float>> pageVerticalFractions;
+    QVector<QVector<float>> pageHorizontalFractions;
+    QVector<QVector<Piece>> pagePieces;
+
+    QString outputPath;
+
+public slots:
+    void on_action_Open_triggered();
+    void on_action_Save_triggered();
+    void on_action_Exit_triggered();
+    void on_action_Help_triggered();
+    void on_action_contruct_us_triggered();
+    void showAboutDialog();
+
+    void on_pushButton_drawline_clicked();
+    void on_pushButton_ver_clicked();
+    void on_pushButton_del_line_clicked();
+    void on_pushButton_back_clicked();
+    void on_actionDelete_ALL_triggered();
+    void on_pushButton_clear_clicked();
+    void on_pushButton_split_clicked();
+    void on_pushButton_apply_clicked();
+    void on_pushButton_delRec_clicked();
+    void on_pushButton_zoomin_clicked();
+    void on_pushButton_zoomout_clicked();
+    void on_pushButton_up_clicked();
+    void on_pushButton_down_clicked();
+    void on_pushButton_clicked();
+    void pagechange();
+    void viewchage();
+
+    void Updateoutput();
+    void UpdateoutputIcon();
+    void Updatepositionout(float fx);
+    void updateMainButtonout(bool bol);
+
+    void showPNG();
+    void removeFolder(QString folder);
+    void generateALLtheInfo();
+    void gethtmlinfo();
+    void getTextPosition(QString sxml);
+    void closeProgressDia();
+
+    void Indorvhrect();
+    void enabelall();
+    void openexcel(QString excel);
+
+    // Connected by the form's name-based wiring; they have nothing to do.
+    void on_pushButton_openfile_clicked();
+    void on_pushButton_openfile_released();
+    void on_pushButton_save_clicked();
+    void on_action_About_triggered();
+    void on_action_Open_hovered();
+    void on_listwidget_view_activated(QModelIndex index);
+    void on_frame_back_customContextMenuRequested(QPoint pos);
+    void on_actionAddHorizontal_Line_triggered();
+    void on_actionAdd_VercalLine_triggered();
+    void on_actionDlete_Line_triggered();
+    void on_actionUndo_triggered();
+    void on_lineEdit_pretage_cursorPositionChanged(int oldPos, int newPos);
+    void on_pushButton_drawrect_clicked();
+    void on_pushButton_del_rect_clicked();
+    void on_pushButton_hor_clicked();
+    void on_lineEdit_cursorPositionChanged(int oldPos, int newPos);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    std::unique_ptr<Prompts> m_prompts;
+
+    QScrollArea *m_scrollArea = nullptr;
+    QProgressDialog *m_progressDialog = nullptr;
+    QLabel *m_busyLabel = nullptr;
+    QNetworkAccessManager *m_network = nullptr;
+    // The three dialogs are made once and reused, so they keep their values
+    // between uses. They have no parent widget, hence owned here.
+    std::unique_ptr<AboutDialog> m_aboutDialog;
+    std::unique_ptr<QSplitDialog> m_gridDialog;
+    std::unique_ptr<AppDialog> m_rangeDialog;
+
+    QString m_baseTitle;
+    QString m_documentPath;
+    int m_pageCount = 0;
+    QString m_pageCountText;
+    QString m_currentImage;
+    float m_zoom = 1.0f;
+    bool m_manualZoom = false;
+    int m_pageCounter = 0;
+
+    // Whether each drawing tool's one-time hint has been shown.
+    bool m_verticalHintShown = false;
+    bool m_horizontalHintShown = false;
+
+    // Thumbnail-strip border drag.
+    bool hoverStripBorder = false;
+    bool draggingStripBorder = false;
+    bool hoverPageAreaBottom = false;
+    bool pressPageAreaBottom = false;
+};

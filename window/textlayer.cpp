@@ -1,0 +1,10 @@
+#include "window/VidudIdiz.h"
+
+void VidudIdiz::gethtmlinfo()
+{
+}
+
+void VidudIdiz::getTextPosition(QString)
+{
+}
+
