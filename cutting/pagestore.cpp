@@ -8,3 +8,10 @@ void VidudIdiz::on_pushButton_apply_clicked()
 {
 }
 
+void VidudIdiz::rebuildPageStores(const QVector<QSize> &)
+{
+}
+
+void VidudIdiz::loadPageIntoCanvas(int)
+{
+}

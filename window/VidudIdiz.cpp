@@ -5,6 +5,7 @@
 #include "editor/QSplitDialog.h"
 #include "editor/labeldraw.h"
 #include "window/AboutDialog.h"
+#include "window/converterprocess.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStatusBar>
 
 VidudIdiz::VidudIdiz(QWidget *parent)
     : QMainWindow(parent)
@@ -90,6 +92,8 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     connect(ui->spinBox_pagenumber, &QSpinBox::valueChanged, this, &VidudIdiz::pagechange);
     m_busyLabel = new QLabel(ui->frame_back);
     m_busyLabel->hide();
+
+    m_converter = new ConverterProcess(this);
 }
 
 VidudIdiz::~VidudIdiz()
@@ -100,6 +104,14 @@ VidudIdiz::~VidudIdiz()
 void VidudIdiz::setPrompts(std::unique_ptr<Prompts> prompts)
 {
     m_prompts = std::move(prompts);
+}
+
+bool VidudIdiz::refuseWhileConverting()
+{
+    if (!m_converter->isRunning())
+        return false;
+    statusBar()->showMessage(tr("Please wait: the converter is still working."), 5000);
+    return true;
 }
 
 void VidudIdiz::on_action_Exit_triggered()

@@ -5,11 +5,13 @@
 
 #include <QMainWindow>
 #include <QModelIndex>
+#include <QSize>
 #include <QVector>
 
 #include <memory>
 
 class AboutDialog;
+class ConverterProcess;
 class AppDialog;
 class QLabel;
 class QMovie;
@@ -115,7 +117,20 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The per-page stores for a newly loaded document, every page with its
+    // initial layout; imageSizes holds each page image's pixel size.
+    void rebuildPageStores(const QVector<QSize> &imageSizes);
+    // Restores page `page` (1-based) from the stores into the canvas.
+    void loadPageIntoCanvas(int page);
+
+    // Runs of the converter overwrite each other's files, so while one runs
+    // an open, a drop or a cut is refused with a word in the status bar.
+    bool refuseWhileConverting();
+
     std::unique_ptr<Prompts> m_prompts;
+    ConverterProcess *m_converter = nullptr;
+    // Pixel size of every page image of the open document.
+    QVector<QSize> m_pageImageSizes;
 
     QScrollArea *m_scrollArea = nullptr;
     QProgressDialog *m_progressDialog = nullptr;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QProcess;
+
+// One run of the converter. Reports exactly once when it is over, whether the
+// program ran and failed, ran and succeeded, or never started, with the
+// converter's own one-line reason when it gave one. The process object is
+// released after the run.
+class ConverterProcess : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ConverterProcess(QObject *parent = nullptr);
+
+    // Connect to done() for this run only (Qt::SingleShotConnection): the
+    // window uses one ConverterProcess for every run, one at a time.
+    void start(const QString &program, const QStringList &arguments);
+    bool isRunning() const;
+
+signals:
+    // ok: the program started and exited normally with code 0. reason: what
+    // went wrong, in words for the user; empty when ok.
+    void done(bool ok, const QString &reason);
+
+private:
+    void finish(bool ok, const QString &reason);
+
+    QProcess *m_process = nullptr;
+};

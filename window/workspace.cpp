@@ -1,0 +1,55 @@
+#include "window/workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace workspace {
+
+QString root()
+{
+#ifdef Q_OS_WIN
+    const auto location = QStandardPaths::TempLocation;
+#else
+    const auto location = QStandardPaths::CacheLocation;
+#endif
+    const QString folder = QStandardPaths::writableLocation(location);
+    ensureFolder(folder);
+    return folder;
+}
+
+QString mainFolder()
+{
+    return root() + QStringLiteral("/Quillon");
+}
+
+QString uploadFolder()
+{
+    return root() + QStringLiteral("/QuillonUpload");
+}
+
+QString pageFolder()
+{
+    return root() + QStringLiteral("/QuillonCut");
+}
+
+bool ensureFolder(const QString &folder)
+{
+    if (QDir(folder).exists())
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    return QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString pageImagePath(int page)
+{
+    return pageFolder() + QStringLiteral("/text_pg_%1.png").arg(page, 4, 10, QLatin1Char('0'));
+}
+
+QString pageTextPath(int page)
+{
+    return pageFolder() + QStringLiteral("/text_pg_%1.htm").arg(page, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace workspace
