@@ -1,0 +1,22 @@
+// A stand-in converter for the tests: it writes the arguments it received to
+// the file named by ARGDUMP_FILE, each followed by a NUL byte (so that empty
+// arguments and line breaks survive), and exits with the code in ARGDUMP_EXIT.
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char *argv[])
+{
+    if (const char *path = std::getenv("ARGDUMP_FILE")) {
+        std::FILE *file = std::fopen(path, "wb");
+        if (!file)
+            return 101;
+        for (int i = 1; i < argc; ++i) {
+            std::fputs(argv[i], file);
+            std::fputc('\0', file);
+        }
+        if (std::fclose(file) != 0)
+            return 102;
+    }
+    const char *exitCode = std::getenv("ARGDUMP_EXIT");
+    return exitCode ? std::atoi(exitCode) : 0;
+}
