@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -78,6 +80,9 @@ private slots:
     void argumentsArriveUnchanged();
     void exitCodeComesBack_data();
     void exitCodeComesBack();
+#ifndef Q_OS_WIN
+    void crashedConverterIsNotSuccess();
+#endif
     void missingConverterGives255();
     void converterNotBesideIsSearchedOnPath();
 
@@ -87,7 +92,7 @@ private:
     static void install(const QString &folder, bool withConverter);
     // Runs `relay` with ARGDUMP_* set and PATH reduced to `path`.
     static void runRelay(QProcess &relay, const QString &relayPath, const QStringList &arguments,
-                         const QString &dumpFile, int converterExitCode, const QString &path);
+                         const QString &dumpFile, const QString &converterExit, const QString &path);
 };
 
 void RelayTest::quote_data()
@@ -165,11 +170,11 @@ void RelayTest::install(const QString &folder, bool withConverter)
 }
 
 void RelayTest::runRelay(QProcess &relay, const QString &relayPath, const QStringList &arguments,
-                         const QString &dumpFile, int converterExitCode, const QString &path)
+                         const QString &dumpFile, const QString &converterExit, const QString &path)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ARGDUMP_FILE"), dumpFile);
-    environment.insert(QStringLiteral("ARGDUMP_EXIT"), QString::number(converterExitCode));
+    environment.insert(QStringLiteral("ARGDUMP_EXIT"), converterExit);
     // No converter anywhere on the search path unless the test puts one there.
     environment.insert(QStringLiteral("PATH"), path);
     relay.setProcessEnvironment(environment);
@@ -192,7 +197,7 @@ void RelayTest::argumentsArriveUnchanged()
     const QString dump = dir.filePath(QStringLiteral("arguments"));
 
     QProcess relay;
-    runRelay(relay, dir.filePath(QStringLiteral("convrelay")), arguments, dump, 0, dir.filePath("empty"));
+    runRelay(relay, dir.filePath(QStringLiteral("convrelay")), arguments, dump, "0", dir.filePath("empty"));
     QCOMPARE(relay.exitCode(), 0);
     QCOMPARE(readArgumentDump(dump), arguments);
     // The trace goes to the debugger channel: the terminal gets nothing.
@@ -217,9 +222,24 @@ void RelayTest::exitCodeComesBack()
 
     QProcess relay;
     runRelay(relay, dir.filePath(QStringLiteral("convrelay")), {"-crop", "b.txt", "in.pdf", "out.pdf"},
-             dir.filePath(QStringLiteral("arguments")), code, dir.filePath("empty"));
+             dir.filePath(QStringLiteral("arguments")), QString::number(code), dir.filePath("empty"));
     QCOMPARE(relay.exitCode(), code);
 }
+
+#ifndef Q_OS_WIN
+// A converter killed by a signal gives the shell's 128 + signal, never 0.
+void RelayTest::crashedConverterIsNotSuccess()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    install(dir.path(), true);
+
+    QProcess relay;
+    runRelay(relay, dir.filePath(QStringLiteral("convrelay")), {"-crop", "b.txt", "in.pdf", "out.pdf"},
+             dir.filePath(QStringLiteral("arguments")), "terminate", dir.filePath("empty"));
+    QCOMPARE(relay.exitCode(), 128 + SIGTERM);
+}
+#endif
 
 // Neither beside the relay nor on the search path: -1, which is 255 here.
 void RelayTest::missingConverterGives255()
@@ -230,7 +250,7 @@ void RelayTest::missingConverterGives255()
 
     QProcess relay;
     runRelay(relay, dir.filePath(QStringLiteral("convrelay")), {"-crop", "b.txt", "in.pdf", "out.pdf"},
-             dir.filePath(QStringLiteral("arguments")), 0, dir.path());
+             dir.filePath(QStringLiteral("arguments")), "0", dir.path());
     QCOMPARE(relay.exitCode(), 255);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("arguments"))));
 }
@@ -245,7 +265,7 @@ void RelayTest::converterNotBesideIsSearchedOnPath()
     const QString dump = relayDir.filePath(QStringLiteral("arguments"));
 
     QProcess relay;
-    runRelay(relay, relayDir.filePath(QStringLiteral("convrelay")), {"a b", ""}, dump, 3,
+    runRelay(relay, relayDir.filePath(QStringLiteral("convrelay")), {"a b", ""}, dump, "3",
              converterDir.path());
     QCOMPARE(relay.exitCode(), 3);
     QCOMPARE(readArgumentDump(dump), QStringList({"a b", ""}));
