@@ -1,0 +1,69 @@
+#include "converter/convertercommand.h"
+
+#include <QDebug>
+#include <QDir>
+
+namespace {
+
+QString quoted(const QString &path)
+{
+    return QLatin1Char('"') + path + QLatin1Char('"');
+}
+
+// The runs write every path with "/": Windows accepts it, and elsewhere "\"
+// is an ordinary file-name character that must be left alone (which
+// fromNativeSeparators does there).
+ConverterRun run(const QString &programName, const QString &option, const QStringList &paths)
+{
+    ConverterRun result;
+    result.program = converter::converterProgram(programName);
+    result.arguments.append(option);
+    result.commandLine = quoted(result.program) + QLatin1Char(' ') + option;
+    for (const QString &path : paths) {
+        const QString slashed = QDir::fromNativeSeparators(path);
+        result.arguments.append(slashed);
+        result.commandLine += QLatin1Char(' ') + quoted(slashed);
+    }
+    return result;
+}
+
+} // namespace
+
+namespace converter {
+
+QString pgrasterName()
+{
+    return QStringLiteral("pgraster.dll");
+}
+
+QString rendoraName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("rendora.exe");
+#else
+    return QStringLiteral("rendora");
+#endif
+}
+
+QString converterProgram(const QString &name)
+{
+    return QDir::currentPath() + QLatin1Char('/') + name;
+}
+
+ConverterRun renderRun(const QString &programName, const QString &pdfPath, const QString &outputXml)
+{
+    return run(programName, QStringLiteral("-htmlformat"), {pdfPath, outputXml});
+}
+
+ConverterRun cropRun(const QString &boxPath, const QString &pdfPath, const QString &outPath)
+{
+    return run(rendoraName(), QStringLiteral("-crop"), {boxPath, pdfPath, outPath});
+}
+
+void logValue(const QString &label, const QString &value)
+{
+    // nospace: Qt's stream would drop the trailing space of the line.
+    qDebug().noquote().nospace() << label << " \"" << value << "\" ";
+}
+
+} // namespace converter

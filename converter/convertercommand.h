@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One run of the converter. The process is started with `program` and
+// `arguments`, never by splitting `commandLine`: a path may hold `"` here, and
+// splitting the string would break it apart or smuggle in arguments. The
+// command line is the same run written out, for the log.
+struct ConverterRun
+{
+    QString program;
+    QStringList arguments;
+    QString commandLine;
+};
+
+namespace converter {
+
+// "pgraster.dll" on every platform.
+QString pgrasterName();
+// "rendora" with the platform's executable suffix ("rendora.exe" on Windows).
+QString rendoraName();
+
+// The converter programs live in the working directory, not beside the
+// editor: working directory + "/" + name.
+QString converterProgram(const QString &name);
+
+// The render run of `programName` (pgrasterName() from the file dialog,
+// rendoraName() for a drop): "PROGRAM" -htmlformat "PDF" "OUTPUTXML".
+ConverterRun renderRun(const QString &programName, const QString &pdfPath, const QString &outputXml);
+
+// The crop run of rendora: "PROGRAM" -crop "BOX" "PDF" "OUT".
+ConverterRun cropRun(const QString &boxPath, const QString &pdfPath, const QString &outPath);
+
+// Writes the debug line `label "value" ` (the log's form for a labelled
+// value). The value is written as it is, not escaped, so a logged command line
+// can be copied from the log and run by hand.
+void logValue(const QString &label, const QString &value);
+
+} // namespace converter
