@@ -59,13 +59,13 @@ void VidudIdiz::on_action_Save_triggered()
     if (refuseWhileConverting())
         return;
 
+    // The converter must read this plan and no other: a missing or stale file
+    // stops the job here (Indorvhrect has told the user why).
     Indorvhrect();
     const QString boxPath = cropBoxPath();
     const QByteArray plan = cropboxfile::text(pagePieces);
-    if (!QFileInfo(boxPath).isFile() || fileContents(boxPath) != plan) {
-        // Indorvhrect has said why; a stale or missing file must not be cut.
+    if (!QFileInfo(boxPath).isFile() || fileContents(boxPath) != plan)
         return;
-    }
     if (plan.isEmpty()) {
         if (m_pageCount > 0)
             m_prompts->warn(this, tr("Cut and Save"), tr("Every piece is deleted: there is nothing to cut."));
