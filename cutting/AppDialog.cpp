@@ -1,9 +1,16 @@
 #include "cutting/AppDialog.h"
 #include "ui_AppDialog.h"
 
+#include "cutting/pagerange.h"
+#include "window/prompts.h"
+
+#include <QSignalBlocker>
+
 AppDialog::AppDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::AppDialog)
+    , m_dialogPrompts(std::make_unique<DialogPrompts>())
+    , m_prompts(m_dialogPrompts.get())
 {
     ui->setupUi(this);
     ui->comboBox_all->setEditable(true);
@@ -15,11 +22,16 @@ AppDialog::~AppDialog()
     delete ui;
 }
 
+void AppDialog::setPrompts(Prompts *prompts)
+{
+    m_prompts = prompts ? prompts : m_dialogPrompts.get();
+}
+
 void AppDialog::on_radioButton_all_clicked()
 {
     ui->comboBox_all->setEnabled(true);
     ui->lineEdit_pagranger_select->setEnabled(false);
-    ui->lineEdit_pagranger_select->setText(QStringLiteral("example:1,3,5-7"));
+    ui->lineEdit_pagranger_select->setText(pagerange::exampleText());
 }
 
 void AppDialog::on_radioButton_custom_clicked()
@@ -27,4 +39,33 @@ void AppDialog::on_radioButton_custom_clicked()
     ui->lineEdit_pagranger_select->setEnabled(true);
     ui->comboBox_all->setEnabled(false);
     ui->lineEdit_pagranger_select->clear();
+}
+
+void AppDialog::on_comboBox_all_currentIndexChanged(int index)
+{
+    pageSelection = index;
+}
+
+// Runs on every cursor move, so on every keystroke and every change of the
+// text. While the field is disabled the page selection is in use and its
+// prefilled example passes unscreened.
+void AppDialog::on_lineEdit_pagranger_select_cursorPositionChanged(int, int)
+{
+    QLineEdit *field = ui->lineEdit_pagranger_select;
+    rangeText = field->text();
+    if (rangeText.isEmpty() || !field->isEnabled())
+        return;
+
+    int removed = 0;
+    const QString screened = pagerange::screened(rangeText, &removed);
+    if (removed == 0)
+        return;
+    // Characters go from the end, one per warning, until only digits, commas
+    // and hyphens are left.
+    for (int i = 0; i < removed; ++i)
+        m_prompts->warn(this, QStringLiteral("ERROR"), QStringLiteral("input error,please input again."));
+    rangeText = screened;
+    // The shorter text moves the cursor again; it is screened already.
+    const QSignalBlocker blocker(field);
+    field->setText(screened);
 }

@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+#include <memory>
+
+class Prompts;
+
 namespace Ui {
 class AppDialog;
 }
@@ -17,12 +21,23 @@ public:
     explicit AppDialog(QWidget *parent = nullptr);
     ~AppDialog() override;
 
+    // Where the warnings about typed text go; the real message boxes until
+    // set. The dialog does not own it.
+    void setPrompts(Prompts *prompts);
+
     Ui::AppDialog *ui;
     QString rangeText;
-    // 0 "All Pages", 1 "Even Only", 2 "Odd Only".
+    // 0 "All Pages", 1 "Even Only", 2 "Odd Only"; higher when the user has
+    // typed a new item into the editable list.
     int pageSelection = 0;
 
 public slots:
     void on_radioButton_all_clicked();
     void on_radioButton_custom_clicked();
+    void on_comboBox_all_currentIndexChanged(int index);
+    void on_lineEdit_pagranger_select_cursorPositionChanged(int oldPos, int newPos);
+
+private:
+    std::unique_ptr<Prompts> m_dialogPrompts;
+    Prompts *m_prompts = nullptr;
 };

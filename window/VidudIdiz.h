@@ -160,4 +160,10 @@ private:
     bool draggingStripBorder = false;
     bool hoverPageAreaBottom = false;
     bool pressPageAreaBottom = false;
+
+    // Cut job (cutting/cutjob.cpp): why the last crop run failed, empty when
+    // it succeeded; read by enabelall(), which takes no arguments.
+    QString m_cropRunFailure;
+    // Tests of the cut plan set up an open document through it.
+    friend struct CutPlanAccess;
 };

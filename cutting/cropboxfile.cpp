@@ -1,0 +1,55 @@
+#include "cutting/cropboxfile.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace cropboxfile {
+
+float toPoints(double imagePixels)
+{
+    return float(imagePixels * 72.0 / 150.0);
+}
+
+QByteArray text(const QVector<QVector<Piece>> &pagePieces)
+{
+    QByteArray bytes;
+    // QTextStream's float form is the file's number format: six significant
+    // digits, the shorter of fixed and exponent notation (612, 0.48,
+    // 1.23457e+06).
+    QTextStream out(&bytes, QIODevice::WriteOnly);
+    for (int page = 0; page < pagePieces.size(); ++page) {
+        for (const Piece &piece : pagePieces[page]) {
+            const QRectF &r = piece.rect;
+            if (piece.deleted != 0)
+                continue;
+            if (r.x() == 0 && r.y() == 0 && r.width() == 0 && r.height() == 0)
+                continue;
+            out << page;
+            for (double value : {r.x(), r.y(), r.width(), r.height()})
+                out << ' ' << toPoints(value);
+            out << ' ' << '\n';
+        }
+    }
+    out.flush();
+    return bytes;
+}
+
+QString write(const QString &path, const QByteArray &contents)
+{
+    // A file left over from an earlier job must never be taken for this one.
+    QFile file(path);
+    if (file.exists() && !file.remove())
+        return file.errorString();
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(contents) != contents.size())
+        return file.errorString();
+    if (!file.flush())
+        return file.errorString();
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return QString();
+}
+
+} // namespace cropboxfile

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "editor/cutline.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+// "box.txt", the converter's list of the pieces to cut: one line per kept
+// piece, "page x y width height " in PDF points from the page's top-left
+// corner, pages in order and each page's pieces in output order.
+namespace cropboxfile {
+
+// Page images are rendered at 150 pixels per inch.
+float toPoints(double imagePixels);
+
+// The file's text for the per-page pieces (page-image pixels). Deleted pieces
+// and pieces whose four values are all 0 are left out, so a page whose every
+// piece is deleted has no line.
+QByteArray text(const QVector<QVector<Piece>> &pagePieces);
+
+// Replaces the file at `path` with `contents`. Returns the reason when the
+// file could not be written in full, an empty string otherwise.
+QString write(const QString &path, const QByteArray &contents);
+
+} // namespace cropboxfile

@@ -1,0 +1,87 @@
+#include "cutting/pagerange.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace pagerange {
+
+bool isAllowed(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',')
+           || c == QLatin1Char('-');
+}
+
+QString screened(const QString &text, int *removed)
+{
+    QString result = text;
+    int count = 0;
+    while (std::any_of(result.cbegin(), result.cend(), [](QChar c) { return !isAllowed(c); })) {
+        result.chop(1);
+        ++count;
+    }
+    if (removed)
+        *removed = count;
+    return result;
+}
+
+namespace {
+
+QStringList splitItems(const QString &text)
+{
+    const int limit = text.size() / 2;
+    QStringList items;
+    int start = 0;
+    while (true) {
+        const int comma = text.indexOf(QLatin1Char(','), start);
+        if (comma < 0) {
+            items.append(text.mid(start));
+            break;
+        }
+        items.append(text.mid(start, comma - start));
+        start = comma + 1;
+        if (items.size() > limit)
+            break;
+    }
+    return items;
+}
+
+// 0 for an empty or malformed number, so that it names no page.
+qint64 number(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+Result parse(const QString &text, int pageCount)
+{
+    Result result;
+    for (const QString &item : splitItems(text)) {
+        const int hyphen = item.indexOf(QLatin1Char('-'));
+        if (hyphen < 0) {
+            const qint64 page = number(item);
+            if (page >= 1 && page <= pageCount)
+                result.pages.append(int(page));
+            else
+                ++result.invalid;
+            continue;
+        }
+        const qint64 first = number(item.left(hyphen));
+        const qint64 last = number(item.mid(hyphen + 1));
+        if (last < first)
+            continue;
+        // Only the part inside the document is walked: a range such as
+        // 1-2000000000 must not take billions of steps.
+        const qint64 from = std::max<qint64>(first, 1);
+        const qint64 to = std::min<qint64>(last, pageCount);
+        for (qint64 page = from; page <= to; ++page)
+            result.pages.append(int(page));
+        result.invalid += (last - first + 1) - std::max<qint64>(to - from + 1, 0);
+    }
+    return result;
+}
+
+} // namespace pagerange

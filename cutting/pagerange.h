@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// The page list typed into the page-range dialog, such as 1,3,5-7.
+namespace pagerange {
+
+// The text the dialog's field starts with. Left as it is, or emptied, it asks
+// for the dialog's page selection instead of a typed list.
+inline QString exampleText()
+{
+    return QStringLiteral("example:1,3,5-7");
+}
+
+// Digits, commas and hyphens: the only characters a page list is made of.
+bool isAllowed(QChar c);
+
+// The text without its trailing characters, one at a time from the end, until
+// only allowed characters are left; `removed` is how many were taken off.
+QString screened(const QString &text, int *removed);
+
+// The user is warned once per page that is not in the document, but no more
+// often than this for one text: a slip such as 1-1000 on a short document
+// would otherwise ask for hundreds of clicks before the window answers again.
+constexpr int maxWarnings = 10;
+
+struct Result
+{
+    // Pages 1 ... pageCount in text order, duplicates kept.
+    QVector<int> pages;
+    // Items and pages of ranges that name no page of the document; the user
+    // is warned once for each.
+    qint64 invalid = 0;
+};
+
+// Items are separated by commas; an item is a page number or a range a-b. A
+// reversed range and an open one (5-) are dropped without a word; an empty or
+// malformed number counts as 0, which is no page. Once more items have been
+// read than half the text's length, the rest of the text is ignored: only
+// texts with empty items such as 1,,,2 get that far.
+Result parse(const QString &text, int pageCount);
+
+} // namespace pagerange

@@ -1,0 +1,145 @@
+#include "cutplanaccess.h"
+#include "scriptedprompts.h"
+
+#include "editor/labeldraw.h"
+#include "ui_VidudIdiz.h"
+#include "window/VidudIdiz.h"
+#include "window/workspace.h"
+
+#include <QDir>
+#include <QtTest>
+
+namespace {
+
+const QSize portrait(1275, 1650);
+
+} // namespace
+
+// The cut job up to the converter, and what it does when the converter
+// cannot run. The runs of the real converter are in the end-to-end test.
+class CutJobTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cancelledSaveLeavesTheBoxFile();
+    void converterThatCannotStart();
+    void boxFileThatCannotBeWritten();
+    void everyPieceDeleted();
+    void noDocument();
+};
+
+void CutJobTest::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessera"));
+}
+
+void CutJobTest::cancelledSaveLeavesTheBoxFile()
+{
+    WindowUnderTest test;
+    QVERIFY(test.isValid());
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait, portrait});
+    // An old file must not survive into this job.
+    QFile old(test.path("box.txt"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("7 1 1 1 1 \n");
+    old.close();
+
+    QTest::mouseClick(window.ui->pushButton_save, Qt::LeftButton);
+
+    QCOMPARE(test.boxFile(), QByteArray("0 0 0 612 792 \n1 0 0 612 792 \n2 0 0 612 792 \n"));
+    QCOMPARE(test.prompts->saveCaptions, QStringList{QStringLiteral("Save File")});
+    QCOMPARE(test.prompts->saveFolders, QStringList{workspace::pageFolder()});
+    QCOMPARE(test.prompts->saveFilters, QStringList{QStringLiteral("PDF File (*.PDF);;All Files (*.*)")});
+    QCOMPARE(window.outputPath, QString());
+    QVERIFY(window.ui->progressBar_cut->isHidden());
+    QVERIFY(window.canvas->isEnabled());
+    QVERIFY(test.prompts->warnings.isEmpty());
+}
+
+void CutJobTest::converterThatCannotStart()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    const QString pdf = test.path("my document.pdf");
+    CutPlanAccess::openPages(window, pdf, {portrait});
+    // No converter in the working directory. A name typed without a suffix
+    // gets ".pdf".
+    test.prompts->saveAnswer = test.path("cut pages");
+    const QString out = test.path("cut pages.pdf");
+    const QString d = QDir::currentPath();
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("PNG FILE CMD \"\"%1/rendora\" -crop \"%1/box.txt\" \"%2\" \"%3\"\" ")
+                                                     .arg(d, pdf, out)));
+
+    window.on_action_Save_triggered();
+
+    QTRY_COMPARE(test.prompts->warnings.size(), 1);
+    QCOMPARE(window.outputPath, out);
+    QVERIFY(test.prompts->warnings.first().contains(QStringLiteral("rendora could not be started")));
+    QVERIFY(test.prompts->questions.isEmpty());
+    QVERIFY(test.prompts->opened.isEmpty());
+    QVERIFY(window.canvas->isEnabled());
+    QVERIFY(window.ui->listwidget_view->isEnabled());
+    QVERIFY(window.ui->progressBar_cut->isHidden());
+    QVERIFY(window.ui->label_cutinfo->isHidden());
+    QVERIFY(!QFile::exists(out));
+
+    // The window takes the next job.
+    test.prompts->saveAnswer.clear();
+    window.on_action_Save_triggered();
+    QCOMPARE(test.prompts->saveCaptions.size(), 2);
+}
+
+void CutJobTest::boxFileThatCannotBeWritten()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait});
+    QVERIFY(QDir().mkdir(test.path("box.txt")));
+    test.prompts->saveAnswer = test.path("out.pdf");
+
+    window.on_action_Save_triggered();
+
+    QCOMPARE(test.prompts->warnings.size(), 1);
+    QVERIFY(test.prompts->warnings.first().contains(QStringLiteral("box.txt")));
+    QVERIFY(test.prompts->saveCaptions.isEmpty());
+    QVERIFY(window.ui->progressBar_cut->isHidden());
+}
+
+void CutJobTest::everyPieceDeleted()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait});
+    for (int page = 1; page <= 2; ++page) {
+        CutPlanAccess::showPage(window, page);
+        QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
+        window.canvas->pieces[0].deleted = 1;
+        emit window.canvas->updateRecandLine();
+    }
+    test.prompts->saveAnswer = test.path("out.pdf");
+
+    window.on_action_Save_triggered();
+
+    QCOMPARE(test.prompts->warnings,
+             QStringList{QStringLiteral("Cut and Save|Every piece is deleted: there is nothing to cut.")});
+    QCOMPARE(test.boxFile(), QByteArray());
+    QVERIFY(test.prompts->saveCaptions.isEmpty());
+    QVERIFY(window.ui->progressBar_cut->isHidden());
+}
+
+void CutJobTest::noDocument()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    test.prompts->saveAnswer = test.path("out.pdf");
+    window.on_action_Save_triggered();
+    QVERIFY(test.prompts->saveCaptions.isEmpty());
+    QVERIFY(test.prompts->warnings.isEmpty());
+}
+
+QTEST_MAIN(CutJobTest)
+#include "tst_cutjob.moc"

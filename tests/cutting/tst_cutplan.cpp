@@ -1,0 +1,438 @@
+#include "cutplanaccess.h"
+#include "scriptedprompts.h"
+
+#include "cutting/AppDialog.h"
+#include "editor/labeldraw.h"
+#include "ui_AppDialog.h"
+#include "ui_VidudIdiz.h"
+#include "window/VidudIdiz.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using Fractions = QVector<float>;
+using Pieces = QVector<Piece>;
+
+namespace {
+
+const QSize portrait(1275, 1650);
+const QString inputError = QStringLiteral("ERROR|input error,please input again.");
+
+void drawVertical(VidudIdiz &window, float fraction)
+{
+    window.canvas->addVertical(window.canvas->displayWidth * fraction, window.canvas->displayHeight);
+    CutPlanAccess::repaint(window);
+}
+
+// The piece click of delete mode: the first piece under the point toggles.
+void togglePiece(VidudIdiz &window, int index)
+{
+    Piece &piece = window.canvas->pieces[index];
+    piece.deleted = piece.deleted ? 0 : 1;
+    emit window.canvas->updateRecandLine();
+}
+
+// Presses Apply and, once the page-range dialog is up, fills it in the way
+// `choose` does and presses OK (or Cancel).
+void apply(VidudIdiz &window, const std::function<void(AppDialog &)> &choose, bool accept = true)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<AppDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        choose(*dialog);
+        const auto button = accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel;
+        QTest::mouseClick(dialog->ui->buttonBox->button(button), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.ui->pushButton_apply, Qt::LeftButton);
+    QVERIFY(shown);
+}
+
+void typeRange(AppDialog &dialog, const QString &text)
+{
+    QTest::mouseClick(dialog.ui->radioButton_custom, Qt::LeftButton);
+    QTest::keyClicks(dialog.ui->lineEdit_pagranger_select, text);
+}
+
+} // namespace
+
+class CutPlanTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void screeningTypedText_data();
+    void screeningTypedText();
+    void screeningPastedText();
+    void pageSelectionPassesUnscreened();
+
+    void pageNeverShownIsOneWholePiece();
+    void lineSurvivesPageChangeAndZoom();
+    void applyToAllScalesToEachPageSize();
+    void applyCarriesDeleteMode();
+    void applyWarnings_data();
+    void applyWarnings();
+    void applyCancelledChangesNothing();
+
+    void deleteModeNeedsADocument();
+    void deletingTheOnlyPieceDropsThePage();
+    void deletedPieceTravelsWithItsPage();
+    void clearInDeleteMode_data();
+    void clearInDeleteMode();
+    void clearOutsideDeleteModeAsksNothing();
+};
+
+void CutPlanTest::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessera"));
+}
+
+void CutPlanTest::screeningTypedText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("warnings");
+
+    QTest::newRow("page list") << "1,3,5-7" << "1,3,5-7" << 0;
+    QTest::newRow("letter at the end") << "1,3a" << "1,3" << 1;
+    QTest::newRow("letter between digits") << "1x2" << "12" << 1;
+    QTest::newRow("two wrong characters") << "5 ;" << "5" << 2;
+}
+
+void CutPlanTest::screeningTypedText()
+{
+    QFETCH(QString, typed);
+    AppDialog dialog;
+    ScriptedPrompts prompts;
+    dialog.setPrompts(&prompts);
+
+    typeRange(dialog, typed);
+    QTEST(dialog.ui->lineEdit_pagranger_select->text(), "kept");
+    QTEST(dialog.rangeText, "kept");
+    QFETCH(int, warnings);
+    QCOMPARE(prompts.warnings, QStringList(warnings, inputError));
+}
+
+// Text that arrives at once (pasted, or set by the program) loses characters
+// from the end, one per warning, until only allowed ones are left.
+void CutPlanTest::screeningPastedText()
+{
+    AppDialog dialog;
+    ScriptedPrompts prompts;
+    dialog.setPrompts(&prompts);
+    QTest::mouseClick(dialog.ui->radioButton_custom, Qt::LeftButton);
+
+    dialog.ui->lineEdit_pagranger_select->setText(QStringLiteral("1a23"));
+    QCOMPARE(dialog.ui->lineEdit_pagranger_select->text(), QStringLiteral("1"));
+    QCOMPARE(dialog.rangeText, QStringLiteral("1"));
+    QCOMPARE(prompts.warnings.size(), 3);
+}
+
+void CutPlanTest::pageSelectionPassesUnscreened()
+{
+    AppDialog dialog;
+    ScriptedPrompts prompts;
+    dialog.setPrompts(&prompts);
+    QTest::mouseClick(dialog.ui->radioButton_custom, Qt::LeftButton);
+    QCOMPARE(dialog.rangeText, QString());
+
+    QTest::mouseClick(dialog.ui->radioButton_all, Qt::LeftButton);
+    QCOMPARE(dialog.rangeText, QStringLiteral("example:1,3,5-7"));
+    QVERIFY(!dialog.ui->lineEdit_pagranger_select->isEnabled());
+    QVERIFY(prompts.warnings.isEmpty());
+
+    dialog.ui->comboBox_all->setCurrentIndex(2);
+    QCOMPARE(dialog.pageSelection, 2);
+    // The list is editable: a typed item lands beyond the three selections.
+    dialog.ui->comboBox_all->lineEdit()->selectAll();
+    QTest::keyClicks(dialog.ui->comboBox_all->lineEdit(), QStringLiteral("Every third"));
+    QTest::keyClick(dialog.ui->comboBox_all->lineEdit(), Qt::Key_Return);
+    QCOMPARE(dialog.pageSelection, 3);
+    QVERIFY(prompts.warnings.isEmpty());
+}
+
+void CutPlanTest::pageNeverShownIsOneWholePiece()
+{
+    WindowUnderTest test;
+    QVERIFY(test.isValid());
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait, QSize(1650, 1275)});
+    CutPlanAccess::setZoom(window, 0.512f);
+    drawVertical(window, 0.5f);
+
+    window.Indorvhrect();
+    QCOMPARE(test.boxFile(), QByteArray("0 0 0 306 792 \n0 306 0 306 792 \n"
+                                        "1 0 0 612 792 \n2 0 0 792 612 \n"));
+}
+
+void CutPlanTest::lineSurvivesPageChangeAndZoom()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait});
+    CutPlanAccess::setZoom(window, 0.8f);
+    drawVertical(window, 0.25f);
+    QCOMPARE(window.pageVerticalFractions[0], (Fractions{-1.0f, 0.25f}));
+
+    CutPlanAccess::showPage(window, 2);
+    QCOMPARE(window.canvas->pieces.size(), 1);
+    CutPlanAccess::setZoom(window, 1.25f);
+    CutPlanAccess::showPage(window, 1);
+
+    QCOMPARE(window.canvas->verticalLines.size(), 2);
+    const CutLine line = window.canvas->verticalLines.last();
+    QCOMPARE(line.fraction, 0.25f);
+    QCOMPARE(line.line.x1(), 0.25 * 1275 * 1.25);
+    QCOMPARE(window.pageVerticalFractions[0], (Fractions{-1.0f, 0.25f}));
+    QCOMPARE(window.pagePieces[0],
+             (Pieces{{QRectF(0, 0, 318.75, 1650), 0}, {QRectF(318.75, 0, 956.25, 1650), 0}}));
+    QCOMPARE(window.pagePieces[1], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
+}
+
+void CutPlanTest::applyToAllScalesToEachPageSize()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"),
+                             {portrait, QSize(2550, 3300), QSize(1650, 1275), portrait});
+    CutPlanAccess::setZoom(window, 0.5f);
+    drawVertical(window, 0.5f);
+
+    apply(window, [](AppDialog &dialog) { dialog.ui->comboBox_all->setCurrentIndex(0); });
+
+    for (int page = 0; page < 4; ++page)
+        QCOMPARE(window.pageVerticalFractions[page], (Fractions{-1.0f, 0.5f}));
+    QCOMPARE(window.pagePieces[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 0}}));
+    QCOMPARE(window.pagePieces[2], (Pieces{{QRectF(0, 0, 825, 1275), 0}, {QRectF(825, 0, 825, 1275), 0}}));
+    QCOMPARE(window.pagePieces[3], window.pagePieces[0]);
+    // The page on screen is left as it is.
+    QCOMPARE(window.canvas->pieces.size(), 2);
+    QVERIFY(test.prompts->warnings.isEmpty());
+
+    window.Indorvhrect();
+    QCOMPARE(test.boxFile(), QByteArray("0 0 0 306 792 \n0 306 0 306 792 \n"
+                                        "1 0 0 612 1584 \n1 612 0 612 1584 \n"
+                                        "2 0 0 396 612 \n2 396 0 396 612 \n"
+                                        "3 0 0 306 792 \n3 306 0 306 792 \n"));
+}
+
+void CutPlanTest::applyCarriesDeleteMode()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, QSize(2550, 3300), portrait});
+    drawVertical(window, 0.5f);
+    QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
+    QVERIFY(window.canvas->deleteMode);
+    togglePiece(window, 1);
+
+    apply(window, [](AppDialog &dialog) { typeRange(dialog, QStringLiteral("2")); });
+
+    QCOMPARE(window.canvas->pageDeleteModes, (QVector<bool>{true, true, false}));
+    QCOMPARE(window.pagePieces[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 1}}));
+
+    CutPlanAccess::showPage(window, 2);
+    QVERIFY(window.canvas->deleteMode);
+    QVERIFY(window.ui->pushButton_delRec->isChecked());
+    QCOMPARE(window.ui->pushButton_delRec->text(), QStringLiteral("Quit Delete"));
+    QCOMPARE(window.canvas->pieces.at(1).deleted, 1);
+
+    CutPlanAccess::showPage(window, 3);
+    QVERIFY(!window.canvas->deleteMode);
+    QCOMPARE(window.ui->pushButton_delRec->text(), QStringLiteral("Delete Pieces"));
+
+    window.Indorvhrect();
+    QCOMPARE(test.boxFile(), QByteArray("0 0 0 306 792 \n1 0 0 612 1584 \n2 0 0 612 792 \n"));
+}
+
+void CutPlanTest::applyWarnings_data()
+{
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<int>("selection");
+    QTest::addColumn<int>("warnings");
+    QTest::addColumn<QVector<bool>>("changed");
+
+    QTest::newRow("pages outside the document") << "0,2,11" << 0 << 2 << QVector<bool>{true, true, false};
+    QTest::newRow("range past the end") << "2-12" << 0 << 9 << QVector<bool>{true, true, true};
+    QTest::newRow("a slip of many pages") << "1-1000" << 0 << 10 << QVector<bool>{true, true, true};
+    QTest::newRow("prefilled example uses the selection") << "" << 1 << 0 << QVector<bool>{true, true, false};
+    QTest::newRow("typed fourth selection") << "" << 3 << 1 << QVector<bool>{true, false, false};
+}
+
+void CutPlanTest::applyWarnings()
+{
+    QFETCH(QString, range);
+    QFETCH(int, selection);
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait, portrait});
+    drawVertical(window, 0.5f);
+
+    apply(window, [&](AppDialog &dialog) {
+        if (!range.isEmpty()) {
+            typeRange(dialog, range);
+            return;
+        }
+        if (selection > 2) {
+            dialog.ui->comboBox_all->lineEdit()->selectAll();
+            QTest::keyClicks(dialog.ui->comboBox_all->lineEdit(), QStringLiteral("Last page"));
+            QTest::keyClick(dialog.ui->comboBox_all->lineEdit(), Qt::Key_Return);
+        } else {
+            dialog.ui->comboBox_all->setCurrentIndex(selection);
+        }
+    });
+
+    QFETCH(int, warnings);
+    QCOMPARE(test.prompts->warnings, QStringList(warnings, inputError));
+    QVector<bool> changed;
+    for (const QVector<float> &fractions : std::as_const(window.pageVerticalFractions))
+        changed.append(fractions.size() == 2);
+    QTEST(changed, "changed");
+}
+
+void CutPlanTest::applyCancelledChangesNothing()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait});
+    drawVertical(window, 0.5f);
+    const auto before = window.pagePieces;
+
+    apply(window, [](AppDialog &dialog) { dialog.ui->comboBox_all->setCurrentIndex(0); }, false);
+    QCOMPARE(window.pagePieces, before);
+    QCOMPARE(window.pageVerticalFractions[1], (Fractions{-1.0f}));
+}
+
+void CutPlanTest::deleteModeNeedsADocument()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
+    QVERIFY(!window.ui->pushButton_delRec->isChecked());
+    QCOMPARE(window.ui->pushButton_delRec->text(), QStringLiteral("Delete Pieces"));
+    QVERIFY(!window.canvas->deleteMode);
+
+    // Apply without a document does not even ask for pages.
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            asked = true;
+            dialog->close();
+        }
+    });
+    QTest::mouseClick(window.ui->pushButton_apply, Qt::LeftButton);
+    QVERIFY(!asked);
+}
+
+void CutPlanTest::deletingTheOnlyPieceDropsThePage()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait});
+    window.ui->pushButton_ver->setChecked(true);
+    QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
+    QVERIFY(window.canvas->deleteMode);
+    QVERIFY(!window.ui->pushButton_ver->isChecked());
+    QCOMPARE(window.ui->pushButton_delRec->text(), QStringLiteral("Quit Delete"));
+    QCOMPARE(window.canvas->pageDeleteModes, (QVector<bool>{true, false}));
+
+    togglePiece(window, 0);
+    CutPlanAccess::repaint(window);
+    window.Indorvhrect();
+    QCOMPARE(test.boxFile(), QByteArray("1 0 0 612 792 \n"));
+
+    // Clicked again, the piece is back.
+    togglePiece(window, 0);
+    window.Indorvhrect();
+    QCOMPARE(test.boxFile(), QByteArray("0 0 0 612 792 \n1 0 0 612 792 \n"));
+
+    // Leaving the mode gives every piece back at the next repaint.
+    togglePiece(window, 0);
+    QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
+    QVERIFY(!window.canvas->deleteMode);
+    QCOMPARE(window.canvas->pageDeleteModes, (QVector<bool>{false, false}));
+    CutPlanAccess::repaint(window);
+    window.Indorvhrect();
+    QCOMPARE(test.boxFile(), QByteArray("0 0 0 612 792 \n1 0 0 612 792 \n"));
+}
+
+void CutPlanTest::deletedPieceTravelsWithItsPage()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait});
+    window.canvas->addVerHor(1, 1);
+    CutPlanAccess::repaint(window);
+    QCOMPARE(window.canvas->pieces.size(), 4);
+    QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
+    togglePiece(window, 1);
+
+    CutPlanAccess::showPage(window, 2);
+    QVERIFY(!window.ui->pushButton_delRec->isChecked());
+    CutPlanAccess::setZoom(window, 0.64f);
+    CutPlanAccess::showPage(window, 1);
+
+    QVERIFY(window.canvas->deleteMode);
+    QVERIFY(window.ui->pushButton_delRec->isChecked());
+    QCOMPARE(window.ui->pushButton_delRec->text(), QStringLiteral("Quit Delete"));
+    QCOMPARE(window.canvas->pieces.size(), 4);
+    QCOMPARE(window.canvas->pieces.at(1).deleted, 1);
+    window.Indorvhrect();
+    QCOMPARE(test.boxFile(), QByteArray("0 0 0 306 396 \n0 0 396 306 396 \n0 306 396 306 396 \n"
+                                        "1 0 0 612 792 \n"));
+}
+
+void CutPlanTest::clearInDeleteMode_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes leaves the mode and the lines") << true;
+    QTest::newRow("No changes nothing") << false;
+}
+
+void CutPlanTest::clearInDeleteMode()
+{
+    QFETCH(bool, yes);
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait});
+    drawVertical(window, 0.5f);
+    QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
+    togglePiece(window, 0);
+    test.prompts->yesAnswer = yes;
+
+    QTest::mouseClick(window.ui->pushButton_clear, Qt::LeftButton);
+    CutPlanAccess::repaint(window);
+
+    QCOMPARE(test.prompts->questions, QStringList{QStringLiteral("|Do you want to quit delete mode|")});
+    QCOMPARE(window.canvas->deleteMode, !yes);
+    QCOMPARE(window.ui->pushButton_delRec->isChecked(), !yes);
+    QCOMPARE(window.ui->pushButton_delRec->text(), yes ? QStringLiteral("Delete Pieces") : QStringLiteral("Quit Delete"));
+    window.Indorvhrect();
+    QCOMPARE(test.boxFile(), yes ? QByteArray("0 0 0 612 792 \n") : QByteArray("0 306 0 306 792 \n"));
+}
+
+void CutPlanTest::clearOutsideDeleteModeAsksNothing()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait});
+    drawVertical(window, 0.5f);
+
+    QTest::mouseClick(window.ui->pushButton_clear, Qt::LeftButton);
+    CutPlanAccess::repaint(window);
+    QVERIFY(test.prompts->questions.isEmpty());
+    QVERIFY(window.canvas->verticalLines.isEmpty());
+    QCOMPARE(window.pagePieces[0], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
+}
+
+QTEST_MAIN(CutPlanTest)
+#include "tst_cutplan.moc"
