@@ -1,9 +1,9 @@
 #pragma once
 
 #include "editor/cutline.h"
+#include "editor/piecemarkpainter.h"
 
 #include <QLabel>
-#include <QPixmap>
 #include <QVector>
 
 class QPainter;
@@ -99,9 +99,6 @@ private:
 
     void drawLines(QPainter &painter, const QRect &dirty);
     void drawPieceMarks(QPainter &painter, const QRect &dirty);
-    const QPixmap &deletedMarkPixmap();
 
-    // The deleted-piece image, scaled once for the screen's pixel ratio.
-    QPixmap m_deletedMark;
-    qreal m_deletedMarkRatio = 0;
+    PieceMarkPainter m_markPainter;
 };

@@ -60,42 +60,19 @@ void labeldraw::drawLines(QPainter &painter, const QRect &dirty)
 void labeldraw::drawPieceMarks(QPainter &painter, const QRect &dirty)
 {
     const QVector<int> numbers = pieces::pieceNumbers(pieces);
-    const QBrush hatch(Qt::black, Qt::Dense3Pattern);
     const QRectF reach = QRectF(dirty).adjusted(-1, -1, 1, 1);
-    painter.setPen(QPen(lineRed, 1, Qt::SolidLine));
-    painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
 
     // In list order, so that where marks overlap the later piece's is on top.
     for (int i = 0; i < pieces.size(); ++i) {
         const QRectF rect = pieces[i].rect;
         if (pieces[i].deleted == 1) {
             const QRectF mark = piecemarks::deletedMark(rect);
-            if (!reach.intersects(rect.normalized()) && !reach.intersects(mark))
-                continue;
-            painter.fillRect(rect, hatch);
-            const QPixmap &image = deletedMarkPixmap();
-            painter.drawPixmap(mark, image, QRectF(image.rect()));
+            if (reach.intersects(rect.normalized()) || reach.intersects(mark))
+                m_markPainter.drawDeleted(painter, rect, mark);
         } else if (numbers[i] > 0) {
             const QRectF disk = piecemarks::numberDisk(rect);
-            if (!reach.intersects(disk))
-                continue;
-            painter.drawEllipse(disk);
-            painter.drawText(disk, Qt::AlignHCenter | Qt::AlignVCenter, QString::number(numbers[i]));
+            if (reach.intersects(disk))
+                m_markPainter.drawNumber(painter, disk, numbers[i]);
         }
     }
-}
-
-const QPixmap &labeldraw::deletedMarkPixmap()
-{
-    // Loaded and scaled once per screen pixel ratio, not on every paint.
-    const qreal ratio = devicePixelRatioF();
-    if (m_deletedMarkRatio != ratio) {
-        const int side = qRound(piecemarks::deletedMark(QRectF()).width() * ratio);
-        const QPixmap image(QStringLiteral(":/iconoption/icons/deletered.png"));
-        m_deletedMark = image.isNull() ? image
-                                       : image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_deletedMark.setDevicePixelRatio(ratio);
-        m_deletedMarkRatio = ratio;
-    }
-    return m_deletedMark;
 }
