@@ -1,6 +1,7 @@
 #include "cutting/pieces.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pieces {
 
@@ -10,7 +11,7 @@ QVector<float> rebuildCuts(const QVector<CutLine> &lines)
     cuts.reserve(lines.size() + 2);
     cuts.append(0.0f);
     for (const CutLine &line : lines) {
-        if (line.fraction != placeholderFraction)
+        if (line.fraction != placeholderFraction && !std::isnan(line.fraction))
             cuts.append(line.fraction);
     }
     cuts.append(1.0f);
@@ -64,6 +65,28 @@ void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts,
             for (int c = 1; c <= columns; ++c)
                 visit(c, r);
     }
+}
+
+QVector<int> pieceNumbers(const QVector<Piece> &pieces)
+{
+    QVector<int> numbers;
+    numbers.reserve(pieces.size());
+    int next = 1;
+    for (const Piece &piece : pieces)
+        numbers.append(piece.deleted == 0 && piece.rect.width() >= 1.0 ? next++ : 0);
+    return numbers;
+}
+
+int togglePieceAt(QVector<Piece> &pieces, const QPointF &point)
+{
+    for (int i = 0; i < pieces.size(); ++i) {
+        Piece &piece = pieces[i];
+        if ((piece.deleted == 0 || piece.deleted == 1) && piece.rect.contains(point)) {
+            piece.deleted = 1 - piece.deleted;
+            return i;
+        }
+    }
+    return -1;
 }
 
 } // namespace pieces

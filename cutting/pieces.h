@@ -2,15 +2,18 @@
 
 #include "editor/cutline.h"
 
+#include <QPointF>
 #include <QVector>
 
-// How a page's lines cut it into pieces.
+// How a page's lines cut it into pieces, and how the pieces are numbered.
 namespace pieces {
 
 enum Order { RowByRow = 1, ColumnByColumn = 2 };
 
 // 0, the fraction of every line that is not a placeholder, 1; ascending,
-// duplicates kept (two lines at one place make a piece of zero width).
+// duplicates kept (two lines at one place make a piece of zero width). A
+// fraction that is not a number cuts nowhere and is left out: it would also
+// leave the sort without an order.
 QVector<float> rebuildCuts(const QVector<CutLine> &lines);
 
 // The grid of cells that the cut lists make on a displayWidth x displayHeight
@@ -22,5 +25,15 @@ QVector<float> rebuildCuts(const QVector<CutLine> &lines);
 void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts,
                    const QVector<float> &horizontalCuts, float displayWidth, float displayHeight,
                    int order, bool deleteMode);
+
+// The number shown on each piece: kept pieces at least one pixel wide count
+// 1, 2, 3 ... in list order; a deleted or narrower piece gets 0 (no number)
+// and takes none from the count.
+QVector<int> pieceNumbers(const QVector<Piece> &pieces);
+
+// Flips the deleted flag of the first piece whose rectangle holds `point`,
+// edges included, so a press on a shared edge hits the piece listed first.
+// Returns its index, or -1 when no piece is there.
+int togglePieceAt(QVector<Piece> &pieces, const QPointF &point);
 
 } // namespace pieces

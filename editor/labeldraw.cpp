@@ -1,5 +1,6 @@
 #include "editor/labeldraw.h"
 
+#include "cutting/pieces.h"
 #include "editor/cutlinemodel.h"
 
 labeldraw::labeldraw(QWidget *parent)
@@ -16,22 +17,24 @@ labeldraw::labeldraw(QWidget *parent)
 
 void labeldraw::addVertical(float nX, float nY)
 {
-    linesShown = true;
-    const CutLine line = cutlines::verticalLine(nX, nY, displayWidth);
-    if (dragging)
-        emit updatePosition(line.fraction);
-    verticalLines.append(line);
+    appendLine(VerticalKind, nX, nY);
     update();
 }
 
 void labeldraw::addHorizontalLine(float nY, float nX)
 {
+    appendLine(HorizontalKind, nY, nX);
+    update();
+}
+
+void labeldraw::appendLine(int kind, float position, float length)
+{
     linesShown = true;
-    const CutLine line = cutlines::horizontalLine(nY, nX, displayHeight);
+    const CutLine line = kind == VerticalKind ? cutlines::verticalLine(position, length, displayWidth)
+                                              : cutlines::horizontalLine(position, length, displayHeight);
     if (dragging)
         emit updatePosition(line.fraction);
-    horizontalLines.append(line);
-    update();
+    (kind == VerticalKind ? verticalLines : horizontalLines).append(line);
 }
 
 void labeldraw::addVerHor(float h, float v)
@@ -138,5 +141,18 @@ void labeldraw::loadPageLayout(const QVector<float> &hf, const QVector<float> &v
     // The new page's lists may be shorter than the old one's.
     selectedHorizontal = cutlines::validIndex(selectedHorizontal, horizontalLines.size());
     selectedVertical = cutlines::validIndex(selectedVertical, verticalLines.size());
+    emit updateRecandLine();
+}
+
+void labeldraw::rebuildCuts()
+{
+    horizontalCuts = pieces::rebuildCuts(horizontalLines);
+    verticalCuts = pieces::rebuildCuts(verticalLines);
+}
+
+void labeldraw::rebuildPieces()
+{
+    pieces::rebuildPieces(pieces, verticalCuts, horizontalCuts, displayWidth, displayHeight, pieceOrder,
+                          deleteMode);
     emit updateRecandLine();
 }

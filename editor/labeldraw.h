@@ -1,9 +1,13 @@
 #pragma once
 
 #include "editor/cutline.h"
+#include "editor/piecemarkpainter.h"
 
 #include <QLabel>
 #include <QVector>
+
+class QPainter;
+class QRegion;
 
 // The page canvas: shows the page (as its background brush) and holds what
 // the user edits on it: the cut lines, the selection, the undo history, the
@@ -51,6 +55,12 @@ public:
     // piece, in the caller's vector too.
     void loadPageLayout(const QVector<float> &hf, const QVector<float> &vf, QVector<Piece> &pcs);
 
+    // The sorted cut lists, from the lines.
+    void rebuildCuts();
+    // The pieces, from the cut lists and in pieceOrder; in delete mode each
+    // keeps its deleted flag. The window is told to store the page.
+    void rebuildPieces();
+
 signals:
     void updateMainButton(bool bothKinds);
     void updateRecandLine();
@@ -68,6 +78,27 @@ public slots:
     void zoomout();
     void delrec();
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void relayoutLines();
+    // Appends a line without asking for a repaint, which the caller chooses:
+    // the whole canvas after an add, only what moved during a drag.
+    void appendLine(int kind, float position, float length);
+
+    void pickLineAt(const QPointF &point);
+    void runLineMenu();
+    void dragSelectedLineTo(const QPointF &point);
+    // The pieces the lines on the canvas make now, without touching `pieces`.
+    QVector<Piece> piecesForCurrentLines() const;
+    QRegion selectedLineBand() const;
+
+    void drawLines(QPainter &painter, const QRect &dirty);
+    void drawPieceMarks(QPainter &painter, const QRect &dirty);
+
+    PieceMarkPainter m_markPainter;
 };

@@ -79,6 +79,8 @@ public slots:
     void UpdateoutputIcon();
     void Updatepositionout(float fx);
     void updateMainButtonout(bool bol);
+    // A new piece order shows at once, not at the next repaint.
+    void on_comboBox_order_currentIndexChanged(int index);
 
     void showPNG();
     void removeFolder(QString folder);
@@ -126,6 +128,14 @@ private:
     // Runs of the converter overwrite each other's files, so while one runs
     // an open, a drop or a cut is refused with a word in the status bar.
     bool refuseWhileConverting();
+
+    // Line editing (lineediting.cpp). Whether the page image on screen can be
+    // read: without one there is no document to draw on.
+    bool pageImageLoads() const;
+    // The two drawing-mode buttons' shared work; mode 1 horizontal, 2 vertical.
+    void switchDrawingMode(int mode);
+    // Tests put a page image on screen without a converter run.
+    friend class CanvasWindowFixture;
 
     std::unique_ptr<Prompts> m_prompts;
     ConverterProcess *m_converter = nullptr;

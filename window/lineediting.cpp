@@ -1,30 +1,168 @@
 #include "window/VidudIdiz.h"
 #include "ui_VidudIdiz.h"
 
+#include "editor/QSplitDialog.h"
 #include "editor/labeldraw.h"
+
+#include <QImageReader>
+#include <QLabel>
+
+#include <cmath>
+
+namespace {
+
+const QString quitDeleteModeQuestion = QStringLiteral("Do you want to quit delete mode");
+
+} // namespace
+
+bool VidudIdiz::pageImageLoads() const
+{
+    // The header is enough to know the file is an image we can show.
+    return !m_currentImage.isEmpty() && QImageReader(m_currentImage).size().isValid();
+}
 
 void VidudIdiz::on_pushButton_ver_clicked()
 {
+    switchDrawingMode(VerticalKind);
 }
 
 void VidudIdiz::on_pushButton_drawline_clicked()
 {
+    switchDrawingMode(HorizontalKind);
+}
+
+void VidudIdiz::switchDrawingMode(int mode)
+{
+    const bool vertical = mode == VerticalKind;
+    QPushButton *own = vertical ? ui->pushButton_ver : ui->pushButton_drawline;
+    QPushButton *other = vertical ? ui->pushButton_drawline : ui->pushButton_ver;
+
+    if (!pageImageLoads()) {
+        own->setChecked(false);
+        return;
+    }
+
+    if (canvas->deleteMode) {
+        if (m_prompts->askYesNo(this, QString(), quitDeleteModeQuestion)) {
+            own->setChecked(true);
+            canvas->deleteMode = false;
+            ui->pushButton_delRec->setChecked(false);
+            ui->pushButton_delRec->setText(QStringLiteral("Delete Pieces"));
+            canvas->drawMode = mode;
+            // Out of delete mode the pieces come back whole; show that now.
+            canvas->update();
+        } else {
+            own->setChecked(false);
+        }
+        return;
+    }
+
+    // The first use of each tool shows where to click and sets the piece
+    // order that suits the lines it draws.
+    bool &hintShown = vertical ? m_verticalHintShown : m_horizontalHintShown;
+    if (!hintShown) {
+        auto *hint = new QLabel(ui->frame_back);
+        hint->setGeometry(50, 50, 108, 32);
+        hint->setPixmap(QPixmap(QStringLiteral(":/iconoption/icons/click.png")));
+        hint->show();
+        (vertical ? canvas->verticalHint : canvas->horizontalHint) = hint;
+        hintShown = true;
+        canvas->pieceOrder = vertical ? 1 : 2;
+    }
+
+    canvas->overLine = false;
+    canvas->selectedVertical = -1;
+    canvas->selectedHorizontal = -1;
+    showPNG();
+
+    if (own->isChecked()) {
+        canvas->drawMode = mode;
+        setCursor(Qt::ArrowCursor);
+        other->setChecked(false);
+    } else {
+        canvas->drawMode = 0;
+    }
+    update();
 }
 
 void VidudIdiz::on_pushButton_clicked()
 {
+    bool isNumber = false;
+    float percent = ui->lineEdit_pretage->text().toFloat(&isNumber);
+    // Anything that is not a finite number counts as 0; a NaN position would
+    // leave the cut lists without an order.
+    if (!isNumber || !std::isfinite(percent))
+        percent = 0;
+
+    // The new line replaces the old one only if the old one could go: in
+    // delete mode delline() refuses, and adding alone would leave both.
+    if (canvas->selectedHorizontal != -1) {
+        const int before = canvas->horizontalLines.size();
+        canvas->delline();
+        if (canvas->horizontalLines.size() < before)
+            canvas->addHorizontalLine(percent / 100 * canvas->displayHeight, canvas->displayWidth);
+    } else if (canvas->selectedVertical != -1) {
+        const int before = canvas->verticalLines.size();
+        canvas->delline();
+        if (canvas->verticalLines.size() < before)
+            canvas->addVertical(percent / 100 * canvas->displayWidth, canvas->displayHeight);
+    }
+    ui->lineEdit_pretage->clear();
 }
 
-void VidudIdiz::Updatepositionout(float)
+void VidudIdiz::Updatepositionout(float fx)
 {
+    if (canvas->selectedVertical == -1 && canvas->selectedHorizontal == -1) {
+        ui->lineEdit_pretage->clear();
+        return;
+    }
+    // Whole percent, truncated toward zero (0.337 shows 33). Formatted as a
+    // double so that a line dragged far off the page cannot overflow an int.
+    ui->lineEdit_pretage->setText(QString::number(std::trunc(double(fx * 100.0f)), 'f', 0));
 }
 
-void VidudIdiz::updateMainButtonout(bool)
+void VidudIdiz::updateMainButtonout(bool bol)
 {
+    if (canvas->deleteMode) {
+        ui->comboBox_order->setEnabled(false);
+        return;
+    }
+    ui->comboBox_order->setEnabled(bol);
+    if (!bol)
+        return;
+    const int order = ui->comboBox_order->currentIndex() == 1 ? 2 : 1;
+    // This runs inside every paint of the canvas; asking for a repaint each
+    // time would keep it painting for ever. Only a new order needs one, since
+    // every piece number changes with it.
+    if (order != canvas->pieceOrder) {
+        canvas->pieceOrder = order;
+        canvas->update();
+    }
+}
+
+void VidudIdiz::on_comboBox_order_currentIndexChanged(int)
+{
+    canvas->update();
 }
 
 void VidudIdiz::on_pushButton_split_clicked()
 {
+    if (!pageImageLoads())
+        return;
+
+    if (canvas->deleteMode) {
+        if (!m_prompts->askYesNo(this, QString(), quitDeleteModeQuestion))
+            return;
+        canvas->deleteMode = false;
+        ui->pushButton_delRec->setChecked(false);
+        ui->pushButton_delRec->setText(QStringLiteral("Delete zone"));
+        canvas->update();
+    }
+
+    if (m_gridDialog->exec() != QDialog::Accepted)
+        return;
+    canvas->addVerHor(float(m_gridDialog->gridHorizontalCount), float(m_gridDialog->gridVerticalCount));
+    setCursor(Qt::ArrowCursor);
 }
 
 void VidudIdiz::on_pushButton_del_line_clicked()

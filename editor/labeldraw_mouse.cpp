@@ -1,0 +1,171 @@
+#include "editor/labeldraw.h"
+
+#include "cutting/pieces.h"
+#include "editor/cutlinemodel.h"
+#include "editor/hittest.h"
+#include "editor/piecemarks.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+
+void labeldraw::mousePressEvent(QMouseEvent *event)
+{
+    // The hints only say where to click; the first click makes them redundant.
+    delete verticalHint;
+    verticalHint = nullptr;
+    delete horizontalHint;
+    horizontalHint = nullptr;
+
+    const QPointF point = event->position();
+
+    // In delete-pieces mode a press off the lines, with any button, toggles the
+    // piece under the pointer; a press on a line is still line handling.
+    if (deleteMode && !overLine) {
+        pieces::togglePieceAt(pieces, point.toPoint());
+        emit updateRecandLine();
+        update();
+        return;
+    }
+
+    if (event->button() == Qt::RightButton) {
+        runLineMenu();
+        update();
+        return;
+    }
+
+    // overLine comes from the last move, not from this press: a second press
+    // at the same place (a double-click) adds a second line there.
+    const bool drawing = drawMode == HorizontalKind || drawMode == VerticalKind;
+    if (event->button() == Qt::LeftButton && drawing && !overLine) {
+        selectedHorizontal = -1;
+        selectedVertical = -1;
+        if (drawMode == HorizontalKind) {
+            addHorizontalLine(point.y(), displayWidth);
+            undoStack.append(cutlines::lineRecord(HorizontalKind, AddOp, horizontalLines.last(), displayWidth,
+                                                  displayHeight));
+        } else {
+            addVertical(point.x(), displayHeight);
+            undoStack.append(cutlines::lineRecord(VerticalKind, AddOp, verticalLines.last(), displayWidth,
+                                                  displayHeight));
+        }
+        update();
+        return;
+    }
+
+    if (overLine)
+        pickLineAt(point);
+    else
+        update();
+}
+
+void labeldraw::pickLineAt(const QPointF &point)
+{
+    const hittest::Hit hit = hittest::lineAt(horizontalLines, verticalLines, point);
+    selectedHorizontal = -1;
+    selectedVertical = -1;
+    if (hit.kind == 0) {
+        update();
+        return;
+    }
+    selectionKind = hit.kind;
+    if (hit.kind == HorizontalKind)
+        selectedHorizontal = hit.index;
+    else
+        selectedVertical = hit.index;
+    buttonDown = true;
+    update();
+    const QVector<CutLine> &lines = hit.kind == HorizontalKind ? horizontalLines : verticalLines;
+    emit updatePosition(lines[hit.index].fraction);
+}
+
+void labeldraw::runLineMenu()
+{
+    // Nothing is picked by the right press: "DELETE" acts on the line an
+    // earlier left press selected.
+    QMenu menu(this);
+    connect(menu.addAction(QStringLiteral("DELETE")), &QAction::triggered, this, &labeldraw::delline);
+    connect(menu.addAction(QStringLiteral("DELETE ALL")), &QAction::triggered, this, &labeldraw::dellineAll);
+    menu.exec(QCursor::pos());
+}
+
+void labeldraw::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF point = event->position();
+    // The hover test comes first, also during a drag, so the dragged line
+    // stays put while the pointer is within reach of any line, its own too.
+    const hittest::Hit hit = hittest::lineAt(horizontalLines, verticalLines, point);
+    overLine = hit.kind != 0;
+    if (overLine) {
+        setCursor(hit.kind == HorizontalKind ? Qt::SplitVCursor : Qt::SplitHCursor);
+        return;
+    }
+    setCursor(Qt::ArrowCursor);
+    if (buttonDown)
+        dragSelectedLineTo(point);
+}
+
+void labeldraw::dragSelectedLineTo(const QPointF &point)
+{
+    const bool vertical = selectedVertical != -1;
+    if (!vertical && selectedHorizontal == -1)
+        return;
+    const int kind = vertical ? VerticalKind : HorizontalKind;
+    QVector<CutLine> &lines = vertical ? verticalLines : horizontalLines;
+    int &selected = vertical ? selectedVertical : selectedHorizontal;
+    (vertical ? selectedHorizontal : selectedVertical) = -1;
+    setCursor(vertical ? Qt::SplitHCursor : Qt::SplitVCursor);
+
+    const QVector<Piece> piecesBefore = piecesForCurrentLines();
+    QRegion changed = selectedLineBand();
+
+    // One record for the whole drag, holding the line where the drag found it.
+    if (!dragging)
+        undoStack.append(cutlines::lineRecord(kind, MoveOp, lines[selected], displayWidth, displayHeight));
+    // The moved line goes to the end of its list, where a move undo looks.
+    lines.removeAt(selected);
+    appendLine(kind, vertical ? point.x() : point.y(), vertical ? displayHeight : displayWidth);
+    selected = lines.size() - 1;
+    dragging = true;
+
+    // Only the line's old and new places and the marks of the pieces it
+    // reshaped are painted again: a full repaint of a dense grid per pointer
+    // step would make the drag stutter.
+    changed += selectedLineBand();
+    changed += piecemarks::changedMarks(piecesBefore, piecesForCurrentLines());
+    update(changed);
+}
+
+void labeldraw::mouseReleaseEvent(QMouseEvent *)
+{
+    buttonDown = false;
+    if (dragging) {
+        dragging = false;
+        // The line was drawn dotted while it moved; it goes back to red.
+        const QRegion band = selectedLineBand();
+        selectedHorizontal = -1;
+        selectedVertical = -1;
+        update(band);
+    }
+    emit updateRecandLine();
+}
+
+QVector<Piece> labeldraw::piecesForCurrentLines() const
+{
+    // In delete mode the pieces keep their flags by position, as painting will.
+    QVector<Piece> result = deleteMode ? pieces : QVector<Piece>();
+    pieces::rebuildPieces(result, pieces::rebuildCuts(verticalLines), pieces::rebuildCuts(horizontalLines),
+                          displayWidth, displayHeight, pieceOrder, deleteMode);
+    return result;
+}
+
+QRegion labeldraw::selectedLineBand() const
+{
+    if (selectedVertical >= 0 && selectedVertical < verticalLines.size())
+        return piecemarks::lineBand(VerticalKind, verticalLines[selectedVertical].fraction, displayWidth,
+                                    displayHeight);
+    if (selectedHorizontal >= 0 && selectedHorizontal < horizontalLines.size())
+        return piecemarks::lineBand(HorizontalKind, horizontalLines[selectedHorizontal].fraction,
+                                    displayWidth, displayHeight);
+    return QRegion();
+}

@@ -1,0 +1,78 @@
+#include "editor/labeldraw.h"
+
+#include "cutting/pieces.h"
+#include "editor/piecemarks.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+
+const QColor lineRed(255, 0, 0, 255);
+
+} // namespace
+
+// The page image itself is the palette's window brush, painted by the
+// automatic background fill before this runs.
+void labeldraw::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (imageWidth == 0 && imageHeight == 0)
+        return;
+
+    QPainter painter(this);
+    if (linesShown) {
+        drawLines(painter, event->rect());
+        // The window sets the piece order from its order box in answer, so
+        // the pieces below are cut in the order chosen at this moment.
+        emit updateMainButton(!horizontalLines.isEmpty() && !verticalLines.isEmpty());
+        emit updateRecandLine();
+    }
+    rebuildCuts();
+    rebuildPieces();
+    drawPieceMarks(painter, event->rect());
+}
+
+void labeldraw::drawLines(QPainter &painter, const QRect &dirty)
+{
+    const QPen normalPen(lineRed, 1, Qt::SolidLine);
+    const QPen selectedPen(Qt::black, 1, Qt::DotLine);
+    // Drawn from the fractions, not the stored geometry, so the lines show
+    // exactly the values the pieces are cut at.
+    for (int i = 0; i < horizontalLines.size(); ++i) {
+        const double y = double(displayHeight) * horizontalLines[i].fraction;
+        if (y < dirty.top() - 1 || y > dirty.bottom() + 1)
+            continue;
+        const bool selected = i == selectedHorizontal && (dragging || selectionKind == HorizontalKind);
+        painter.setPen(selected ? selectedPen : normalPen);
+        painter.drawLine(QLineF(0, y, displayWidth, y));
+    }
+    for (int i = 0; i < verticalLines.size(); ++i) {
+        const double x = double(displayWidth) * verticalLines[i].fraction;
+        if (x < dirty.left() - 1 || x > dirty.right() + 1)
+            continue;
+        const bool selected = i == selectedVertical && (dragging || selectionKind == VerticalKind);
+        painter.setPen(selected ? selectedPen : normalPen);
+        painter.drawLine(QLineF(x, 0, x, displayHeight));
+    }
+}
+
+void labeldraw::drawPieceMarks(QPainter &painter, const QRect &dirty)
+{
+    const QVector<int> numbers = pieces::pieceNumbers(pieces);
+    const QRectF reach = QRectF(dirty).adjusted(-1, -1, 1, 1);
+
+    // In list order, so that where marks overlap the later piece's is on top.
+    for (int i = 0; i < pieces.size(); ++i) {
+        const QRectF rect = pieces[i].rect;
+        if (pieces[i].deleted == 1) {
+            const QRectF mark = piecemarks::deletedMark(rect);
+            if (reach.intersects(rect.normalized()) || reach.intersects(mark))
+                m_markPainter.drawDeleted(painter, rect, mark);
+        } else if (numbers[i] > 0) {
+            const QRectF disk = piecemarks::numberDisk(rect);
+            if (reach.intersects(disk))
+                m_markPainter.drawNumber(painter, disk, numbers[i]);
+        }
+    }
+}

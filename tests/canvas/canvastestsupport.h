@@ -1,0 +1,113 @@
+#pragma once
+
+// What the canvas tests share: a working directory of their own, genuine
+// mouse events at fractional positions, a canvas with a page on it, and a
+// main window whose questions a script answers.
+
+#include "editor/labeldraw.h"
+#include "window/VidudIdiz.h"
+#include "window/prompts.h"
+#include "workingdirectory.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QStringList>
+#include <QTest>
+#include <QVector>
+
+#include <memory>
+
+// QTest takes integer points; the hit tolerance needs half pixels.
+inline void sendMouse(QWidget *widget, QEvent::Type type, const QPointF &pos,
+                      Qt::MouseButton button = Qt::NoButton, Qt::MouseButtons held = Qt::NoButton)
+{
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+inline void hover(QWidget *widget, const QPointF &pos)
+{
+    sendMouse(widget, QEvent::MouseMove, pos);
+}
+
+// A page of width x height image pixels shown at zoom 1.
+inline void putPageOnCanvas(labeldraw *canvas, int width, int height)
+{
+    canvas->imageWidth = width;
+    canvas->imageHeight = height;
+    canvas->displayWidth = width;
+    canvas->displayHeight = height;
+    canvas->setFixedSize(width, height);
+}
+
+inline QVector<float> fractionsOf(const QVector<CutLine> &lines)
+{
+    QVector<float> fractions;
+    for (const CutLine &line : lines)
+        fractions.append(line.fraction);
+    return fractions;
+}
+
+// Answers Yes or No from a script, in order, and notes every question.
+class ScriptedPrompts : public Prompts
+{
+public:
+    QVector<bool> answers;
+    QStringList questions;
+
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
+    bool askYesNo(QWidget *, const QString &, const QString &text, const QString &) override
+    {
+        questions.append(text);
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    void warn(QWidget *, const QString &, const QString &text) override
+    {
+        questions.append(text);
+    }
+    void openExternal(const QUrl &) override
+    {
+    }
+};
+
+// A main window with a real page image file on screen, as if a document had
+// been opened, without running the converter.
+class CanvasWindowFixture
+{
+public:
+    explicit CanvasWindowFixture(const TemporaryWorkingDirectory &folder, int width = 600, int height = 800)
+    {
+        auto scripted = std::make_unique<ScriptedPrompts>();
+        prompts = scripted.get();
+        window.setPrompts(std::move(scripted));
+        window.show();
+        pageImage = folder.filePath(QStringLiteral("text_pg_0001.png"));
+        QImage page(width, height, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        page.save(pageImage);
+        putPageOnCanvas(window.canvas, width, height);
+    }
+
+    void showPage()
+    {
+        window.m_currentImage = pageImage;
+    }
+
+    template <typename T>
+    T *child(const char *name)
+    {
+        return window.findChild<T *>(QLatin1String(name));
+    }
+
+    VidudIdiz window;
+    ScriptedPrompts *prompts = nullptr;
+    QString pageImage;
+};

@@ -1,0 +1,278 @@
+// The main window's line-editing controls: the drawing-mode buttons with
+// their hints, the position field and the piece-order box, clicked for real.
+
+#include "canvastestsupport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+QList<QLabel *> hintsOn(QWidget *frame)
+{
+    QList<QLabel *> hints;
+    for (QLabel *label : frame->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (label->geometry() == QRect(50, 50, 108, 32) && label->isVisible())
+            hints.append(label);
+    }
+    return hints;
+}
+
+} // namespace
+
+class LineEditingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<TemporaryWorkingDirectory>();
+        QVERIFY(m_folder->isValid());
+        m_fixture = std::make_unique<CanvasWindowFixture>(*m_folder);
+        QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->window));
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        m_folder.reset();
+    }
+
+    void drawingButtonsNeedAPage();
+    void drawingButtonsSwitchModes();
+    void drawingButtonInDeleteModeAsks_data();
+    void drawingButtonInDeleteModeAsks();
+    void positionFieldShowsPickedLine_data();
+    void positionFieldShowsPickedLine();
+    void typedPositionMovesSelectedLine_data();
+    void typedPositionMovesSelectedLine();
+    void orderBoxFollowsLines();
+    void repaintsSettle();
+
+private:
+    std::unique_ptr<TemporaryWorkingDirectory> m_folder;
+    std::unique_ptr<CanvasWindowFixture> m_fixture;
+};
+
+void LineEditingTest::drawingButtonsNeedAPage()
+{
+    auto *vertical = m_fixture->child<QPushButton>("pushButton_ver");
+    QTest::mouseClick(vertical, Qt::LeftButton);
+    QVERIFY(!vertical->isChecked());
+    QCOMPARE(m_fixture->window.canvas->drawMode, 0);
+    QVERIFY(hintsOn(m_fixture->child<QWidget>("frame_back")).isEmpty());
+}
+
+void LineEditingTest::drawingButtonsSwitchModes()
+{
+    m_fixture->showPage();
+    labeldraw *canvas = m_fixture->window.canvas;
+    auto *vertical = m_fixture->child<QPushButton>("pushButton_ver");
+    auto *horizontal = m_fixture->child<QPushButton>("pushButton_drawline");
+    auto *frame = m_fixture->child<QWidget>("frame_back");
+
+    // First use: the mode, the hint, the piece order that suits the lines.
+    QTest::mouseClick(vertical, Qt::LeftButton);
+    QVERIFY(vertical->isChecked());
+    QCOMPARE(canvas->drawMode, int(VerticalKind));
+    QCOMPARE(canvas->pieceOrder, 1);
+    QCOMPARE(hintsOn(frame).size(), 1);
+    QCOMPARE(canvas->verticalHint, hintsOn(frame).first());
+
+    QTest::mouseClick(horizontal, Qt::LeftButton);
+    QVERIFY(horizontal->isChecked());
+    QVERIFY(!vertical->isChecked());
+    QCOMPARE(canvas->drawMode, int(HorizontalKind));
+    QCOMPARE(canvas->pieceOrder, 2);
+    QCOMPARE(hintsOn(frame).size(), 2);
+
+    // Unchecking the own button ends drawing.
+    QTest::mouseClick(horizontal, Qt::LeftButton);
+    QCOMPARE(canvas->drawMode, 0);
+
+    // The hints and the order come only once.
+    QTest::mouseClick(vertical, Qt::LeftButton);
+    QCOMPARE(canvas->drawMode, int(VerticalKind));
+    QCOMPARE(canvas->pieceOrder, 2);
+    QCOMPARE(hintsOn(frame).size(), 2);
+
+    // The first press on the page takes the hints away, and draws.
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(150, 400));
+    QVERIFY(hintsOn(frame).isEmpty());
+    QCOMPARE(canvas->verticalLines.size(), 1);
+    QCOMPARE(canvas->verticalLines[0].fraction, 0.25f);
+
+    // The menu entry runs the same handler.
+    m_fixture->window.findChild<QAction *>("actionAddHorizontal_Line")->trigger();
+    QCOMPARE(canvas->drawMode, 0);
+}
+
+void LineEditingTest::drawingButtonInDeleteModeAsks_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("answer");
+
+    QTest::newRow("vertical, Yes") << QStringLiteral("pushButton_ver") << int(VerticalKind) << true;
+    QTest::newRow("vertical, No") << QStringLiteral("pushButton_ver") << int(VerticalKind) << false;
+    QTest::newRow("horizontal, Yes") << QStringLiteral("pushButton_drawline") << int(HorizontalKind) << true;
+    QTest::newRow("horizontal, No") << QStringLiteral("pushButton_drawline") << int(HorizontalKind) << false;
+}
+
+void LineEditingTest::drawingButtonInDeleteModeAsks()
+{
+    QFETCH(QString, button);
+    QFETCH(int, mode);
+    QFETCH(bool, answer);
+    m_fixture->showPage();
+    labeldraw *canvas = m_fixture->window.canvas;
+    auto *own = m_fixture->child<QPushButton>(qPrintable(button));
+    auto *deletePieces = m_fixture->child<QPushButton>("pushButton_delRec");
+    canvas->deleteMode = true;
+    deletePieces->setChecked(true);
+    deletePieces->setText(QStringLiteral("Quit Delete"));
+    m_fixture->prompts->answers = {answer};
+
+    QTest::mouseClick(own, Qt::LeftButton);
+    QCOMPARE(m_fixture->prompts->questions, QStringList{"Do you want to quit delete mode"});
+    QCOMPARE(own->isChecked(), answer);
+    QCOMPARE(canvas->deleteMode, !answer);
+    QCOMPARE(deletePieces->isChecked(), !answer);
+    QCOMPARE(deletePieces->text(), answer ? QStringLiteral("Delete Pieces") : QStringLiteral("Quit Delete"));
+    QCOMPARE(canvas->drawMode, answer ? mode : 0);
+}
+
+void LineEditingTest::positionFieldShowsPickedLine_data()
+{
+    QTest::addColumn<float>("x");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("0.337 truncates") << 0.337f * 600 << QStringLiteral("33");
+    QTest::newRow("0.29 stays 29") << 0.29f * 600 << QStringLiteral("29");
+    QTest::newRow("half") << 300.0f << QStringLiteral("50");
+}
+
+void LineEditingTest::positionFieldShowsPickedLine()
+{
+    QFETCH(float, x);
+    labeldraw *canvas = m_fixture->window.canvas;
+    auto *field = m_fixture->child<QLineEdit>("lineEdit_pretage");
+    canvas->addVertical(x, 800);
+
+    const QPoint onLine(qRound(x), 400);
+    hover(canvas, onLine);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, onLine);
+    QTEST(field->text(), "shown");
+
+    // Without a selection the field is emptied.
+    canvas->selectedVertical = -1;
+    m_fixture->window.Updatepositionout(0.5f);
+    QVERIFY(field->text().isEmpty());
+}
+
+void LineEditingTest::typedPositionMovesSelectedLine_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("deleteMode");
+    QTest::addColumn<QLineF>("moved");
+
+    QTest::newRow("vertical to 50") << int(VerticalKind) << QStringLiteral("50") << false
+                                    << QLineF(300, 0, 300, 800);
+    QTest::newRow("horizontal to 25") << int(HorizontalKind) << QStringLiteral("25") << false
+                                      << QLineF(0, 200, 600, 200);
+    QTest::newRow("not a number is 0") << int(VerticalKind) << QStringLiteral("abc") << false
+                                       << QLineF(0, 0, 0, 800);
+    QTest::newRow("nan is 0") << int(VerticalKind) << QStringLiteral("nan") << false << QLineF(0, 0, 0, 800);
+    // In delete mode the selected line cannot be deleted, so nothing moves
+    // (adding the new line alone would leave two).
+    QTest::newRow("delete mode") << int(VerticalKind) << QStringLiteral("50") << true << QLineF(100, 0, 100, 800);
+}
+
+void LineEditingTest::typedPositionMovesSelectedLine()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(bool, deleteMode);
+    QFETCH(QLineF, moved);
+    labeldraw *canvas = m_fixture->window.canvas;
+    auto *field = m_fixture->child<QLineEdit>("lineEdit_pretage");
+    const bool vertical = kind == VerticalKind;
+    canvas->addVertical(500, 800);
+    canvas->addHorizontalLine(700, 600);
+    if (vertical)
+        canvas->addVertical(100, 800);
+    else
+        canvas->addHorizontalLine(100, 600);
+
+    // Pick the line at 100 with the mouse, then type and press the arrow.
+    const QPoint onLine = vertical ? QPoint(100, 400) : QPoint(300, 100);
+    hover(canvas, onLine);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, onLine);
+    canvas->deleteMode = deleteMode;
+    field->clear();
+    QTest::keyClicks(field, typed);
+    QTest::mouseClick(m_fixture->child<QPushButton>("pushButton"), Qt::LeftButton);
+
+    const QVector<CutLine> &lines = vertical ? canvas->verticalLines : canvas->horizontalLines;
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.last().line, moved);
+    QVERIFY(field->text().isEmpty());
+    if (deleteMode) {
+        QVERIFY(canvas->undoStack.isEmpty());
+        return;
+    }
+    // Only the deletion is recorded: undo brings the old line back and keeps
+    // the new one.
+    QCOMPARE(canvas->undoStack.size(), 1);
+    canvas->backDeline();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[1].line, moved);
+    QCOMPARE(lines[2].line, vertical ? QLineF(100, 0, 100, 800) : QLineF(0, 100, 600, 100));
+}
+
+void LineEditingTest::orderBoxFollowsLines()
+{
+    labeldraw *canvas = m_fixture->window.canvas;
+    auto *order = m_fixture->child<QComboBox>("comboBox_order");
+
+    canvas->addVertical(200, 800);
+    canvas->addVertical(400, 800);
+    canvas->repaint();
+    QVERIFY(!order->isEnabled());
+
+    canvas->addHorizontalLine(400, 600);
+    canvas->repaint();
+    QVERIFY(order->isEnabled());
+    QCOMPARE(canvas->pieceOrder, 1);
+
+    // A new order shows at once: the pieces are listed column by column.
+    order->setCurrentIndex(1);
+    QTRY_COMPARE(canvas->pieceOrder, 2);
+    QTRY_COMPARE(canvas->pieces[1].rect, QRectF(0, 400, 200, 400));
+
+    canvas->deleteMode = true;
+    canvas->repaint();
+    QVERIFY(!order->isEnabled());
+}
+
+void LineEditingTest::repaintsSettle()
+{
+    // The order box answers every paint; the answer must not ask for yet
+    // another paint each time.
+    labeldraw *canvas = m_fixture->window.canvas;
+    canvas->addVertical(200, 800);
+    canvas->addHorizontalLine(400, 600);
+    m_fixture->child<QComboBox>("comboBox_order")->setCurrentIndex(1);
+    QSignalSpy painted(canvas, &labeldraw::updateMainButton);
+    canvas->update();
+    QTest::qWait(300);
+    QVERIFY2(painted.count() >= 1 && painted.count() <= 3, qPrintable(QString::number(painted.count())));
+    QCOMPARE(canvas->pieceOrder, 2);
+}
+
+QTEST_MAIN(LineEditingTest)
+#include "tst_lineediting.moc"
