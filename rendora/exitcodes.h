@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <cstdio>
+
 // What the converter tells its caller through its exit status. The editor maps
 // these to messages, so the values are fixed: add new codes at the bottom and
 // never renumber. Every code but Ok comes with one line "rendora: <reason>" on
@@ -22,4 +26,19 @@ enum class ExitCode : int {
 inline int toInt(ExitCode code)
 {
     return static_cast<int>(code);
+}
+
+// Prints the one line the caller shows to the user and returns the code, so a
+// failure reads as `return fail(ExitCode::NotPdf, ...);`.
+inline int fail(ExitCode code, const QString &reason)
+{
+    std::fprintf(stderr, "rendora: %s\n", reason.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return toInt(code);
+}
+
+// A remark that does not stop the run, such as a piece skipped for being empty.
+inline void warn(const QString &remark)
+{
+    std::fprintf(stderr, "rendora: warning: %s\n", remark.toLocal8Bit().constData());
 }
