@@ -1,0 +1,180 @@
+#include "pngwriter.h"
+
+#include <QImage>
+#include <QtEndian>
+
+#include <cmath>
+#include <vector>
+
+#include <zlib.h>
+
+namespace {
+
+enum class PngColour : quint8 { Grey = 0, Rgb = 2, Rgba = 6 };
+
+int bytesPerPixel(PngColour colour)
+{
+    switch (colour) {
+    case PngColour::Grey:
+        return 1;
+    case PngColour::Rgb:
+        return 3;
+    case PngColour::Rgba:
+        return 4;
+    }
+    return 4;
+}
+
+// True when red, green and blue are equal in every pixel. Stops at the first
+// coloured pixel, so a colour page costs little more than its first colour.
+bool allGrey(const QImage &image)
+{
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = row[x];
+            if (((pixel >> 8) ^ pixel) & 0xffff)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool allOpaque(const QImage &image)
+{
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (qAlpha(row[x]) != 0xff)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Writes one PNG row: the filter byte (0, none) and the pixels in the chosen layout.
+void packRow(const QRgb *pixels, int width, PngColour colour, uchar *out)
+{
+    *out++ = 0;
+    switch (colour) {
+    case PngColour::Grey:
+        for (int x = 0; x < width; ++x)
+            *out++ = uchar(pixels[x]);
+        break;
+    case PngColour::Rgb:
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = pixels[x];
+            *out++ = uchar(pixel >> 16);
+            *out++ = uchar(pixel >> 8);
+            *out++ = uchar(pixel);
+        }
+        break;
+    case PngColour::Rgba:
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = pixels[x];
+            *out++ = uchar(pixel >> 16);
+            *out++ = uchar(pixel >> 8);
+            *out++ = uchar(pixel);
+            *out++ = uchar(pixel >> 24);
+        }
+        break;
+    }
+}
+
+void appendBigEndian(QByteArray &out, quint32 value)
+{
+    const quint32 big = qToBigEndian(value);
+    out.append(reinterpret_cast<const char *>(&big), 4);
+}
+
+// A chunk is length, type, data and a CRC over type and data.
+void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
+{
+    appendBigEndian(png, quint32(data.size()));
+    const int typeAt = int(png.size());
+    png.append(type, 4);
+    png.append(data);
+    const auto *crcStart = reinterpret_cast<const Bytef *>(png.constData() + typeAt);
+    appendBigEndian(png, quint32(crc32(crc32(0, nullptr, 0), crcStart, uInt(4 + data.size()))));
+}
+
+// Deflates the rows one by one, so only one packed row is held besides the
+// output. Returns an empty array if zlib fails.
+QByteArray deflateRows(const QImage &image, PngColour colour)
+{
+    const qsizetype rowBytes = 1 + qsizetype(image.width()) * bytesPerPixel(colour);
+    std::vector<uchar> row(static_cast<size_t>(rowBytes));
+
+    z_stream stream{};
+    if (deflateInit2(&stream, 1, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(rowBytes * image.height()))), Qt::Uninitialized);
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+
+    bool ok = true;
+    for (int y = 0; y < image.height() && ok; ++y) {
+        packRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), image.width(), colour, row.data());
+        stream.next_in = row.data();
+        stream.avail_in = uInt(rowBytes);
+        ok = deflate(&stream, Z_NO_FLUSH) == Z_OK && stream.avail_in == 0;
+    }
+    ok = ok && deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return ok ? out : QByteArray();
+}
+
+QByteArray headerChunk(const QImage &image, PngColour colour)
+{
+    QByteArray header;
+    appendBigEndian(header, quint32(image.width()));
+    appendBigEndian(header, quint32(image.height()));
+    header.append(char(8)); // bits per channel
+    header.append(char(colour));
+    header.append(3, char(0)); // deflate, adaptive filtering, no interlace
+    return header;
+}
+
+QByteArray physicalSizeChunk(int dotsPerInch)
+{
+    const auto perMetre = quint32(std::lround(dotsPerInch / 0.0254));
+    QByteArray size;
+    appendBigEndian(size, perMetre);
+    appendBigEndian(size, perMetre);
+    size.append(char(1)); // unit: metre
+    return size;
+}
+
+} // namespace
+
+QByteArray encodePng(const QImage &source, int dotsPerInch)
+{
+    if (source.isNull())
+        return {};
+    // Poppler hands over RGB32 already; anything else is brought to a 32-bit
+    // layout once so the packing loops stay simple.
+    const bool withAlpha = source.hasAlphaChannel();
+    const QImage::Format format = withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QImage image = source.format() == format ? source : source.convertToFormat(format);
+
+    PngColour colour = PngColour::Rgb;
+    if (withAlpha && !allOpaque(image))
+        colour = PngColour::Rgba;
+    else if (allGrey(image))
+        colour = PngColour::Grey;
+
+    const QByteArray pixels = deflateRows(image, colour);
+    if (pixels.isEmpty())
+        return {};
+
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.reserve(pixels.size() + 128);
+    appendChunk(png, "IHDR", headerChunk(image, colour));
+    appendChunk(png, "pHYs", physicalSizeChunk(dotsPerInch));
+    appendChunk(png, "IDAT", pixels);
+    appendChunk(png, "IEND", QByteArray());
+    return png;
+}

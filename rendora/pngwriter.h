@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+class QImage;
+
+// Encodes a page image as PNG, lossless, tuned for speed rather than size: a
+// page is written once and shown a few times, and with pdftoppm's default
+// compression the PNG step costs several times the rendering itself.
+//
+// A page whose pixels are all grey (most text pages) is written as 8-bit grey,
+// a third of the data of RGB; an opaque page as 8-bit RGB; anything with
+// transparency as RGBA. Rows are stored unfiltered and deflated at zlib level
+// 1: on rendered pages that measured both faster and smaller than the Sub, Up,
+// Paeth and per-row adaptive filters at the same level.
+//
+// dotsPerInch goes into the pHYs chunk so viewers and editors know the scale.
+QByteArray encodePng(const QImage &image, int dotsPerInch);
