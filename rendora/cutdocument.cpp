@@ -204,6 +204,7 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
         QPDFObjectHandle tree = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
         QPDFObjectHandle kids = QPDFObjectHandle::newArray();
         std::unordered_map<int, SharedParts> shared;
+        QStringList skipped;
         for (const BoxLine &box : boxes) {
             auto found = shared.find(box.page);
             if (found == shared.end())
@@ -211,16 +212,19 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
             const std::optional<PdfRect> rect =
                 pieceInUserSpace(found->second.geometry, {box.x, box.y, box.width, box.height});
             if (!rect) {
-                warn(QStringLiteral("box file line %1: the piece has no area on page %2, skipped")
-                         .arg(box.lineNumber)
-                         .arg(box.page));
+                skipped.append(QStringLiteral("box file line %1: the piece has no area on page %2, skipped")
+                                   .arg(box.lineNumber)
+                                   .arg(box.page));
                 continue;
             }
             kids.appendItem(pdf.makeIndirectObject(piecePage(found->second, *rect, tree)));
             progress.tick();
         }
+        // A failed run says one thing only: why it failed.
         if (kids.getArrayNItems() == 0)
             return fail(ExitCode::NoPieces, QStringLiteral("no pieces to write: every piece is empty or off its page"));
+        for (const QString &remark : skipped)
+            warn(remark);
 
         // The whole new page tree at once: removing thousands of pages one by
         // one from the old tree costs time quadratic in the page count.
