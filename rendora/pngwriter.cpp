@@ -1,12 +1,14 @@
 #include "pngwriter.h"
 
+#include "rundeflate.h"
+
 #include <QImage>
 #include <QtEndian>
 
 #include <cmath>
 #include <vector>
 
-#include <zlib.h>
+#include <zlib.h> // crc32 of the chunks
 
 namespace {
 
@@ -100,31 +102,16 @@ void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
     appendBigEndian(png, quint32(crc32(crc32(0, nullptr, 0), crcStart, uInt(4 + data.size()))));
 }
 
-// Deflates the rows one by one, so only one packed row is held besides the
-// output. Returns an empty array if zlib fails.
+// The rows, each behind its filter byte, deflated as one stream.
 QByteArray deflateRows(const QImage &image, PngColour colour)
 {
-    const qsizetype rowBytes = 1 + qsizetype(image.width()) * bytesPerPixel(colour);
-    std::vector<uchar> row(static_cast<size_t>(rowBytes));
-
-    z_stream stream{};
-    if (deflateInit2(&stream, 1, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(rowBytes * image.height()))), Qt::Uninitialized);
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-
-    bool ok = true;
-    for (int y = 0; y < image.height() && ok; ++y) {
-        packRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), image.width(), colour, row.data());
-        stream.next_in = row.data();
-        stream.avail_in = uInt(rowBytes);
-        ok = deflate(&stream, Z_NO_FLUSH) == Z_OK && stream.avail_in == 0;
-    }
-    ok = ok && deflate(&stream, Z_FINISH) == Z_STREAM_END;
-    out.truncate(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return ok ? out : QByteArray();
+    const int pixelBytes = bytesPerPixel(colour);
+    const size_t rowBytes = 1 + size_t(image.width()) * size_t(pixelBytes);
+    std::vector<uchar> rows(rowBytes * size_t(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        packRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), image.width(), colour,
+                rows.data() + rowBytes * size_t(y));
+    return deflateRuns(rows.data(), rows.size(), pixelBytes);
 }
 
 QByteArray headerChunk(const QImage &image, PngColour colour)
@@ -167,8 +154,6 @@ QByteArray encodePng(const QImage &source, int dotsPerInch)
         colour = PngColour::Grey;
 
     const QByteArray pixels = deflateRows(image, colour);
-    if (pixels.isEmpty())
-        return {};
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     png.reserve(pixels.size() + 128);

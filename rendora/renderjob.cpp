@@ -129,14 +129,8 @@ void renderPages(const QByteArray &contents, const QDir &outDir, const std::vect
             failure.record(pageNumber, ExitCode::Damaged, QStringLiteral("page %1 cannot be rendered").arg(pageNumber));
             return;
         }
-        const QByteArray png = encodePng(image, kDotsPerInch);
-        if (png.isEmpty()) {
-            failure.record(pageNumber, ExitCode::Failed,
-                           QStringLiteral("page %1 cannot be encoded as PNG").arg(pageNumber));
-            return;
-        }
         QString error;
-        if (!writeWhole(outDir.filePath(pageFileName(pageNumber, "png")), png, &error)
+        if (!writeWhole(outDir.filePath(pageFileName(pageNumber, "png")), encodePng(image, kDotsPerInch), &error)
             || !writeWhole(outDir.filePath(pageFileName(pageNumber, "htm")),
                            pageTextHtml(*page, kPixelsPerPoint, pixels, pageNumber), &error)) {
             failure.record(pageNumber, ExitCode::CannotWrite, error);

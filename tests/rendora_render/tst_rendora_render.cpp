@@ -1,5 +1,6 @@
 #include "exitcodes.h"
 #include "pngwriter.h"
+#include "rundeflate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <zlib.h>
 
 namespace {
 
@@ -135,6 +138,8 @@ private slots:
     void badInputFailsWithAReasonAndWritesNoPage();
     void pngIsLosslessInEachLayout_data();
     void pngIsLosslessInEachLayout();
+    void runDeflateInflatesToTheSameBytes_data();
+    void runDeflateInflatesToTheSameBytes();
 };
 
 void RendoraRenderTest::imageSizeMatchesThePageAt150Dpi_data()
@@ -340,6 +345,45 @@ void RendoraRenderTest::pngIsLosslessInEachLayout()
     QCOMPARE(decoded.dotsPerMeterX(), 5906);
     const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     QCOMPARE(decoded.convertToFormat(format), image.convertToFormat(format));
+}
+
+void RendoraRenderTest::runDeflateInflatesToTheSameBytes_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("distance");
+    QByteArray noise(70000, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    QTest::newRow("empty") << QByteArray() << 1;
+    QTest::newRow("one byte") << QByteArray("\xff", 1) << 1;
+    QTest::newRow("noise, no runs") << noise << 1;
+    // Runs just past the longest match leave one or two bytes that need care.
+    for (int length : {3, 258, 259, 260, 261, 516, 517})
+        QTest::newRow(qPrintable(QStringLiteral("run of %1").arg(length)))
+            << QByteArray("\x00\xff", 2) + QByteArray(length, '\x07') + "x" << 1;
+    // A long white run: the checksum of a run is computed in one step.
+    QTest::newRow("white page row by row") << QByteArray(1276 * 1650, '\xff') << 1;
+    QTest::newRow("coloured pixels repeated") << QByteArray("\x10\x20\x30").repeated(5000) + noise.left(99) << 3;
+    QTest::newRow("grey pixels, RGB distance") << QByteArray(9000, '\x80') + noise.left(5) << 3;
+    QTest::newRow("RGBA pixels") << QByteArray("\x01\x02\x03\xff").repeated(3000) << 4;
+}
+
+void RendoraRenderTest::runDeflateInflatesToTheSameBytes()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, distance);
+    const QByteArray packed = deflateRuns(reinterpret_cast<const uchar *>(data.constData()), size_t(data.size()), distance);
+    // zlib checks the stream and its Adler-32 checksum.
+    QByteArray unpacked(data.size() + 1, Qt::Uninitialized);
+    uLongf unpackedSize = uLongf(unpacked.size());
+    QCOMPARE(uncompress(reinterpret_cast<Bytef *>(unpacked.data()), &unpackedSize,
+                        reinterpret_cast<const Bytef *>(packed.constData()), uLong(packed.size())),
+             Z_OK);
+    unpacked.truncate(qsizetype(unpackedSize));
+    QCOMPARE(unpacked, data);
 }
 
 QTEST_MAIN(RendoraRenderTest)
