@@ -27,18 +27,19 @@ int bytesPerPixel(PngColour colour)
     return 4;
 }
 
-// True when red, green and blue are equal in every pixel. Stops at the first
-// coloured pixel, so a colour page costs little more than its first colour.
+// True when red, green and blue are equal in every pixel. Checks a whole row
+// without a branch (so the compiler can vectorise it) and stops after the first
+// row with a colour, so a colour page costs little.
 bool allGrey(const QImage &image)
 {
     const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const QRgb pixel = row[x];
-            if (((pixel >> 8) ^ pixel) & 0xffff)
-                return false;
-        }
+        quint32 difference = 0;
+        for (int x = 0; x < width; ++x)
+            difference |= (row[x] >> 8) ^ row[x];
+        if (difference & 0xffff)
+            return false;
     }
     return true;
 }
