@@ -1,8 +1,11 @@
 #include "cutdocument.h"
 
+#include "cutcatalog.h"
+#include "cutplan.h"
+#include "cutupdate.h"
 #include "exitcodes.h"
 #include "guardedrun.h"
-#include "pagegeometry.h"
+#include "sourcepages.h"
 
 #include <QFile>
 
@@ -33,24 +36,10 @@ QPDFObjectHandle inheritedAttribute(QPDFObjectHandle node, const std::string &ke
     return QPDFObjectHandle::newNull();
 }
 
-std::optional<PdfRect> rectAttribute(QPDFObjectHandle page, const std::string &key)
-{
-    QPDFObjectHandle box = inheritedAttribute(page, key);
-    if (!box.isRectangle())
-        return std::nullopt;
-    const QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
-    return PdfRect{r.llx, r.lly, r.urx, r.ury}.normalized();
-}
-
 PageGeometry geometryOf(QPDFObjectHandle page)
 {
-    PageGeometry geometry;
-    // A page without a usable media box is drawn on US Letter by poppler.
-    geometry.mediaBox = rectAttribute(page, "/MediaBox").value_or(PdfRect{0, 0, 612, 792});
-    geometry.cropBox = rectAttribute(page, "/CropBox").value_or(geometry.mediaBox);
-    QPDFObjectHandle rotate = inheritedAttribute(page, "/Rotate");
-    geometry.rotate = rotate.isInteger() ? rotate.getIntValueAsInt() : 0;
-    return geometry;
+    return pageGeometry(inheritedAttribute(page, "/MediaBox"), inheritedAttribute(page, "/CropBox"),
+                        inheritedAttribute(page, "/Rotate"));
 }
 
 QPDFObjectHandle rectangleArray(const PdfRect &rect)
@@ -65,7 +54,6 @@ QPDFObjectHandle rectangleArray(const PdfRect &rect)
 // out again inside every piece, so they become indirect once.
 struct SharedParts
 {
-    PageGeometry geometry;
     QPDFObjectHandle resources;
     QPDFObjectHandle contents;
     QPDFObjectHandle group;
@@ -82,7 +70,6 @@ QPDFObjectHandle sharedOnce(QPDF &pdf, QPDFObjectHandle object)
 SharedParts sharedPartsOf(QPDF &pdf, QPDFObjectHandle page)
 {
     SharedParts parts;
-    parts.geometry = geometryOf(page);
     parts.resources = sharedOnce(pdf, inheritedAttribute(page, "/Resources"));
     parts.contents = sharedOnce(pdf, page.getKey("/Contents"));
     parts.group = sharedOnce(pdf, page.getKey("/Group"));
@@ -94,15 +81,15 @@ SharedParts sharedPartsOf(QPDF &pdf, QPDFObjectHandle page)
 // describes the drawing is taken over: annotations, thread beads, thumbnails
 // and structure references all point into the source page, which is not part
 // of the output.
-QPDFObjectHandle piecePage(SharedParts &parts, const PdfRect &rect, QPDFObjectHandle parent)
+QPDFObjectHandle piecePage(SharedParts &parts, const CutPiece &piece, QPDFObjectHandle parent)
 {
     QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
     page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
     page.replaceKey("/Parent", parent);
-    page.replaceKey("/MediaBox", rectangleArray(rect));
-    page.replaceKey("/CropBox", rectangleArray(rect));
-    if (parts.geometry.normalizedRotation() != 0)
-        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(parts.geometry.normalizedRotation()));
+    page.replaceKey("/MediaBox", rectangleArray(piece.rect));
+    page.replaceKey("/CropBox", rectangleArray(piece.rect));
+    if (piece.rotate != 0)
+        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(piece.rotate));
     page.replaceKey("/Resources", parts.resources.isNull() ? QPDFObjectHandle::newDictionary() : parts.resources);
     if (!parts.contents.isNull())
         page.replaceKey("/Contents", parts.contents);
@@ -111,34 +98,6 @@ QPDFObjectHandle piecePage(SharedParts &parts, const PdfRect &rect, QPDFObjectHa
     if (!parts.userUnit.isNull())
         page.replaceKey("/UserUnit", parts.userUnit);
     return page;
-}
-
-// The catalog keeps what holds for the document as a whole. Outlines, named
-// destinations, page labels, forms, structure and opening actions all refer to
-// source pages; with them gone nothing points at a page that is not in the
-// output (and the writer, which copies whatever is reachable, does not drag the
-// old page tree along).
-void keepDocumentWideEntries(QPDFObjectHandle root)
-{
-    static const std::set<std::string> kept = {"/Type",   "/Version",         "/Extensions",   "/Metadata",
-                                               "/Lang",   "/ViewerPreferences", "/PageLayout", "/PageMode",
-                                               "/Names",  "/OCProperties",    "/OutputIntents", "/Collection"};
-    for (const std::string &key : root.getKeys()) {
-        if (!kept.count(key))
-            root.removeKey(key);
-    }
-    QPDFObjectHandle mode = root.getKey("/PageMode");
-    if (mode.isName() && (mode.getName() == "/UseOutlines" || mode.getName() == "/UseThumbs"))
-        root.removeKey("/PageMode");
-    // Of the name trees only the attached files are free of page references.
-    QPDFObjectHandle names = root.getKey("/Names");
-    if (names.isDictionary() && names.getKey("/EmbeddedFiles").isDictionary()) {
-        QPDFObjectHandle files = QPDFObjectHandle::newDictionary();
-        files.replaceKey("/EmbeddedFiles", names.getKey("/EmbeddedFiles"));
-        root.replaceKey("/Names", files);
-    } else {
-        root.removeKey("/Names");
-    }
 }
 
 int openFailure(const QPDFExc &e, const QString &pdfPath)
@@ -187,44 +146,35 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
     QPDF pdf;
     pdf.setSuppressWarnings(true); // a repaired file is fine; its warnings are no reason to fail
     std::vector<QPDFObjectHandle> sourcePages;
+    CutPlan plan;
     try {
         pdf.processFile(QFile::encodeName(pdfPath).constData());
         progress.tick();
+        if (const std::optional<int> code = writeCutAsUpdate(pdf, boxes, pdfPath, outHandle, outPath, progress))
+            return *code;
         sourcePages = pdf.getAllPages();
+        if (sourcePages.empty())
+            return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (no pages found)").arg(pdfPath));
+        const QString outOfRange = checkPages(boxes, int(sourcePages.size()));
+        if (!outOfRange.isEmpty())
+            return fail(ExitCode::BadBoxFile, outOfRange);
+        plan = planCut(boxes, [&sourcePages](int page) { return geometryOf(sourcePages[size_t(page)]); });
     } catch (const QPDFExc &e) {
         return openFailure(e, pdfPath);
     }
-    if (sourcePages.empty())
-        return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (no pages found)").arg(pdfPath));
-    const QString outOfRange = checkPages(boxes, int(sourcePages.size()));
-    if (!outOfRange.isEmpty())
-        return fail(ExitCode::BadBoxFile, outOfRange);
-
+    if (const int code = reportPlan(plan))
+        return code;
     try {
         QPDFObjectHandle tree = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
         QPDFObjectHandle kids = QPDFObjectHandle::newArray();
         std::unordered_map<int, SharedParts> shared;
-        QStringList skipped;
-        for (const BoxLine &box : boxes) {
-            auto found = shared.find(box.page);
+        for (const CutPiece &piece : plan.pieces) {
+            auto found = shared.find(piece.page);
             if (found == shared.end())
-                found = shared.emplace(box.page, sharedPartsOf(pdf, sourcePages[size_t(box.page)])).first;
-            const std::optional<PdfRect> rect =
-                pieceInUserSpace(found->second.geometry, {box.x, box.y, box.width, box.height});
-            if (!rect) {
-                skipped.append(QStringLiteral("box file line %1: the piece has no area on page %2, skipped")
-                                   .arg(box.lineNumber)
-                                   .arg(box.page));
-                continue;
-            }
-            kids.appendItem(pdf.makeIndirectObject(piecePage(found->second, *rect, tree)));
+                found = shared.emplace(piece.page, sharedPartsOf(pdf, sourcePages[size_t(piece.page)])).first;
+            kids.appendItem(pdf.makeIndirectObject(piecePage(found->second, piece, tree)));
             progress.tick();
         }
-        // A failed run says one thing only: why it failed.
-        if (kids.getArrayNItems() == 0)
-            return fail(ExitCode::NoPieces, QStringLiteral("no pieces to write: every piece is empty or off its page"));
-        for (const QString &remark : skipped)
-            warn(remark);
 
         // The whole new page tree at once: removing thousands of pages one by
         // one from the old tree costs time quadratic in the page count.

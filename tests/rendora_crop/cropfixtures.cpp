@@ -104,10 +104,81 @@ QString adjustPages(const QString &path, const QVector<PageSpec> &pages)
 
 } // namespace
 
-QString makeQuarterPdf(const QString &path, const QVector<PageSpec> &pages, const QString &title)
+bool isAppendedTo(FileLayout layout)
 {
-    const QString drawn = drawPages(path, pages, title);
-    return drawn.isEmpty() ? adjustPages(path, pages) : drawn;
+    return layout == FileLayout::ClassicTable || layout == FileLayout::XrefStream;
+}
+
+const char *layoutName(FileLayout layout)
+{
+    switch (layout) {
+    case FileLayout::ClassicTable:
+        return "xref table";
+    case FileLayout::XrefStream:
+        return "xref stream";
+    case FileLayout::NeedsRepair:
+        return "needs repair";
+    case FileLayout::EmptyPassword:
+        return "empty password";
+    }
+    return "";
+}
+
+QString makeQuarterPdf(const QString &path, const QVector<PageSpec> &pages, const QString &title, FileLayout layout)
+{
+    QString error = drawPages(path, pages, title);
+    if (error.isEmpty())
+        error = adjustPages(path, pages);
+    return error.isEmpty() ? applyLayout(path, layout) : error;
+}
+
+QString applyLayout(const QString &path, FileLayout layout)
+{
+    if (layout == FileLayout::ClassicTable)
+        return QString();
+    QFile file(path);
+    if (layout == FileLayout::NeedsRepair) {
+        if (!file.open(QIODevice::ReadWrite))
+            return file.errorString();
+        QByteArray content = file.readAll();
+        const qsizetype keyword = content.lastIndexOf("startxref\n");
+        const qsizetype end = content.indexOf('\n', keyword + 10);
+        if (keyword < 0 || end < 0)
+            return QStringLiteral("no startxref in %1").arg(path);
+        const qsizetype start = keyword + 10;
+        const long long offset = content.mid(start, end - start).toLongLong();
+        content.replace(start, end - start, QByteArray::number(offset + 7));
+        file.resize(0);
+        file.seek(0);
+        return file.write(content) == content.size() ? QString() : file.errorString();
+    }
+    const QString rewritten = path + QStringLiteral(".layout");
+    try {
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(path).constData());
+        QPDFWriter writer(pdf, QFile::encodeName(rewritten).constData());
+        if (layout == FileLayout::XrefStream)
+            writer.setObjectStreamMode(qpdf_o_generate);
+        else
+            writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+        writer.write();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+    QFile::remove(path);
+    return QFile::rename(rewritten, path) ? QString() : QStringLiteral("cannot rename %1").arg(rewritten);
+}
+
+QString qpdfCheckProblems(const QString &path)
+{
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    if (!qpdf.waitForFinished(60000))
+        return QStringLiteral("qpdf --check did not run: %1").arg(qpdf.errorString());
+    // Exit code 0: no errors or warnings (2: errors, 3: warnings only).
+    if (qpdf.exitStatus() == QProcess::NormalExit && qpdf.exitCode() == 0)
+        return QString();
+    return QString::fromLocal8Bit(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
 }
 
 QString boxNumber(double points)

@@ -16,8 +16,10 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <memory>
+#include <set>
 
 Q_DECLARE_METATYPE(QVector<PageSpec>)
+Q_DECLARE_METATYPE(FileLayout)
 
 namespace {
 
@@ -91,6 +93,38 @@ bool writeBoxFile(const QString &path, const QVector<int> &pageOfPiece, const QV
     return true;
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every indirect object a reader can get to from the trailer.
+QVector<QPDFObjectHandle> reachableObjects(QPDF &pdf)
+{
+    QVector<QPDFObjectHandle> found;
+    std::set<QPDFObjGen> seen;
+    QVector<QPDFObjectHandle> pending{pdf.getTrailer()};
+    while (!pending.isEmpty()) {
+        QPDFObjectHandle object = pending.takeLast();
+        if (object.isIndirect()) {
+            if (!seen.insert(object.getObjGen()).second)
+                continue;
+            found.append(object);
+        }
+        if (object.isStream())
+            object = object.getDict();
+        if (object.isDictionary()) {
+            for (const auto &entry : object.getDictAsMap())
+                pending.append(entry.second);
+        } else if (object.isArray()) {
+            for (const QPDFObjectHandle &item : object.getArrayAsVector())
+                pending.append(item);
+        }
+    }
+    return found;
+}
+
 PageSpec page(int index, QSizeF size, int rotate, bool offset = false, bool inherited = false)
 {
     return {size, rotate, offset, inherited, wordsOfPage(index)};
@@ -106,30 +140,41 @@ private slots:
     void quartersComeOutWithTheirSizeAndWord_data();
     void quartersComeOutWithTheirSizeAndWord();
     void piecesAreClippedToThePageOrSkipped();
+    void piecesShareContentAndDropPageReferences_data();
     void piecesShareContentAndDropPageReferences();
 };
 
 void CropGeometryTest::quartersComeOutWithTheirSizeAndWord_data()
 {
     QTest::addColumn<QVector<PageSpec>>("pages");
+    QTest::addColumn<FileLayout>("layout");
     const QSizeF letter(612, 792);
+    QVector<QPair<QByteArray, QVector<PageSpec>>> documents;
     for (const int rotate : {0, 90, 180, 270}) {
-        QTest::addRow("rotate %d", rotate) << QVector<PageSpec>{page(0, letter, rotate)};
-        QTest::addRow("rotate %d, boxes offset", rotate) << QVector<PageSpec>{page(0, letter, rotate, true)};
+        documents.append({QByteArray("rotate ") + QByteArray::number(rotate), {page(0, letter, rotate)}});
+        documents.append({QByteArray("rotate ") + QByteArray::number(rotate) + ", boxes offset",
+                          {page(0, letter, rotate, true)}});
     }
-    QTest::newRow("rotate 90, boxes offset and inherited from the page tree")
-        << QVector<PageSpec>{page(0, QSizeF(400, 300), 90, true, true)};
-    QTest::newRow("mixed sizes and rotations")
-        << QVector<PageSpec>{page(0, letter, 0), page(1, QSizeF(300, 200), 90, true),
-                             page(2, QSizeF(420, 595), 180, true), page(3, QSizeF(500, 310), 270)};
+    documents.append({"rotate 90, boxes offset and inherited from the page tree",
+                      {page(0, QSizeF(400, 300), 90, true, true)}});
+    documents.append({"mixed sizes and rotations",
+                      {page(0, letter, 0), page(1, QSizeF(300, 200), 90, true), page(2, QSizeF(420, 595), 180, true),
+                       page(3, QSizeF(500, 310), 270)}});
+    // Appended to (a table, a stream) and rewritten whole: both ways of
+    // writing the cut must place every piece the same.
+    for (const FileLayout layout : {FileLayout::ClassicTable, FileLayout::XrefStream, FileLayout::NeedsRepair}) {
+        for (const auto &[name, pages] : documents)
+            QTest::addRow("%s, %s", name.constData(), layoutName(layout)) << pages << layout;
+    }
 }
 
 void CropGeometryTest::quartersComeOutWithTheirSizeAndWord()
 {
     QFETCH(QVector<PageSpec>, pages);
+    QFETCH(FileLayout, layout);
     QTemporaryDir dir;
     const QString in = dir.filePath("in.pdf"), box = dir.filePath("box.txt"), out = dir.filePath("out.pdf");
-    QCOMPARE(makeQuarterPdf(in, pages), QString());
+    QCOMPARE(makeQuarterPdf(in, pages, QString(), layout), QString());
     const QVector<Piece> pieces = quarterPieces(in, pages);
     QCOMPARE(pieces.size(), 4 * pages.size());
     QVector<int> pageOfPiece;
@@ -139,6 +184,8 @@ void CropGeometryTest::quartersComeOutWithTheirSizeAndWord()
 
     const ConverterRun run = runConverter({"-crop", box, in, out});
     QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
+    QCOMPARE(readFile(out).startsWith(readFile(in)), isAppendedTo(layout));
+    QCOMPARE(qpdfCheckProblems(out), QString());
 
     std::unique_ptr<Poppler::Document> result = Poppler::Document::load(out);
     QVERIFY(result);
@@ -197,8 +244,17 @@ void CropGeometryTest::piecesAreClippedToThePageOrSkipped()
     }
 }
 
+void CropGeometryTest::piecesShareContentAndDropPageReferences_data()
+{
+    QTest::addColumn<FileLayout>("layout");
+    for (const FileLayout layout :
+         {FileLayout::ClassicTable, FileLayout::XrefStream, FileLayout::NeedsRepair, FileLayout::EmptyPassword})
+        QTest::newRow(layoutName(layout)) << layout;
+}
+
 void CropGeometryTest::piecesShareContentAndDropPageReferences()
 {
+    QFETCH(FileLayout, layout);
     QTemporaryDir dir;
     const QString in = dir.filePath("in.pdf"), box = dir.filePath("box.txt"), out = dir.filePath("out.pdf");
     QCOMPARE(makeQuarterPdf(in, {page(0, QSizeF(612, 792), 0), page(1, QSizeF(612, 792), 0)}, "Two fruits"),
@@ -227,6 +283,15 @@ void CropGeometryTest::piecesShareContentAndDropPageReferences()
         writer.write();
     }
     QVERIFY(QFile::remove(in) && QFile::rename(dir.filePath("linked.pdf"), in));
+    QCOMPARE(applyLayout(in, layout), QString());
+    std::set<QPDFObjGen> sourcePages;
+    {
+        QPDF source;
+        source.setSuppressWarnings(true);
+        source.processFile(QFile::encodeName(in).constData());
+        for (QPDFObjectHandle page : source.getAllPages())
+            sourcePages.insert(page.getObjGen());
+    }
     QFile file(box);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("0 0 0 306 396 \n0 306 0 306 396 \n0 0 396 306 396 \n0 306 396 306 396 \n");
@@ -234,6 +299,8 @@ void CropGeometryTest::piecesShareContentAndDropPageReferences()
 
     const ConverterRun run = runConverter({"-crop", box, in, out});
     QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
+    QCOMPARE(readFile(out).startsWith(readFile(in)), isAppendedTo(layout));
+    QCOMPARE(qpdfCheckProblems(out), QString());
 
     QPDF result;
     result.processFile(QFile::encodeName(out).constData());
@@ -245,17 +312,25 @@ void CropGeometryTest::piecesShareContentAndDropPageReferences()
         QCOMPARE(piece.getKey("/Contents").getObjGen(), pieces[0].getKey("/Contents").getObjGen());
         QVERIFY(!piece.hasKey("/Annots"));
     }
-    int pageObjects = 0;
-    for (QPDFObjectHandle object : result.getAllObjects()) {
+    // The source pages may stay in the file as unused objects, but nothing a
+    // reader follows leads to one, nor to any page but the pieces.
+    int reachablePages = 0;
+    for (QPDFObjectHandle object : reachableObjects(result)) {
+        if (isAppendedTo(layout)) // a rewrite numbers its objects anew
+            QVERIFY(!sourcePages.count(object.getObjGen()));
         if (object.isDictionary() && object.getKey("/Type").isNameAndEquals("/Page"))
-            ++pageObjects;
+            ++reachablePages;
     }
-    QCOMPARE(pageObjects, 4); // the left-out page is not dragged along
+    QCOMPARE(reachablePages, 4);
     QVERIFY(!result.getRoot().hasKey("/Outlines"));
 
     std::unique_ptr<Poppler::Document> viewed = Poppler::Document::load(out);
     QVERIFY(viewed);
+    QCOMPARE(viewed->numPages(), 4);
     QCOMPARE(viewed->info("Title"), QString("Two fruits"));
+    QVERIFY(viewed->outline().isEmpty());
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(wordsOn(*viewed->page(i)), wordsOfPage(0).at(i));
 }
 
 QTEST_MAIN(CropGeometryTest)
