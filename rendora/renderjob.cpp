@@ -227,8 +227,9 @@ int renderDocument(const QString &pdfPath, const QString &xmlPath, ProgressRepor
 
 int runRender(const QString &pdfPath, const QString &xmlPath)
 {
-    if (const int inputCode = checkPdfInput(pdfPath))
-        return inputCode;
+    if (QFileInfo(pdfPath) == QFileInfo(xmlPath))
+        return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1: it is the input PDF")
+                                               .arg(QDir::toNativeSeparators(xmlPath)));
     const QFileInfo outDir(QFileInfo(xmlPath).absolutePath());
     if (!outDir.isDir())
         return fail(ExitCode::CannotWrite,
@@ -236,6 +237,10 @@ int runRender(const QString &pdfPath, const QString &xmlPath)
     if (!outDir.isWritable())
         return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1: permission denied")
                                                .arg(QDir::toNativeSeparators(outDir.filePath())));
+    // A text.xml left by an earlier run would claim that this one finished.
+    QFile::remove(xmlPath);
+    if (const int inputCode = checkPdfInput(pdfPath))
+        return inputCode;
 
     return runGuarded(QStringLiteral("reading ") + pdfPath,
                       [&](ProgressReporter &progress) { return renderDocument(pdfPath, xmlPath, progress); });

@@ -4,14 +4,13 @@
 
 #include <cstring>
 
+#include <zlib.h>
+
 namespace {
 
 constexpr int kMinMatch = 3;
 constexpr int kMaxMatch = 258;
 constexpr quint32 kAdlerBase = 65521;
-// Bytes that can be summed into the Adler-32 halves before they must be
-// reduced (as zlib's NMAX).
-constexpr int kAdlerBlock = 5552;
 
 quint32 reversedBits(quint32 code, int length)
 {
@@ -96,43 +95,27 @@ private:
     int m_count = 0;
 };
 
+// Adler-32 of the stream: zlib sums the literal stretches; a run of one byte
+// value is added in a single step, as a grows by count * byte and b by the
+// sum of the count values a takes on the way.
 class Adler32
 {
 public:
-    void add(uchar byte)
-    {
-        m_a += byte;
-        m_b += m_a;
-        if (++m_unreduced == kAdlerBlock)
-            reduce();
-    }
+    void add(const uchar *bytes, size_t count) { m_value = quint32(adler32_z(m_value, bytes, count)); }
 
-    // count copies of byte at once: a grows by count * byte, b by the sum of
-    // the count values a takes on the way.
     void addRun(uchar byte, quint64 count)
     {
-        reduce();
-        m_b = (m_b + count * m_a + quint64(byte) * (count * (count + 1) / 2 % kAdlerBase)) % kAdlerBase;
-        m_a = (m_a + count * byte) % kAdlerBase;
+        const quint64 a = m_value & 0xffff;
+        const quint64 b = m_value >> 16;
+        const quint64 newB = (b + count % kAdlerBase * a + byte * (count * (count + 1) / 2 % kAdlerBase)) % kAdlerBase;
+        const quint64 newA = (a + count % kAdlerBase * byte) % kAdlerBase;
+        m_value = quint32(newB << 16 | newA);
     }
 
-    quint32 value()
-    {
-        reduce();
-        return quint32(m_b << 16 | m_a);
-    }
+    quint32 value() const { return m_value; }
 
 private:
-    void reduce()
-    {
-        m_a %= kAdlerBase;
-        m_b %= kAdlerBase;
-        m_unreduced = 0;
-    }
-
-    quint64 m_a = 1;
-    quint64 m_b = 0;
-    int m_unreduced = 0;
+    quint32 m_value = quint32(adler32_z(0, nullptr, 0));
 };
 
 // Length of the stretch from `from` that equals the bytes `distance` before it.
@@ -151,6 +134,12 @@ size_t repeatLength(const uchar *data, size_t from, size_t size, int distance)
     while (end < size && data[end] == data[end - distance])
         ++end;
     return end - from;
+}
+
+bool matchStartsAt(const uchar *data, size_t at, size_t size, int distance)
+{
+    return at >= size_t(distance) && at + kMinMatch <= size && data[at] == data[at - distance]
+        && data[at + 1] == data[at + 1 - distance] && data[at + 2] == data[at + 2 - distance];
 }
 
 bool allEqual(const uchar *bytes, int count)
@@ -182,19 +171,21 @@ QByteArray deflateRuns(const uchar *data, size_t size, int distance)
 
     size_t at = 0;
     while (at < size) {
-        const size_t run = at >= size_t(distance) ? repeatLength(data, at, size, distance) : 0;
-        if (run < size_t(kMinMatch)) {
-            const uchar byte = data[at++];
-            writer.put(codes.literal[byte], codes.literalBits[byte]);
-            checksum.add(byte);
-            continue;
-        }
-        if (allEqual(data + at - distance, distance)) {
+        // Literals up to the next place where at least kMinMatch bytes repeat.
+        const size_t stretch = at;
+        while (at < size && !matchStartsAt(data, at, size, distance))
+            ++at;
+        for (size_t i = stretch; i < at; ++i)
+            writer.put(codes.literal[data[i]], codes.literalBits[data[i]]);
+        checksum.add(data + stretch, at - stretch);
+        if (at == size)
+            break;
+
+        const size_t run = repeatLength(data, at, size, distance);
+        if (allEqual(data + at - distance, distance))
             checksum.addRun(data[at], run);
-        } else {
-            for (size_t i = at; i < at + run; ++i)
-                checksum.add(data[i]);
-        }
+        else
+            checksum.add(data + at, run);
         // Cut into matches of at most 258 bytes; the loop takes care never to
         // leave one or two bytes over, too short for a match of their own.
         size_t left = run;

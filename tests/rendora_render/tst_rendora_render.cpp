@@ -136,6 +136,7 @@ private slots:
     void rotatedPageIsShownTurned();
     void badInputFailsWithAReasonAndWritesNoPage_data();
     void badInputFailsWithAReasonAndWritesNoPage();
+    void outputNamedAsTheInputLeavesTheInputWhole();
     void pngIsLosslessInEachLayout_data();
     void pngIsLosslessInEachLayout();
     void runDeflateInflatesToTheSameBytes_data();
@@ -302,14 +303,36 @@ void RendoraRenderTest::badInputFailsWithAReasonAndWritesNoPage()
                  0);
     }
     const QString out = dir.filePath(QStringLiteral("out"));
-    if (outDirExists)
+    if (outDirExists) {
         QVERIFY(QDir().mkpath(out));
+        // Left by an earlier run: it must not make this one look finished.
+        QFile stale(out + QStringLiteral("/text.xml"));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+    }
 
     const Run run = renderRun(pdf, out);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.standardError.startsWith("rendora: ") && run.standardError.count('\n') == 1,
              run.standardError.constData());
     QVERIFY(QDir(out).entryList(QDir::Files).isEmpty());
+}
+
+void RendoraRenderTest::outputNamedAsTheInputLeavesTheInputWhole()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("in.pdf"));
+    writePdf(pdf, {{kLetter, {{QStringLiteral("keep"), {72, 72}}}}});
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    const Run run = runConverter(QStringLiteral("rendora"), {QStringLiteral("-htmlformat"), pdf, pdf});
+    QCOMPARE(run.exitCode, toInt(ExitCode::CannotWrite));
+    QVERIFY(run.standardError.startsWith("rendora: "));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("in.pdf")});
 }
 
 void RendoraRenderTest::pngIsLosslessInEachLayout_data()
