@@ -106,9 +106,22 @@ std::unique_ptr<Poppler::Document> openDocument(const QByteArray &contents)
     return document;
 }
 
+// The editor counts a document's pages as the page images numbered 1, 2, ...
+// without a gap. Pages after our last one, left by a longer document, would be
+// counted as ours: the chain of them is removed.
+void removePagesFrom(const QDir &outDir, int firstPageNumber)
+{
+    for (int n = firstPageNumber;; ++n) {
+        const bool image = QFile::remove(outDir.filePath(pageFileName(n, "png")));
+        const bool text = QFile::remove(outDir.filePath(pageFileName(n, "htm")));
+        if (!image && !text)
+            return;
+    }
+}
+
 // Renders and writes the pages handed out by nextPage until there are none
 // left or the run has failed. Poppler::Document is not thread-safe, so each
-// worker opens the file itself.
+// worker opens its own from the shared bytes of the file.
 void renderPages(const QByteArray &contents, const QDir &outDir, const std::vector<PageSize> &sizes,
                  std::atomic<int> &nextPage, RunFailure &failure, ProgressReporter &progress)
 {
@@ -204,6 +217,7 @@ int renderDocument(const QString &pdfPath, const QString &xmlPath, ProgressRepor
     }
 
     const QDir outDir = QFileInfo(xmlPath).absoluteDir();
+    removePagesFrom(outDir, pageCount + 1);
     const int threadCount = qBound(1, QThread::idealThreadCount(), pageCount);
     std::atomic<int> nextPage{0};
     RunFailure failure;

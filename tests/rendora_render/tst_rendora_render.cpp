@@ -186,6 +186,12 @@ void RendoraRenderTest::pagesAreNumberedFromOneWithoutGaps()
     writePdf(pdf, pages);
     const QString out = dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
+    // Pages 4 and 5 of a longer document opened before: the editor would count
+    // them as pages of this one.
+    for (const char *stale : {"text_pg_0004.png", "text_pg_0004.htm", "text_pg_0005.png"}) {
+        QFile file(out + QLatin1Char('/') + QLatin1String(stale));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
 
     const Run run = renderRun(pdf, out);
     QCOMPARE(run.exitCode, 0);
