@@ -1,0 +1,27 @@
+#include "cutcatalog.h"
+
+#include <set>
+#include <string>
+
+void keepDocumentWideEntries(QPDFObjectHandle catalog)
+{
+    static const std::set<std::string> kept = {"/Type",   "/Version",         "/Extensions",   "/Metadata",
+                                               "/Lang",   "/ViewerPreferences", "/PageLayout", "/PageMode",
+                                               "/Names",  "/OCProperties",    "/OutputIntents", "/Collection"};
+    for (const auto &entry : catalog.getDictAsMap()) {
+        if (!kept.count(entry.first))
+            catalog.removeKey(entry.first);
+    }
+    QPDFObjectHandle mode = catalog.getKey("/PageMode");
+    if (mode.isName() && (mode.getName() == "/UseOutlines" || mode.getName() == "/UseThumbs"))
+        catalog.removeKey("/PageMode");
+    // Of the name trees only the attached files are free of page references.
+    QPDFObjectHandle names = catalog.getKey("/Names");
+    if (names.isDictionary() && names.getKey("/EmbeddedFiles").isDictionary()) {
+        QPDFObjectHandle files = QPDFObjectHandle::newDictionary();
+        files.replaceKey("/EmbeddedFiles", names.getKey("/EmbeddedFiles"));
+        catalog.replaceKey("/Names", files);
+    } else {
+        catalog.removeKey("/Names");
+    }
+}

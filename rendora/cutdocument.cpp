@@ -1,0 +1,192 @@
+#include "cutdocument.h"
+
+#include "cutcatalog.h"
+#include "cutplan.h"
+#include "cutupdate.h"
+#include "exitcodes.h"
+#include "guardedrun.h"
+#include "sourcepages.h"
+
+#include <QFile>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFSystemError.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace {
+
+// Page attributes a page may take from its ancestors in the page tree.
+QPDFObjectHandle inheritedAttribute(QPDFObjectHandle node, const std::string &key)
+{
+    std::set<QPDFObjGen> visited; // a damaged tree may loop
+    while (node.isDictionary()) {
+        if (node.hasKey(key))
+            return node.getKey(key);
+        if (node.isIndirect() && !visited.insert(node.getObjGen()).second)
+            break;
+        node = node.getKey("/Parent");
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+PageGeometry geometryOf(QPDFObjectHandle page)
+{
+    return pageGeometry(inheritedAttribute(page, "/MediaBox"), inheritedAttribute(page, "/CropBox"),
+                        inheritedAttribute(page, "/Rotate"));
+}
+
+QPDFObjectHandle rectangleArray(const PdfRect &rect)
+{
+    QPDFObjectHandle array = QPDFObjectHandle::newArray();
+    for (const double value : {rect.left, rect.bottom, rect.right, rect.top})
+        array.appendItem(QPDFObjectHandle::newReal(value, 4));
+    return array;
+}
+
+// What the pieces of one source page share. Direct objects would be written
+// out again inside every piece, so they become indirect once.
+struct SharedParts
+{
+    QPDFObjectHandle resources;
+    QPDFObjectHandle contents;
+    QPDFObjectHandle group;
+    QPDFObjectHandle userUnit;
+};
+
+QPDFObjectHandle sharedOnce(QPDF &pdf, QPDFObjectHandle object)
+{
+    if (object.isNull() || object.isIndirect() || object.isScalar())
+        return object;
+    return pdf.makeIndirectObject(object);
+}
+
+SharedParts sharedPartsOf(QPDF &pdf, QPDFObjectHandle page)
+{
+    SharedParts parts;
+    parts.resources = sharedOnce(pdf, inheritedAttribute(page, "/Resources"));
+    parts.contents = sharedOnce(pdf, page.getKey("/Contents"));
+    parts.group = sharedOnce(pdf, page.getKey("/Group"));
+    parts.userUnit = page.getKey("/UserUnit");
+    return parts;
+}
+
+// A new page that draws the source page's content through a window. Only what
+// describes the drawing is taken over: annotations, thread beads, thumbnails
+// and structure references all point into the source page, which is not part
+// of the output.
+QPDFObjectHandle piecePage(SharedParts &parts, const CutPiece &piece, QPDFObjectHandle parent)
+{
+    QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+    page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    page.replaceKey("/Parent", parent);
+    page.replaceKey("/MediaBox", rectangleArray(piece.rect));
+    page.replaceKey("/CropBox", rectangleArray(piece.rect));
+    if (piece.rotate != 0)
+        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(piece.rotate));
+    page.replaceKey("/Resources", parts.resources.isNull() ? QPDFObjectHandle::newDictionary() : parts.resources);
+    if (!parts.contents.isNull())
+        page.replaceKey("/Contents", parts.contents);
+    if (!parts.group.isNull())
+        page.replaceKey("/Group", parts.group);
+    if (!parts.userUnit.isNull())
+        page.replaceKey("/UserUnit", parts.userUnit);
+    return page;
+}
+
+int openFailure(const QPDFExc &e, const QString &pdfPath)
+{
+    if (e.getErrorCode() == qpdf_e_password)
+        return fail(ExitCode::Encrypted, QStringLiteral("password-protected: %1").arg(pdfPath));
+    return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (%2)")
+                                       .arg(pdfPath, QString::fromStdString(e.getMessageDetail())));
+}
+
+int writeTo(QPDF &pdf, int outHandle, const QString &pdfPath, const QString &outPath, ProgressReporter &progress)
+{
+    // qpdf writes through stdio; its own descriptor lets us close it and see
+    // the last write fail (a full disk) before we report success.
+    FILE *file = ::fdopen(::dup(outHandle), "wb");
+    if (!file)
+        return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1").arg(outPath));
+    try {
+        QPDFWriter writer(pdf);
+        writer.setOutputFile(QFile::encodeName(outPath).constData(), file, false);
+        // Object streams keep the thousands of small page dictionaries of a
+        // large cut from costing more than the content they show.
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.setCompressStreams(true);
+        writer.registerProgressReporter(
+            std::make_shared<QPDFWriter::FunctionProgressReporter>([&progress](int) { progress.tick(); }));
+        writer.write();
+    } catch (const QPDFSystemError &e) {
+        std::fclose(file);
+        return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1: %2").arg(outPath, e.what()));
+    } catch (const QPDFExc &e) {
+        std::fclose(file);
+        return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (%2)")
+                                           .arg(pdfPath, QString::fromStdString(e.getMessageDetail())));
+    }
+    if (std::fclose(file) != 0)
+        return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1").arg(outPath));
+    return toInt(ExitCode::Ok);
+}
+
+} // namespace
+
+int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int outHandle, const QString &outPath,
+                     ProgressReporter &progress)
+{
+    QPDF pdf;
+    pdf.setSuppressWarnings(true); // a repaired file is fine; its warnings are no reason to fail
+    std::vector<QPDFObjectHandle> sourcePages;
+    CutPlan plan;
+    try {
+        pdf.processFile(QFile::encodeName(pdfPath).constData());
+        progress.tick();
+        if (const std::optional<int> code = writeCutAsUpdate(pdf, boxes, pdfPath, outHandle, outPath, progress))
+            return *code;
+        sourcePages = pdf.getAllPages();
+        if (sourcePages.empty())
+            return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (no pages found)").arg(pdfPath));
+        const QString outOfRange = checkPages(boxes, int(sourcePages.size()));
+        if (!outOfRange.isEmpty())
+            return fail(ExitCode::BadBoxFile, outOfRange);
+        plan = planCut(boxes, [&sourcePages](int page) { return geometryOf(sourcePages[size_t(page)]); });
+    } catch (const QPDFExc &e) {
+        return openFailure(e, pdfPath);
+    }
+    if (const int code = reportPlan(plan))
+        return code;
+    try {
+        QPDFObjectHandle tree = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+        std::unordered_map<int, SharedParts> shared;
+        for (const CutPiece &piece : plan.pieces) {
+            auto found = shared.find(piece.page);
+            if (found == shared.end())
+                found = shared.emplace(piece.page, sharedPartsOf(pdf, sourcePages[size_t(piece.page)])).first;
+            kids.appendItem(pdf.makeIndirectObject(piecePage(found->second, piece, tree)));
+            progress.tick();
+        }
+
+        // The whole new page tree at once: removing thousands of pages one by
+        // one from the old tree costs time quadratic in the page count.
+        tree.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+        tree.replaceKey("/Kids", kids);
+        tree.replaceKey("/Count", QPDFObjectHandle::newInteger(kids.getArrayNItems()));
+        QPDFObjectHandle root = pdf.getRoot();
+        keepDocumentWideEntries(root);
+        root.replaceKey("/Pages", tree);
+        pdf.updateAllPagesCache();
+    } catch (const QPDFExc &e) {
+        return openFailure(e, pdfPath);
+    }
+    return writeTo(pdf, outHandle, pdfPath, outPath, progress);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "boxfile.h"
+#include "pagegeometry.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// One page of the output: the window onto its source page, in that page's own
+// user space, and the turn the page keeps.
+struct CutPiece
+{
+    int page = 0;
+    PdfRect rect;
+    int rotate = 0;
+};
+
+struct CutPlan
+{
+    std::vector<CutPiece> pieces; // in box file order
+    QStringList skipped;          // why a line gave no piece
+};
+
+// Maps every box line onto its source page; geometryOfPage is asked once per
+// page used. Pieces with no area on their page are left out with a remark.
+CutPlan planCut(const QVector<BoxLine> &boxes, const std::function<PageGeometry(int page)> &geometryOfPage);
+
+// Prints the remarks of a plan that has pieces and returns ExitCode::Ok, or
+// fails with ExitCode::NoPieces: a failed run says one thing only, why it
+// failed.
+int reportPlan(const CutPlan &plan);

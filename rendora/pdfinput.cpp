@@ -1,0 +1,25 @@
+#include "pdfinput.h"
+
+#include "exitcodes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+int checkPdfInput(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(ExitCode::FileNotFound, QStringLiteral("file not found: %1").arg(path));
+    if (!info.isFile())
+        return fail(ExitCode::NotPdf, QStringLiteral("not a PDF (not a file): %1").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(ExitCode::FileNotFound, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    if (file.size() == 0)
+        return fail(ExitCode::NotPdf, QStringLiteral("not a PDF (empty file): %1").arg(path));
+    // Readers accept the header anywhere in the first kilobyte; some producers
+    // put a few bytes of junk before it.
+    if (!file.read(1024).contains("%PDF-"))
+        return fail(ExitCode::NotPdf, QStringLiteral("not a PDF: %1").arg(path));
+    return toInt(ExitCode::Ok);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The render run: "rendora -htmlformat IN.pdf OUTDIR/text.xml".
+//
+// Writes into OUTDIR, for pages 1, 2, ...: "text_pg_%04d.png", the page at 150
+// pixels per inch as a viewer shows it (crop box, turned by /Rotate), and
+// "text_pg_%04d.htm", its words placed in the pixels of that image; then the
+// named file itself, listing the page count and the page sizes. Every file is
+// written under a temporary name and renamed when whole.
+//
+// Returns an ExitCode: Ok only when every file was written. Any other code
+// comes with one line "rendora: <reason>" on standard error.
+int runRender(const QString &pdfPath, const QString &xmlPath);

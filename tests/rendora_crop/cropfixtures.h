@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace Poppler {
+class Page;
+}
+
+// One page of a fixture: four words, drawn in the middle of the four quarters
+// of the page as drawn (top-left, top-right, bottom-left, bottom-right), then
+// turned by rotate and, with offset, moved so that both its media box and its
+// crop box start away from 0,0 (the media box larger than the crop box).
+// inherited moves the page's boxes, /Rotate and /Resources up to the page tree.
+struct PageSpec
+{
+    QSizeF size; // points
+    int rotate = 0;
+    bool offset = false;
+    bool inherited = false;
+    QStringList words;
+};
+
+// How a fixture file is laid out. The crop run appends to a file whose
+// cross-reference sections read cleanly and rewrites any other one whole.
+enum class FileLayout {
+    ClassicTable,  // a cross-reference table, every object on its own (appended to)
+    XrefStream,    // object streams and a cross-reference stream (appended to)
+    NeedsRepair,   // startxref points into the table, so readers rebuild it (rewritten)
+    EmptyPassword, // encrypted, with an empty user password (rewritten)
+};
+
+// Whether the crop run keeps the file's bytes and appends the cut to them.
+bool isAppendedTo(FileLayout layout);
+const char *layoutName(FileLayout layout);
+
+// Writes the fixture with QPdfWriter and adjusts it with qpdf. An empty string
+// on success, otherwise what went wrong.
+QString makeQuarterPdf(const QString &path, const QVector<PageSpec> &pages, const QString &title = QString(),
+                       FileLayout layout = FileLayout::ClassicTable);
+
+// Rewrites the PDF at path (a file qpdf writes as a classic table) in layout.
+QString applyLayout(const QString &path, FileLayout layout);
+
+// What `qpdf --check` says about the file when it finds an error or a warning;
+// an empty string when it finds none.
+QString qpdfCheckProblems(const QString &path);
+
+// A real number as the editor writes it into the box file (float, six digits).
+QString boxNumber(double points);
+
+struct ConverterRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    QString standardError;
+};
+
+// Runs build/bin/rendora (beside the test) with arguments, waiting at most
+// timeoutMs.
+ConverterRun runConverter(const QStringList &arguments, int timeoutMs = 60000);
+QString converterPath();
+
+// The words poppler finds on the page, in reading order, separated by spaces.
+QString wordsOn(const Poppler::Page &page);

@@ -1,0 +1,419 @@
+#include "exitcodes.h"
+#include "pngwriter.h"
+#include "rundeflate.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <zlib.h>
+
+namespace {
+
+struct Word
+{
+    QString text;
+    QPointF baseline; // points from the top-left of the page
+};
+
+struct DrawnPage
+{
+    QSizeF points;
+    QList<Word> words;
+};
+
+// A PDF drawn with Qt, one page per entry, in points from the page's top-left.
+void writePdf(const QString &path, const QList<DrawnPage> &pages)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageSize(QPageSize(pages.first().points, QPageSize::Point));
+    QPainter painter;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i == 0) {
+            QVERIFY(painter.begin(&writer));
+        } else {
+            writer.setPageSize(QPageSize(pages.at(i).points, QPageSize::Point));
+            QVERIFY(writer.newPage());
+        }
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(24);
+        painter.setFont(font);
+        for (const Word &word : pages.at(i).words)
+            painter.drawText(word.baseline, word.text);
+    }
+    painter.end();
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray standardError;
+};
+
+Run runConverter(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.standardError = process.readAllStandardError();
+    return run;
+}
+
+Run renderRun(const QString &pdf, const QString &outDir, const QString &program = QStringLiteral("rendora"))
+{
+    return runConverter(program, {QStringLiteral("-htmlformat"), pdf, outDir + QStringLiteral("/text.xml")});
+}
+
+struct PageTextWord
+{
+    QString html; // as written, escaped
+    QRectF pixels;
+};
+
+QList<PageTextWord> readPageText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString html = QString::fromUtf8(file.readAll());
+    static const QRegularExpression span(QStringLiteral(
+        R"(<span style="left: ([\d.]+)px; top: ([\d.]+)px; width: ([\d.]+)px; height: ([\d.]+)px;">([^<]*)</span>)"));
+    QList<PageTextWord> words;
+    for (auto it = span.globalMatch(html); it.hasNext();) {
+        const auto match = it.next();
+        words.append({match.captured(5), QRectF(match.captured(1).toDouble(), match.captured(2).toDouble(),
+                                                match.captured(3).toDouble(), match.captured(4).toDouble())});
+    }
+    return words;
+}
+
+// Dark pixels in a rectangle of the image: where the text layer says a word is,
+// the image must show ink.
+int inkIn(const QImage &image, const QRect &area)
+{
+    int ink = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    return ink;
+}
+
+void rotateWithQpdf(const QString &in, const QString &out, int degrees)
+{
+    const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+    QVERIFY2(!qpdf.isEmpty(), "qpdf is needed to set /Rotate");
+    QCOMPARE(QProcess::execute(qpdf, {QStringLiteral("--rotate=+%1").arg(degrees), in, out}), 0);
+}
+
+const QSizeF kLetter(612, 792);
+
+} // namespace
+
+class RendoraRenderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void imageSizeMatchesThePageAt150Dpi_data();
+    void imageSizeMatchesThePageAt150Dpi();
+    void pagesAreNumberedFromOneWithoutGaps();
+    void pageTextHoldsTheWordsWhereTheImageShowsThem();
+    void rotatedPageIsShownTurned_data();
+    void rotatedPageIsShownTurned();
+    void badInputFailsWithAReasonAndWritesNoPage_data();
+    void badInputFailsWithAReasonAndWritesNoPage();
+    void outputNamedAsTheInputLeavesTheInputWhole();
+    void pngIsLosslessInEachLayout_data();
+    void pngIsLosslessInEachLayout();
+    void runDeflateInflatesToTheSameBytes_data();
+    void runDeflateInflatesToTheSameBytes();
+};
+
+void RendoraRenderTest::imageSizeMatchesThePageAt150Dpi_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QSizeF>("points");
+    QTest::addColumn<QSize>("pixels");
+    QTest::newRow("letter") << "rendora" << kLetter << QSize(1275, 1650);
+    QTest::newRow("letter, as pgraster.dll") << "pgraster.dll" << kLetter << QSize(1275, 1650);
+    // 595 x 842 points is 1239.58 x 1754.17 pixels: rounded up, as pdftoppm does.
+    QTest::newRow("A4, fractional pixels") << "rendora" << QSizeF(595, 842) << QSize(1240, 1755);
+}
+
+void RendoraRenderTest::imageSizeMatchesThePageAt150Dpi()
+{
+    QFETCH(QString, program);
+    QFETCH(QSizeF, points);
+    QFETCH(QSize, pixels);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    writePdf(pdf, {{points, {{QStringLiteral("size"), {72, 72}}}}});
+
+    const Run run = renderRun(pdf, dir.path(), program);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.standardError.isEmpty());
+    const QImage image(dir.filePath(QStringLiteral("text_pg_0001.png")));
+    QCOMPARE(image.size(), pixels);
+
+    QFile xml(dir.filePath(QStringLiteral("text.xml")));
+    QVERIFY(xml.open(QIODevice::ReadOnly));
+    const QByteArray text = xml.readAll();
+    QVERIFY(text.contains("pages=\"1\""));
+    QVERIFY(text.contains(QStringLiteral("width=\"%1\" height=\"%2\"").arg(pixels.width()).arg(pixels.height()).toUtf8()));
+}
+
+void RendoraRenderTest::pagesAreNumberedFromOneWithoutGaps()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("three.pdf"));
+    QList<DrawnPage> pages;
+    for (int n = 1; n <= 3; ++n)
+        pages.append({kLetter, {{QStringLiteral("page%1").arg(n), {100, 100}}}});
+    writePdf(pdf, pages);
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    // Pages 4 and 5 of a longer document opened before: the editor would count
+    // them as pages of this one.
+    for (const char *stale : {"text_pg_0004.png", "text_pg_0004.htm", "text_pg_0005.png"}) {
+        QFile file(out + QLatin1Char('/') + QLatin1String(stale));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    const Run run = renderRun(pdf, out);
+    QCOMPARE(run.exitCode, 0);
+    // Exactly these files: no fourth page, no temporary file left behind.
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
+             QStringList({"text.xml", "text_pg_0001.htm", "text_pg_0001.png", "text_pg_0002.htm", "text_pg_0002.png",
+                          "text_pg_0003.htm", "text_pg_0003.png"}));
+    for (int n = 1; n <= 3; ++n) {
+        const QString stem = out + QStringLiteral("/text_pg_%1").arg(n, 4, 10, QLatin1Char('0'));
+        const QList<PageTextWord> words = readPageText(stem + QStringLiteral(".htm"));
+        QCOMPARE(words.size(), 1);
+        QCOMPARE(words.first().html, QStringLiteral("page%1").arg(n)); // page n went to file n
+        QCOMPARE(QImage(stem + QStringLiteral(".png")).size(), QSize(1275, 1650));
+    }
+}
+
+void RendoraRenderTest::pageTextHoldsTheWordsWhereTheImageShowsThem()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("words.pdf"));
+    writePdf(pdf, {{kLetter, {{QStringLiteral("a<b&c"), {144, 216}}, {QStringLiteral("Grüße"), {300, 500}}}}});
+
+    QCOMPARE(renderRun(pdf, dir.path()).exitCode, 0);
+    QFile file(dir.filePath(QStringLiteral("text_pg_0001.htm")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray html = file.readAll();
+    QVERIFY(html.contains("a&lt;b&amp;c"));
+    QVERIFY(!html.contains("a<b&c"));
+    QVERIFY(html.contains(QStringLiteral("Grüße").toUtf8()));
+
+    const QList<PageTextWord> words = readPageText(file.fileName());
+    QCOMPARE(words.size(), 2);
+    const QRectF first = words.first().pixels;
+    // Drawn with its baseline at 144, 216 points: 300, 450 pixels at 150 dpi.
+    QVERIFY2(qAbs(first.left() - 300) < 6, qPrintable(QString::number(first.left())));
+    QVERIFY(first.top() < 450 && first.bottom() > 440);
+
+    const QImage image(dir.filePath(QStringLiteral("text_pg_0001.png")));
+    for (const PageTextWord &word : words)
+        QVERIFY2(inkIn(image, word.pixels.toRect()) > 50, qPrintable(word.html));
+    QCOMPARE(inkIn(image, QRect(0, 0, 250, 250)), 0);
+}
+
+void RendoraRenderTest::rotatedPageIsShownTurned_data()
+{
+    QTest::addColumn<int>("degrees");
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<QPointF>("wordCentre"); // fractions of the image
+    // The word sits near the top-left corner of the unturned page.
+    QTest::newRow("0") << 0 << QSize(1275, 1650) << QPointF(0.15, 0.1);
+    QTest::newRow("90") << 90 << QSize(1650, 1275) << QPointF(0.9, 0.15);
+    QTest::newRow("180") << 180 << QSize(1275, 1650) << QPointF(0.85, 0.9);
+    QTest::newRow("270") << 270 << QSize(1650, 1275) << QPointF(0.1, 0.85);
+}
+
+void RendoraRenderTest::rotatedPageIsShownTurned()
+{
+    QFETCH(int, degrees);
+    QFETCH(QSize, pixels);
+    QFETCH(QPointF, wordCentre);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    writePdf(plain, {{kLetter, {{QStringLiteral("corner"), {50, 90}}}}});
+    const QString turned = dir.filePath(QStringLiteral("turned.pdf"));
+    rotateWithQpdf(plain, turned, degrees);
+
+    QCOMPARE(renderRun(turned, dir.path()).exitCode, 0);
+    const QImage image(dir.filePath(QStringLiteral("text_pg_0001.png")));
+    QCOMPARE(image.size(), pixels);
+    const QList<PageTextWord> words = readPageText(dir.filePath(QStringLiteral("text_pg_0001.htm")));
+    QCOMPARE(words.size(), 1);
+    const QPointF centre = words.first().pixels.center();
+    QVERIFY2(qAbs(centre.x() / pixels.width() - wordCentre.x()) < 0.08
+                 && qAbs(centre.y() / pixels.height() - wordCentre.y()) < 0.08,
+             qPrintable(QStringLiteral("word at %1, %2").arg(centre.x()).arg(centre.y())));
+    QVERIFY(inkIn(image, words.first().pixels.toRect()) > 50);
+}
+
+void RendoraRenderTest::badInputFailsWithAReasonAndWritesNoPage_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // empty name: no input file at all
+    QTest::addColumn<bool>("encrypt");
+    QTest::addColumn<bool>("outDirExists");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("missing file") << QByteArray() << false << true << toInt(ExitCode::FileNotFound);
+    QTest::newRow("empty file") << QByteArray("") << false << true << toInt(ExitCode::NotPdf);
+    QTest::newRow("not a PDF") << QByteArray("<html>no PDF here</html>\n") << false << true << toInt(ExitCode::NotPdf);
+    QTest::newRow("damaged beyond repair") << QByteArray("%PDF-1.7\n\x01\x02garbage without objects\n%%EOF\n")
+                                           << false << true << toInt(ExitCode::Damaged);
+    QTest::newRow("password-protected") << QByteArray("draw") << true << true << toInt(ExitCode::Encrypted);
+    QTest::newRow("output folder missing") << QByteArray("draw") << false << false << toInt(ExitCode::CannotWrite);
+}
+
+void RendoraRenderTest::badInputFailsWithAReasonAndWritesNoPage()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, encrypt);
+    QFETCH(bool, outDirExists);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("in.pdf"));
+    if (contents == "draw") {
+        writePdf(pdf, {{kLetter, {{QStringLiteral("secret"), {72, 72}}}}});
+    } else if (!contents.isNull()) {
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    if (encrypt) {
+        const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+        QVERIFY(QFile::rename(pdf, plain));
+        QCOMPARE(QProcess::execute(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QStringLiteral("user"),
+                                                            QStringLiteral("owner"), QStringLiteral("256"),
+                                                            QStringLiteral("--"), plain, pdf}),
+                 0);
+    }
+    const QString out = dir.filePath(QStringLiteral("out"));
+    if (outDirExists) {
+        QVERIFY(QDir().mkpath(out));
+        // Left by an earlier run: it must not make this one look finished.
+        QFile stale(out + QStringLiteral("/text.xml"));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+    }
+
+    const Run run = renderRun(pdf, out);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.standardError.startsWith("rendora: ") && run.standardError.count('\n') == 1,
+             run.standardError.constData());
+    QVERIFY(QDir(out).entryList(QDir::Files).isEmpty());
+}
+
+void RendoraRenderTest::outputNamedAsTheInputLeavesTheInputWhole()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("in.pdf"));
+    writePdf(pdf, {{kLetter, {{QStringLiteral("keep"), {72, 72}}}}});
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    const Run run = runConverter(QStringLiteral("rendora"), {QStringLiteral("-htmlformat"), pdf, pdf});
+    QCOMPARE(run.exitCode, toInt(ExitCode::CannotWrite));
+    QVERIFY(run.standardError.startsWith("rendora: "));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("in.pdf")});
+}
+
+void RendoraRenderTest::pngIsLosslessInEachLayout_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("colourType"); // byte 25 of the file, in IHDR
+    QImage grey(97, 61, QImage::Format_RGB32);
+    QImage colour(97, 61, QImage::Format_RGB32);
+    QImage translucent(97, 61, QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        for (int x = 0; x < grey.width(); ++x) {
+            const int v = (x * 7 + y * 13) % 256;
+            grey.setPixel(x, y, qRgb(v, v, v));
+            colour.setPixel(x, y, qRgb(v, (v * 3) % 256, 255 - v));
+            translucent.setPixel(x, y, qRgba(v, (v * 5) % 256, 40, (x * 11) % 256));
+        }
+    }
+    QTest::newRow("grey page") << grey << 0;
+    QTest::newRow("colour page") << colour << 2;
+    QTest::newRow("transparency") << translucent << 6;
+}
+
+void RendoraRenderTest::pngIsLosslessInEachLayout()
+{
+    QFETCH(QImage, image);
+    QFETCH(int, colourType);
+    const QByteArray png = encodePng(image, 150);
+    QVERIFY(png.size() > 33);
+    QCOMPARE(int(quint8(png.at(25))), colourType);
+    QImage decoded;
+    QVERIFY(decoded.loadFromData(png, "PNG"));
+    QCOMPARE(decoded.size(), image.size());
+    QCOMPARE(decoded.dotsPerMeterX(), 5906);
+    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    QCOMPARE(decoded.convertToFormat(format), image.convertToFormat(format));
+}
+
+void RendoraRenderTest::runDeflateInflatesToTheSameBytes_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("distance");
+    QByteArray noise(70000, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    QTest::newRow("empty") << QByteArray() << 1;
+    QTest::newRow("one byte") << QByteArray("\xff", 1) << 1;
+    QTest::newRow("noise, no runs") << noise << 1;
+    // Runs just past the longest match leave one or two bytes that need care.
+    for (int length : {3, 258, 259, 260, 261, 516, 517})
+        QTest::newRow(qPrintable(QStringLiteral("run of %1").arg(length)))
+            << QByteArray("\x00\xff", 2) + QByteArray(length, '\x07') + "x" << 1;
+    // A long white run: the checksum of a run is computed in one step.
+    QTest::newRow("white page row by row") << QByteArray(1276 * 1650, '\xff') << 1;
+    QTest::newRow("coloured pixels repeated") << QByteArray("\x10\x20\x30").repeated(5000) + noise.left(99) << 3;
+    QTest::newRow("grey pixels, RGB distance") << QByteArray(9000, '\x80') + noise.left(5) << 3;
+    QTest::newRow("RGBA pixels") << QByteArray("\x01\x02\x03\xff").repeated(3000) << 4;
+}
+
+void RendoraRenderTest::runDeflateInflatesToTheSameBytes()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, distance);
+    const QByteArray packed = deflateRuns(reinterpret_cast<const uchar *>(data.constData()), size_t(data.size()), distance);
+    // zlib checks the stream and its Adler-32 checksum.
+    QByteArray unpacked(data.size() + 1, Qt::Uninitialized);
+    uLongf unpackedSize = uLongf(unpacked.size());
+    QCOMPARE(uncompress(reinterpret_cast<Bytef *>(unpacked.data()), &unpackedSize,
+                        reinterpret_cast<const Bytef *>(packed.constData()), uLong(packed.size())),
+             Z_OK);
+    unpacked.truncate(qsizetype(unpackedSize));
+    QCOMPARE(unpacked, data);
+}
+
+QTEST_MAIN(RendoraRenderTest)
+#include "tst_rendora_render.moc"
