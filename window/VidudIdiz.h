@@ -174,6 +174,7 @@ private:
     void setPageButtons(int page);
     void fillThumbnailStrip();
     void showThumbnail(int page, const QImage &image);
+    void showEvent(QShowEvent *event) override;
 
     bool m_opening = false;
     // Why the running opening failed; empty while it goes well.
