@@ -4,9 +4,12 @@
 #include <QThread>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 ThumbnailLoader::ThumbnailLoader(QObject *parent)
     : QObject(parent)
 {
+    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
 }
 
 ThumbnailLoader::~ThumbnailLoader()
@@ -46,10 +49,9 @@ void ThumbnailLoader::load(const QStringList &imagePaths)
         return;
     m_run = std::make_shared<Run>();
     m_run->paths = imagePaths;
-    // Leave one core to the GUI thread when there are several.
-    const int workerCount = qBound(1, QThread::idealThreadCount() - 1, int(imagePaths.size()));
+    const int workerCount = qMin(m_pool.maxThreadCount(), int(imagePaths.size()));
     for (int i = 0; i < workerCount; ++i)
-        m_workers.append(QtConcurrent::run([this, run = m_run, generation = m_generation] {
+        m_workers.append(QtConcurrent::run(&m_pool, [this, run = m_run, generation = m_generation] {
             decodePages(run, generation);
         }));
 }

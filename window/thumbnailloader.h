@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVector>
 
 #include <atomic>
@@ -50,6 +51,10 @@ private:
     void decodePages(std::shared_ptr<Run> run, int generation);
     void accept(int generation, int index, const QImage &image);
 
+    // Its own threads, one core fewer than the machine has (at least one), so
+    // the GUI thread keeps a core. Idle priority would be nicer still, but on
+    // a busy machine it starves the decoding for minutes.
+    QThreadPool m_pool;
     std::shared_ptr<Run> m_run;
     QVector<QFuture<void>> m_workers;
     int m_generation = 0;
