@@ -13,6 +13,7 @@
 class AboutDialog;
 class ConverterProcess;
 class AppDialog;
+class QImage;
 class QLabel;
 class QMovie;
 class QNetworkAccessManager;
@@ -21,6 +22,7 @@ class QProcess;
 class QProgressDialog;
 class QScrollArea;
 class QSplitDialog;
+class ThumbnailLoader;
 class labeldraw;
 
 namespace Ui {
@@ -164,6 +166,32 @@ private:
     // Whether each drawing tool's one-time hint has been shown.
     bool m_verticalHintShown = false;
     bool m_horizontalHintShown = false;
+
+    // Opening a document and showing its pages (opening.cpp, textlayer.cpp,
+    // pageview.cpp, thumbnails.cpp, dropandhelp.cpp).
+    enum class OpeningSource { FileDialog, Drop };
+    // An opening runs from the converter's start until its completion (the
+    // text layers are read after the converter has ended); a second one in
+    // between would delete the first one's page files under it.
+    bool refuseWhileOpening();
+    void deletePageFiles();
+    // The opening from the moment the document's path is known: the window
+    // names the document and the converter renders its pages.
+    void beginOpening(const QString &path, OpeningSource source);
+    void converterDone(bool ok, const QString &reason);
+    // No document: what the window shows at start-up.
+    void showNoDocument();
+    void setPageButtons(int page);
+    void fillThumbnailStrip();
+    void showThumbnail(int page, const QImage &image);
+    void showEvent(QShowEvent *event) override;
+
+    bool m_opening = false;
+    // Why the running opening failed; empty while it goes well.
+    QString m_openFailure;
+    QNetworkReply *m_textReply = nullptr;
+    QMovie *m_busyMovie = nullptr;
+    ThumbnailLoader *m_thumbnailLoader = nullptr;
 
     // Thumbnail-strip border drag.
     bool hoverStripBorder = false;

@@ -1,18 +1,238 @@
 #include "window/VidudIdiz.h"
+#include "ui_VidudIdiz.h"
+
+#include "app/settings.h"
+#include "converter/convertercommand.h"
+#include "editor/labeldraw.h"
+#include "window/converterprocess.h"
+#include "window/pngsize.h"
+#include "window/workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMovie>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProgressDialog>
+#include <QStatusBar>
 
 void VidudIdiz::on_action_Open_triggered()
 {
+    if (refuseWhileOpening())
+        return;
+    // The file comes first: cleaning the workspace before the dialog would
+    // leave the open document without its pages when the user cancels.
+    const QString path = m_prompts->openFileName(this, tr("Add File"), settings::inputDir(),
+                                                 tr("PDF File(*.pdf);;ALL files(*.*)"));
+    if (path.isEmpty())
+        return;
+
+    removeFolder(workspace::mainFolder());
+    removeFolder(workspace::uploadFolder());
+    workspace::ensureFolder(workspace::mainFolder());
+    workspace::ensureFolder(workspace::uploadFolder());
+    workspace::ensureFolder(workspace::pageFolder());
+    converter::logValue(QStringLiteral("sTempDir2"), workspace::pageFolder());
+    deletePageFiles();
+
+    beginOpening(path, OpeningSource::FileDialog);
+    // A converter that could not start has completed the opening already.
+    if (m_opening)
+        m_progressDialog->exec();
 }
 
-void VidudIdiz::removeFolder(QString)
+bool VidudIdiz::refuseWhileOpening()
 {
+    if (refuseWhileConverting())
+        return true;
+    if (!m_opening)
+        return false;
+    statusBar()->showMessage(tr("Please wait: the document is still being opened."), 5000);
+    return true;
 }
 
+// Every page file a document may have, whatever the last one's page count.
+void VidudIdiz::deletePageFiles()
+{
+    for (int page = 1; page <= workspace::maxPages; ++page) {
+        QFile::remove(workspace::pageImagePath(page));
+        QFile::remove(workspace::pageTextPath(page));
+    }
+}
+
+void VidudIdiz::removeFolder(QString folder)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return;
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        const QString path = entry.absoluteFilePath();
+        // A link is removed, never followed: a link to a folder elsewhere
+        // must not get that folder emptied.
+        if (entry.isSymLink() || !entry.isDir()) {
+            QFile::remove(path);
+            continue;
+        }
+        removeFolder(path);
+        dir.rmdir(entry.fileName());
+    }
+}
+
+void VidudIdiz::beginOpening(const QString &path, OpeningSource source)
+{
+    ui->pushButton_save->setEnabled(true);
+    setWindowTitle(m_baseTitle + QStringLiteral(" - ") + path);
+    settings::setInputDir(QFileInfo(path).absolutePath());
+    m_documentPath = path;
+
+    const QString programName =
+        source == OpeningSource::FileDialog ? converter::pgrasterName() : converter::rendoraName();
+    const ConverterRun run = converter::renderRun(programName, m_documentPath,
+                                                  workspace::pageFolder() + QStringLiteral("/text.xml"));
+    if (source == OpeningSource::FileDialog) {
+        converter::logValue(QStringLiteral("PNG FILE pgraster.dll DIR"), run.program);
+        converter::logValue(QStringLiteral("open file com"), run.commandLine);
+    }
+    m_currentImage = workspace::pageImagePath(1);
+
+    m_progressDialog->setLabelText(QStringLiteral("Loading ") + path + QStringLiteral("..."));
+    m_progressDialog->setRange(0, 0);
+    m_progressDialog->setCancelButton(nullptr);
+    m_progressDialog->setWindowModality(Qt::WindowModal);
+
+    m_opening = true;
+    m_openFailure.clear();
+    m_pageCounter = 0;
+    connect(m_converter, &ConverterProcess::done, this, &VidudIdiz::converterDone, Qt::SingleShotConnection);
+    m_converter->start(run.program, run.arguments);
+}
+
+void VidudIdiz::converterDone(bool ok, const QString &reason)
+{
+    if (!ok) {
+        m_openFailure = reason;
+        closeProgressDia();
+        return;
+    }
+    generateALLtheInfo();
+}
+
+// One page text file at a time, in page order; the first page without one
+// ends the reading.
 void VidudIdiz::generateALLtheInfo()
 {
+    ++m_pageCounter;
+    const QString path = workspace::pageTextPath(m_pageCounter);
+    if (m_pageCounter <= workspace::maxPages && QFile::exists(path)) {
+        m_textReply = m_network->get(QNetworkRequest(QUrl::fromLocalFile(path)));
+        connect(m_textReply, &QNetworkReply::finished, this, &VidudIdiz::gethtmlinfo);
+        return;
+    }
+    m_pageCounter = 0;
+    closeProgressDia();
 }
 
 void VidudIdiz::closeProgressDia()
 {
+    m_progressDialog->close();
+    if (m_busyMovie)
+        m_busyMovie->stop();
+    m_busyLabel->hide();
+    ui->pushButton_openfile->setEnabled(true);
+    show();
+    workspace::ensureFolder(workspace::mainFolder());
+    workspace::ensureFolder(workspace::uploadFolder());
+    m_opening = false;
+
+    // The size of every page from its image's header: decoding 1999 page
+    // images here would keep the window frozen for a long while.
+    QVector<QSize> imageSizes;
+    if (m_openFailure.isEmpty()) {
+        for (int page = 1; page <= workspace::maxPages; ++page) {
+            const QString path = workspace::pageImagePath(page);
+            QSize size = imageFileSize(path);
+            if (!size.isValid()) {
+                if (!QFile::exists(path))
+                    break;
+                // Counted like any page; it shows nothing and cuts nothing.
+                size = QSize(0, 0);
+            }
+            imageSizes.append(size);
+        }
+        if (imageSizes.isEmpty())
+            m_openFailure = tr("The converter wrote no page images.");
+    }
+    if (!m_openFailure.isEmpty()) {
+        // The previous document's pages are gone already, and the title names
+        // the new file: keeping either would let a cut apply one document's
+        // plan to the other.
+        const QString reason = std::exchange(m_openFailure, QString());
+        showNoDocument();
+        m_prompts->warn(this, m_baseTitle, tr("The document could not be opened.\n%1").arg(reason));
+        return;
+    }
+
+    canvas->dellineAll();
+    canvas->pieces.clear();
+    m_pageImageSizes = imageSizes;
+    m_pageCount = imageSizes.size();
+    rebuildPageStores(m_pageImageSizes);
+
+    m_pageCountText = QString::number(m_pageCount);
+    // Setting the spin box runs the page switch unless it shows 1 already.
+    const bool pageSwitchRuns = ui->spinBox_pagenumber->value() != 1;
+    ui->spinBox_pagenumber->setValue(1);
+    ui->spinBox_pagenumber->setMaximum(m_pageCount);
+    ui->label_pagenumber->setText(QLatin1Char('/') + m_pageCountText);
+    ui->pushButton_up->setEnabled(false);
+    ui->pushButton_down->setEnabled(m_pageCount >= 2);
+
+    m_currentImage = workspace::pageImagePath(1);
+    showPNG();
+    // Without a page switch the canvas would keep the previous document's
+    // pieces and delete mode for page 1.
+    if (!pageSwitchRuns)
+        loadPageIntoCanvas(1);
+    fillThumbnailStrip();
 }
 
+void VidudIdiz::showNoDocument()
+{
+    m_documentPath.clear();
+    setWindowTitle(m_baseTitle);
+    ui->pushButton_save->setEnabled(false);
+
+    m_pageCount = 0;
+    m_pageCountText.clear();
+    m_pageImageSizes.clear();
+    m_currentImage.clear();
+    rebuildPageStores(m_pageImageSizes);
+
+    canvas->dellineAll();
+    canvas->pieces.clear();
+    canvas->pageDeleteModes.clear();
+    canvas->deleteMode = false;
+    canvas->drawMode = 0;
+    canvas->imageWidth = canvas->imageHeight = 0;
+    canvas->displayWidth = canvas->displayHeight = 0;
+    QPalette blank = canvas->palette();
+    blank.setBrush(QPalette::All, QPalette::Window, Qt::white);
+    canvas->setPalette(blank);
+    canvas->setMinimumSize(0, 0);
+    canvas->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    ui->pushButton_ver->setChecked(false);
+    ui->pushButton_drawline->setChecked(false);
+    ui->pushButton_delRec->setChecked(false);
+    ui->pushButton_delRec->setText(QStringLiteral("Delete Pieces"));
+
+    {
+        // No page to switch to: the page switch would stop at once anyway.
+        const QSignalBlocker blocker(ui->spinBox_pagenumber);
+        ui->spinBox_pagenumber->setValue(0);
+    }
+    ui->label_pagenumber->setText(QStringLiteral("/Pages"));
+    fillThumbnailStrip();
+}

@@ -1,30 +1,121 @@
 #include "window/VidudIdiz.h"
+#include "ui_VidudIdiz.h"
+
+#include "editor/labeldraw.h"
+#include "window/workspace.h"
+#include "window/zoomfit.h"
+
+#include <QPixmap>
 
 void VidudIdiz::showPNG()
 {
+    const QPixmap page(m_currentImage);
+    canvas->imageWidth = page.width();
+    canvas->imageHeight = page.height();
+    if (!m_manualZoom)
+        m_zoom = zoomfit::fitted(canvas->imageWidth, canvas->imageHeight, m_zoom);
+    canvas->displayWidth = canvas->imageWidth * m_zoom;
+    canvas->displayHeight = canvas->imageHeight * m_zoom;
+
+    const QSize shown = zoomfit::displaySize(canvas->imageWidth, canvas->imageHeight, m_zoom);
+    if (page.isNull() || shown.isEmpty())
+        return; // the canvas keeps the last page's picture and size
+    const QPixmap scaled = page.scaled(shown, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    if (scaled.isNull())
+        return;
+    // The page is the canvas's background; the lines are painted over it.
+    QPalette palette = canvas->palette();
+    palette.setBrush(QPalette::All, QPalette::Window, QBrush(scaled));
+    canvas->setPalette(palette);
+    canvas->setFixedSize(shown);
 }
 
 void VidudIdiz::on_pushButton_zoomout_clicked()
 {
+    m_manualZoom = true;
+    m_zoom = zoomfit::enlarged(m_zoom);
+    showPNG();
+    canvas->zoomin();
 }
 
 void VidudIdiz::on_pushButton_zoomin_clicked()
 {
+    m_manualZoom = true;
+    m_zoom = zoomfit::reduced(m_zoom);
+    showPNG();
+    canvas->zoomout();
 }
 
 void VidudIdiz::on_pushButton_up_clicked()
 {
+    ui->spinBox_pagenumber->setValue(ui->spinBox_pagenumber->value() - 1);
 }
 
 void VidudIdiz::on_pushButton_down_clicked()
 {
+    if (m_documentPath.isEmpty())
+        return;
+    ui->spinBox_pagenumber->setValue(ui->spinBox_pagenumber->value() + 1);
+}
+
+void VidudIdiz::setPageButtons(int page)
+{
+    ui->pushButton_down->setEnabled(page != m_pageCount);
+    ui->pushButton_up->setEnabled(page != 1);
 }
 
 void VidudIdiz::pagechange()
 {
+    if (m_documentPath.isEmpty())
+        return;
+    m_manualZoom = false;
+    canvas->linesShown = false;
+    const int page = ui->spinBox_pagenumber->value();
+    if (page == 0) {
+        ui->spinBox_pagenumber->setValue(1); // runs the switch again with 1
+        return;
+    }
+    // While the first document is still converting, the spin box can name
+    // pages that have no layout yet.
+    if (page > m_pageCount)
+        return;
+    setPageButtons(page);
+
+    // Only the strip's highlight follows; its click handling must not run.
+    const bool stripConnected
+        = disconnect(ui->listwidget_view, &QListWidget::clicked, this, &VidudIdiz::viewchage);
+    ui->listwidget_view->setCurrentRow(page - 1);
+    if (stripConnected)
+        connect(ui->listwidget_view, &QListWidget::clicked, this, &VidudIdiz::viewchage, Qt::UniqueConnection);
+
+    m_currentImage = workspace::pageImagePath(page);
+    showPNG();
+    ui->pushButton_ver->setChecked(false);
+    ui->pushButton_drawline->setChecked(false);
+    canvas->drawMode = 0;
+    loadPageIntoCanvas(page);
 }
 
 void VidudIdiz::viewchage()
 {
-}
+    m_manualZoom = false;
+    const int row = ui->listwidget_view->currentRow();
+    if (row < 0 || row >= m_pageCount)
+        return;
+    ui->pushButton_ver->setChecked(false);
+    ui->pushButton_drawline->setChecked(false);
+    canvas->drawMode = 0;
 
+    // The spin box only follows: its page switch must not run a second time.
+    const bool spinConnected
+        = disconnect(ui->spinBox_pagenumber, &QSpinBox::valueChanged, this, &VidudIdiz::pagechange);
+    ui->spinBox_pagenumber->setValue(row + 1);
+    if (spinConnected)
+        connect(ui->spinBox_pagenumber, &QSpinBox::valueChanged, this, &VidudIdiz::pagechange);
+    setPageButtons(ui->spinBox_pagenumber->value());
+
+    m_currentImage = workspace::pageImagePath(row + 1);
+    showPNG();
+    loadPageIntoCanvas(row + 1);
+    canvas->delrec();
+}

@@ -1,19 +1,112 @@
 #include "window/VidudIdiz.h"
+#include "ui_VidudIdiz.h"
 
+#include "window/thumbnailloader.h"
+#include "window/workspace.h"
+
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 
-void VidudIdiz::mousePressEvent(QMouseEvent *event)
+// Every item with its page number goes in at once, with a blank picture; the
+// pages' pictures follow as the loader decodes them.
+void VidudIdiz::fillThumbnailStrip()
 {
-    QMainWindow::mousePressEvent(event);
+    if (!m_thumbnailLoader) {
+        m_thumbnailLoader = new ThumbnailLoader(this);
+        connect(m_thumbnailLoader, &ThumbnailLoader::thumbnailReady, this, &VidudIdiz::showThumbnail);
+    }
+    m_thumbnailLoader->cancel();
+    QListWidget *strip = ui->listwidget_view;
+    strip->clear();
+    if (m_pageCount == 0)
+        return;
+
+    QPixmap blank(ThumbnailLoader::side, ThumbnailLoader::side);
+    blank.fill(QColor(0xe8, 0xe8, 0xe8));
+    const QIcon placeholder(blank);
+    QStringList imagePaths;
+    imagePaths.reserve(m_pageCount);
+    for (int page = 1; page <= m_pageCount; ++page) {
+        strip->insertItem(strip->count(), new QListWidgetItem(placeholder, QString::number(page)));
+        imagePaths.append(workspace::pageImagePath(page));
+    }
+    // Unique: every opening fills the strip, and a second connection would
+    // switch pages twice per click.
+    connect(strip, &QListWidget::clicked, this, &VidudIdiz::viewchage, Qt::UniqueConnection);
+    m_thumbnailLoader->load(imagePaths);
+}
+
+void VidudIdiz::showThumbnail(int page, const QImage &image)
+{
+    QListWidgetItem *item = ui->listwidget_view->item(page - 1);
+    if (!item)
+        return;
+    // A page image that cannot be read keeps its number and gets no picture.
+    item->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+}
+
+// The strip's right border is dragged with the window's own mouse handlers:
+// the strip and the page area stand side by side in a plain layout. The
+// window's coordinates and the strip's (in the central widget) are compared
+// as they are; the zone is wide enough for the menu bar's offset not to
+// matter horizontally.
+// The layouts leave no space between the strip and the page area, so the
+// border zone lies over the page area's frame. A widget that does not track
+// the pointer swallows the moves made without a button, so the frame must
+// track them for the window to see them.
+void VidudIdiz::showEvent(QShowEvent *event)
+{
+    ui->frame_back->setMouseTracking(true);
+    QMainWindow::showEvent(event);
 }
 
 void VidudIdiz::mouseMoveEvent(QMouseEvent *event)
 {
-    QMainWindow::mouseMoveEvent(event);
+    const QPointF position = event->position();
+    const int x = position.toPoint().x();
+    const QRect strip = ui->listwidget_view->geometry();
+
+    if (draggingStripBorder) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const int limit = (screen ? screen->virtualGeometry().width() : 0) - 576;
+        if (x > limit)
+            return;
+        const int width = std::max(0, x - strip.x());
+        ui->listwidget_view->setMinimumWidth(width);
+        ui->listwidget_view->setMaximumWidth(width);
+        return;
+    }
+
+    const int stripRight = strip.x() + strip.width();
+    if (stripRight + 2 < x && x <= stripRight + 7 && position.y() > strip.y()) {
+        hoverStripBorder = true;
+        setCursor(Qt::SplitHCursor);
+        return;
+    }
+    hoverStripBorder = false;
+    setCursor(Qt::ArrowCursor);
+
+    const QRect pageArea = ui->frame_back->geometry();
+    const int pageAreaBottom = pageArea.y() + pageArea.height();
+    if (position.y() > pageAreaBottom + 2 && position.y() < pageAreaBottom + 8 && position.x() > pageArea.x()) {
+        hoverPageAreaBottom = true;
+        setCursor(Qt::SplitVCursor);
+    } else {
+        hoverPageAreaBottom = false;
+        setCursor(Qt::ArrowCursor);
+    }
 }
 
-void VidudIdiz::mouseReleaseEvent(QMouseEvent *event)
+void VidudIdiz::mousePressEvent(QMouseEvent *event)
 {
-    QMainWindow::mouseReleaseEvent(event);
+    const bool left = event->button() == Qt::LeftButton;
+    draggingStripBorder = hoverStripBorder && left;
+    pressPageAreaBottom = hoverPageAreaBottom && left;
 }
 
+void VidudIdiz::mouseReleaseEvent(QMouseEvent *)
+{
+    draggingStripBorder = false;
+    pressPageAreaBottom = false;
+}

@@ -1,0 +1,282 @@
+#include "windowfixture.h"
+
+#include "editor/labeldraw.h"
+
+#include "ui_VidudIdiz.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <QTest>
+
+// Showing pages: the fit, the zoom buttons, the page switches and the
+// thumbnail strip with its border drag, through the real window.
+class PageViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fitOnScreen();
+    void zoomButtonsHoldUntilThePageChanges();
+    void zoomBeforeAnyDocument();
+    void typingZeroShowsPageOne();
+    void pageButtons();
+    void pageSwitchEndsDrawing();
+    void stripItems();
+    void thumbnailClickSwitchesOnce();
+    void borderDrag();
+    void rightButtonStartsNoDrag();
+
+private:
+    void openPages(const QVector<QSize> &sizes);
+    QColor shownColour() const;
+    QSize canvasSize() const { return f->window->canvas->size(); }
+
+    std::unique_ptr<WindowFixture> f;
+    Ui::VidudIdiz *ui() const { return f->window->ui; }
+};
+
+void PageViewTest::init()
+{
+    f = std::make_unique<WindowFixture>();
+}
+
+void PageViewTest::cleanup()
+{
+    f.reset();
+}
+
+void PageViewTest::openPages(const QVector<QSize> &sizes)
+{
+    QVector<PageSpec> pages;
+    for (int i = 0; i < sizes.size(); ++i)
+        pages.append({sizes[i], WindowFixture::pageColour(i + 1)});
+    f->openThroughDialog(f->makeDocument(QStringLiteral("doc.pdf"), pages));
+}
+
+QColor PageViewTest::shownColour() const
+{
+    return f->window->canvas->palette().window().texture().toImage().pixelColor(3, 3);
+}
+
+void PageViewTest::fitOnScreen()
+{
+    openPages({QSize(1275, 1650), QSize(1275, 1650), QSize(1650, 1275)});
+    QCOMPARE(canvasSize(), QSize(652, 844));
+    QCOMPARE(f->window->canvas->displayWidth, 1275 * 0.512f);
+    QCOMPARE(shownColour(), WindowFixture::pageColour(1));
+
+    QTest::mouseClick(ui()->pushButton_down, Qt::LeftButton);
+    QCOMPARE(canvasSize(), QSize(652, 844));
+    QCOMPARE(shownColour(), WindowFixture::pageColour(2));
+
+    // Fitted from 0.512 on: the zoom only ever goes down.
+    QTest::mouseClick(ui()->pushButton_down, Qt::LeftButton);
+    QCOMPARE(canvasSize(), QSize(675, 522));
+    QCOMPARE(f->window->canvas->imageWidth, 1650.0f);
+}
+
+void PageViewTest::zoomButtonsHoldUntilThePageChanges()
+{
+    openPages({QSize(612, 792), QSize(612, 792)});
+    QCOMPARE(canvasSize(), QSize(612, 792));
+
+    QTest::mouseClick(ui()->pushButton_zoomout, Qt::LeftButton);
+    QTest::mouseClick(ui()->pushButton_zoomout, Qt::LeftButton);
+    QCOMPARE(canvasSize(), QSize(956, 1237));
+    QCOMPARE(f->window->canvas->displayWidth, 612 * 1.5625f);
+
+    QTest::mouseClick(ui()->pushButton_down, Qt::LeftButton);
+    QCOMPARE(canvasSize(), QSize(765, 990));
+
+    QTest::mouseClick(ui()->pushButton_zoomin, Qt::LeftButton);
+    QCOMPARE(canvasSize(), QSize(612, 792));
+    // Reducing stops at the lower bound, where the page is still visible.
+    for (int i = 0; i < 30; ++i)
+        QTest::mouseClick(ui()->pushButton_zoomin, Qt::LeftButton);
+    QCOMPARE(f->window->canvas->displayWidth, 612 * 0.05f);
+    QCOMPARE(canvasSize(), QSize(30, 39));
+    QTest::mouseClick(ui()->pushButton_zoomout, Qt::LeftButton);
+    QCOMPARE(canvasSize(), QSize(38, 49));
+}
+
+void PageViewTest::zoomBeforeAnyDocument()
+{
+    QTest::mouseClick(ui()->pushButton_zoomin, Qt::LeftButton);
+    // 0.8: a 612 x 792 page is shown smaller than at 1.0 and not fitted.
+    openPages({QSize(612, 792)});
+    QCOMPARE(canvasSize(), QSize(489, 633));
+}
+
+void PageViewTest::typingZeroShowsPageOne()
+{
+    openPages({QSize(50, 60), QSize(50, 60), QSize(50, 60)});
+    ui()->spinBox_pagenumber->setValue(3);
+    QCOMPARE(shownColour(), WindowFixture::pageColour(3));
+
+    ui()->spinBox_pagenumber->selectAll();
+    QTest::keyClicks(ui()->spinBox_pagenumber, QStringLiteral("0"));
+    QCOMPARE(ui()->spinBox_pagenumber->value(), 1);
+    QCOMPARE(shownColour(), WindowFixture::pageColour(1));
+    QCOMPARE(ui()->listwidget_view->currentRow(), 0);
+}
+
+void PageViewTest::pageButtons()
+{
+    openPages({QSize(50, 60), QSize(50, 60), QSize(50, 60)});
+    QVERIFY(!ui()->pushButton_up->isEnabled());
+    QVERIFY(ui()->pushButton_down->isEnabled());
+
+    QTest::mouseClick(ui()->pushButton_down, Qt::LeftButton);
+    QVERIFY(ui()->pushButton_up->isEnabled());
+    QVERIFY(ui()->pushButton_down->isEnabled());
+    QCOMPARE(ui()->listwidget_view->currentRow(), 1);
+
+    QTest::mouseClick(ui()->pushButton_down, Qt::LeftButton);
+    QCOMPARE(ui()->spinBox_pagenumber->value(), 3);
+    QVERIFY(!ui()->pushButton_down->isEnabled());
+    QCOMPARE(shownColour(), WindowFixture::pageColour(3));
+
+    QTest::mouseClick(ui()->pushButton_up, Qt::LeftButton);
+    QCOMPARE(ui()->spinBox_pagenumber->value(), 2);
+    QCOMPARE(shownColour(), WindowFixture::pageColour(2));
+}
+
+void PageViewTest::pageSwitchEndsDrawing()
+{
+    openPages({QSize(50, 60), QSize(50, 60)});
+    for (QAbstractButton *tool : {ui()->pushButton_ver, ui()->pushButton_drawline}) {
+        tool->setChecked(true);
+        f->window->canvas->drawMode = 2;
+        const int other = 3 - ui()->spinBox_pagenumber->value();
+        ui()->spinBox_pagenumber->setValue(other);
+        QVERIFY(!tool->isChecked());
+        QCOMPARE(f->window->canvas->drawMode, 0);
+
+        tool->setChecked(true);
+        f->window->canvas->drawMode = 2;
+        ui()->listwidget_view->setCurrentRow(3 - other - 1);
+        f->window->viewchage();
+        QVERIFY(!tool->isChecked());
+        QCOMPARE(f->window->canvas->drawMode, 0);
+    }
+}
+
+void PageViewTest::stripItems()
+{
+    openPages({QSize(120, 40), QSize(40, 120), QSize(70, 70)});
+    QListWidget *strip = ui()->listwidget_view;
+    QCOMPARE(strip->count(), 3);
+    QCOMPARE(strip->currentRow(), -1);
+    for (int row = 0; row < 3; ++row) {
+        QListWidgetItem *item = strip->item(row);
+        QCOMPARE(item->text(), QString::number(row + 1));
+        QCOMPARE(item->icon().availableSizes().value(0), QSize(85, 85));
+        // The page's own picture replaces the blank one.
+        QTRY_COMPARE(item->icon().pixmap(85, 85).toImage().pixelColor(42, 42),
+                     WindowFixture::pageColour(row + 1));
+    }
+}
+
+void PageViewTest::thumbnailClickSwitchesOnce()
+{
+    openPages({QSize(50, 60), QSize(50, 60), QSize(90, 60)});
+    QListWidget *strip = ui()->listwidget_view;
+    // A page switch from the spin box would clear this (and no stored line
+    // on page 3 would set it again); the thumbnail's own switch keeps it.
+    QCOMPARE(f->window->pageVerticalFractions.size(), 3);
+    f->window->pageVerticalFractions[2].clear();
+    f->window->pageHorizontalFractions[2].clear();
+    f->window->canvas->linesShown = true;
+
+    strip->scrollToItem(strip->item(2));
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->visualItemRect(strip->item(2)).center());
+
+    QCOMPARE(ui()->spinBox_pagenumber->value(), 3);
+    QCOMPARE(f->window->canvas->imageWidth, 90.0f);
+    QCOMPARE(shownColour(), WindowFixture::pageColour(3));
+    QVERIFY(!ui()->pushButton_down->isEnabled());
+    QVERIFY(ui()->pushButton_up->isEnabled());
+    QVERIFY(f->window->canvas->linesShown);
+
+    // After a second document the strip still leads to the page.
+    openPages({QSize(50, 60), QSize(50, 60), QSize(90, 60)});
+    QCOMPARE(f->window->pageVerticalFractions.size(), 3);
+    f->window->pageVerticalFractions[2].clear();
+    f->window->pageHorizontalFractions[2].clear();
+    f->window->canvas->linesShown = true;
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->visualItemRect(strip->item(2)).center());
+    QCOMPARE(ui()->spinBox_pagenumber->value(), 3);
+    QVERIFY(f->window->canvas->linesShown);
+}
+
+void PageViewTest::borderDrag()
+{
+    VidudIdiz *window = f->window.get();
+    // Through the window system, so that the moves go to the widget under the
+    // pointer and travel up to the window as they do for a user.
+    QWindow *handle = window->windowHandle();
+    QListWidget *strip = ui()->listwidget_view;
+    strip->setFixedWidth(100);
+    QTRY_COMPARE(strip->width(), 100);
+    const int right = strip->x() + strip->width();
+    const int y = strip->y() + 100;
+    const int limit = QGuiApplication::primaryScreen()->virtualGeometry().width() - 576;
+    QVERIFY2(right + 60 <= limit, "the screen is too narrow for this test");
+
+    // The zone: the five columns from 3 to 7 pixels right of the strip.
+    const struct
+    {
+        int offset;
+        Qt::CursorShape shape;
+    } moves[] = {{4, Qt::SplitHCursor}, {8, Qt::ArrowCursor}, {3, Qt::SplitHCursor},
+                 {2, Qt::ArrowCursor}, {7, Qt::SplitHCursor}};
+    for (const auto &move : moves) {
+        QTest::mouseMove(handle, QPoint(right + move.offset, y));
+        QVERIFY2(window->cursor().shape() == move.shape, qPrintable(QStringLiteral("%1 pixels right of the strip, over %2").arg(move.offset).arg(window->childAt(right + move.offset, y)->metaObject()->className())));
+    }
+
+    QTest::mouseMove(handle, QPoint(right + 4, y));
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(right + 4, y));
+    QTest::mouseMove(handle, QPoint(right + 54, y));
+    QTRY_COMPARE(strip->width(), 100 + 54);
+    QCOMPARE(strip->maximumWidth(), 154);
+    // Beyond the desktop's width less 576 the strip stays as it is.
+    QTest::mouseMove(handle, QPoint(limit + 1, y));
+    QCOMPARE(strip->maximumWidth(), 154);
+    QTest::mouseMove(handle, QPoint(limit, y));
+    QCOMPARE(strip->maximumWidth(), limit - strip->x());
+    // Left of the strip's own edge: no width at all.
+    QTest::mouseMove(handle, QPoint(strip->x() - 5, y));
+    QCOMPARE(strip->maximumWidth(), 0);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(strip->x() - 5, y));
+
+    // Released: moving no longer resizes.
+    QTest::mouseMove(handle, QPoint(strip->x() + 150, y));
+    QCOMPARE(strip->maximumWidth(), 0);
+}
+
+void PageViewTest::rightButtonStartsNoDrag()
+{
+    VidudIdiz *window = f->window.get();
+    // Through the window system, so that the moves go to the widget under the
+    // pointer and travel up to the window as they do for a user.
+    QWindow *handle = window->windowHandle();
+    QListWidget *strip = ui()->listwidget_view;
+    strip->setFixedWidth(100);
+    QTRY_COMPARE(strip->width(), 100);
+    const int right = strip->x() + strip->width();
+    const int y = strip->y() + 100;
+
+    QTest::mouseMove(handle, QPoint(right + 5, y));
+    QTest::mousePress(handle, Qt::RightButton, {}, QPoint(right + 5, y));
+    QTest::mouseMove(handle, QPoint(right + 45, y));
+    QTest::mouseRelease(handle, Qt::RightButton, {}, QPoint(right + 45, y));
+    QCOMPARE(strip->maximumWidth(), 100);
+}
+
+QTEST_MAIN(PageViewTest)
+#include "tst_pageview.moc"

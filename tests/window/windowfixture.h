@@ -1,0 +1,84 @@
+#pragma once
+
+#include "window/VidudIdiz.h"
+#include "window/prompts.h"
+
+#include <QColor>
+#include <QSize>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVector>
+
+#include <memory>
+
+// Answers the window's questions from a script and records what was asked.
+class ScriptedPrompts : public Prompts
+{
+public:
+    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override;
+    bool askYesNo(QWidget *parent, const QString &title, const QString &text,
+                  const QString &informativeText) override;
+    void warn(QWidget *parent, const QString &title, const QString &text) override;
+    void openExternal(const QUrl &url) override;
+
+    // Returned by the next file dialogs in turn; an empty string (or none
+    // left) is a cancelled dialog.
+    QStringList fileAnswers;
+
+    QStringList openFolders; // start folder of every open-file dialog
+    int saveDialogs = 0;
+    QStringList warnings;
+    QList<QUrl> openedUrls;
+};
+
+// One page of a prepared document.
+struct PageSpec
+{
+    QSize size;
+    QColor colour;
+};
+
+// A working directory and workspace of its own, a stand-in converter in it
+// (as pgraster.dll and rendora) and a window that uses scripted prompts.
+//
+// The stand-in copies the files prepared in "<document>.pages" into the page
+// workspace. Without such a folder it fails like a converter given a damaged
+// PDF. While "<document>.wait" exists it keeps running.
+class WindowFixture
+{
+public:
+    WindowFixture();
+    ~WindowFixture();
+
+    // A document whose run writes these pages; text files only for the first
+    // textPages pages (all when negative).
+    QString makeDocument(const QString &name, const QVector<PageSpec> &pages, int textPages = -1);
+    // Pages of one size in distinct colours.
+    QString makeDocument(const QString &name, int pageCount, QSize size = QSize(60, 80));
+    // A document the stand-in cannot convert.
+    QString makeDamagedDocument(const QString &name);
+    void removeConverter();
+
+    // Opens through the Open button and the file dialog; returns once the
+    // opening has completed.
+    void openThroughDialog(const QString &path);
+
+    QString pageFolder() const;
+    QStringList pageFiles() const; // names in the page workspace, sorted
+    // Every converter run, one line each: its arguments in brackets.
+    QStringList converterRuns() const;
+
+    static QColor pageColour(int page);
+
+    QTemporaryDir dir;
+    std::unique_ptr<VidudIdiz> window;
+    ScriptedPrompts *prompts = nullptr;
+
+private:
+    QString m_previousDir;
+    QByteArray m_previousHome;
+};
