@@ -106,12 +106,17 @@ void VidudIdiz::setPrompts(std::unique_ptr<Prompts> prompts)
     m_prompts = std::move(prompts);
 }
 
-bool VidudIdiz::refuseWhileConverting()
+bool VidudIdiz::refuseWhileBusy()
 {
-    if (!m_converter->isRunning())
-        return false;
-    statusBar()->showMessage(tr("Please wait: the converter is still working."), 5000);
-    return true;
+    if (m_converter->isRunning()) {
+        statusBar()->showMessage(tr("Please wait: the converter is still working."), 5000);
+        return true;
+    }
+    if (m_opening) {
+        statusBar()->showMessage(tr("Please wait: the document is still being opened."), 5000);
+        return true;
+    }
+    return false;
 }
 
 void VidudIdiz::on_action_Exit_triggered()

@@ -127,9 +127,11 @@ private:
     // Restores page `page` (1-based) from the stores into the canvas.
     void loadPageIntoCanvas(int page);
 
-    // Runs of the converter overwrite each other's files, so while one runs
-    // an open, a drop or a cut is refused with a word in the status bar.
-    bool refuseWhileConverting();
+    // Runs of the converter overwrite each other's files, and a cut needs the
+    // stores that an opening is still building: while a converter runs or a
+    // document is being opened, an open, a drop or a cut is refused with a
+    // word in the status bar.
+    bool refuseWhileBusy();
 
     // Line editing (lineediting.cpp). Whether the page image on screen can be
     // read: without one there is no document to draw on.
@@ -173,7 +175,6 @@ private:
     // An opening runs from the converter's start until its completion (the
     // text layers are read after the converter has ended); a second one in
     // between would delete the first one's page files under it.
-    bool refuseWhileOpening();
     void deletePageFiles();
     // The opening from the moment the document's path is known: the window
     // names the document and the converter renders its pages.
@@ -184,7 +185,6 @@ private:
     void setPageButtons(int page);
     void fillThumbnailStrip();
     void showThumbnail(int page, const QImage &image);
-    void showEvent(QShowEvent *event) override;
 
     bool m_opening = false;
     // Why the running opening failed; empty while it goes well.

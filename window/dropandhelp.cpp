@@ -29,7 +29,7 @@ void VidudIdiz::dropEvent(QDropEvent *event)
     const QString path = urls.first().toLocalFile();
     if (path.isEmpty())
         return;
-    if (refuseWhileOpening())
+    if (refuseWhileBusy())
         return;
     event->acceptProposedAction();
 

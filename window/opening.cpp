@@ -19,7 +19,7 @@
 
 void VidudIdiz::on_action_Open_triggered()
 {
-    if (refuseWhileOpening())
+    if (refuseWhileBusy())
         return;
     // The file comes first: cleaning the workspace before the dialog would
     // leave the open document without its pages when the user cancels.
@@ -40,16 +40,6 @@ void VidudIdiz::on_action_Open_triggered()
     // A converter that could not start has completed the opening already.
     if (m_opening)
         m_progressDialog->exec();
-}
-
-bool VidudIdiz::refuseWhileOpening()
-{
-    if (refuseWhileConverting())
-        return true;
-    if (!m_opening)
-        return false;
-    statusBar()->showMessage(tr("Please wait: the document is still being opened."), 5000);
-    return true;
 }
 
 // Every page file a document may have, whatever the last one's page count.

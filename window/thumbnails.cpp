@@ -52,15 +52,8 @@ void VidudIdiz::showThumbnail(int page, const QImage &image)
 // as they are; the zone is wide enough for the menu bar's offset not to
 // matter horizontally.
 // The layouts leave no space between the strip and the page area, so the
-// border zone lies over the page area's frame. A widget that does not track
-// the pointer swallows the moves made without a button, so the frame must
-// track them for the window to see them.
-void VidudIdiz::showEvent(QShowEvent *event)
-{
-    ui->frame_back->setMouseTracking(true);
-    QMainWindow::showEvent(event);
-}
-
+// border zone lies over the page area's frame; the form has the frame track
+// the pointer so that its moves without a button reach the window.
 void VidudIdiz::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF position = event->position();
