@@ -7,6 +7,7 @@
 #include "window/AboutDialog.h"
 #include "window/converterprocess.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -14,6 +15,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+
+#include <algorithm>
 
 VidudIdiz::VidudIdiz(QWidget *parent)
     : QMainWindow(parent)
@@ -45,6 +48,15 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     ui->pushButton_openfile->setToolTip(QStringLiteral("Open a pdf file to cu.t"));
     ui->pushButton_clear->setToolTip(QStringLiteral("Remove all the lines from the current page."));
     ui->pushButton_delRec->setToolTip(QStringLiteral("Remove some pieces cut from a page, or a whole page."));
+
+    // Checked, the delete button shows "Quit Delete" in bold; the layout
+    // sizes it for its normal text, so keep room for the bold one.
+    QFont bold = ui->pushButton_delRec->font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    const int widestText = std::max(boldMetrics.horizontalAdvance(QStringLiteral("Quit Delete")),
+                                    boldMetrics.horizontalAdvance(QStringLiteral("Delete Pieces")));
+    ui->pushButton_delRec->setMinimumWidth(widestText + ui->pushButton_delRec->iconSize().width() + 24);
 
     ui->progressBar_cut->hide();
     ui->label_cutinfo->hide();
