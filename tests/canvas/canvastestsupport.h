@@ -1,18 +1,18 @@
 #pragma once
 
-// What the canvas tests share: a working directory of their own, genuine
-// mouse events at fractional positions, a canvas with a page on it, and a
-// main window whose questions a script answers.
+// What the canvas tests share: genuine mouse events at fractional positions,
+// a canvas with a page on it, and a main window whose questions a script
+// answers. Each test works in a TestFolder of its own.
 
 #include "editor/labeldraw.h"
 #include "window/VidudIdiz.h"
-#include "window/prompts.h"
-#include "workingdirectory.h"
+
+#include "scriptedprompts.h"
+#include "testfolder.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QStringList>
 #include <QTest>
 #include <QVector>
 
@@ -49,41 +49,12 @@ inline QVector<float> fractionsOf(const QVector<CutLine> &lines)
     return fractions;
 }
 
-// Answers Yes or No from a script, in order, and notes every question.
-class ScriptedPrompts : public Prompts
-{
-public:
-    QVector<bool> answers;
-    QStringList questions;
-
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return QString();
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return QString();
-    }
-    bool askYesNo(QWidget *, const QString &, const QString &text, const QString &) override
-    {
-        questions.append(text);
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
-    void warn(QWidget *, const QString &, const QString &text) override
-    {
-        questions.append(text);
-    }
-    void openExternal(const QUrl &) override
-    {
-    }
-};
-
 // A main window with a real page image file on screen, as if a document had
 // been opened, without running the converter.
 class CanvasWindowFixture
 {
 public:
-    explicit CanvasWindowFixture(const TemporaryWorkingDirectory &folder, int width = 600, int height = 800)
+    explicit CanvasWindowFixture(const TestFolder &folder, int width = 600, int height = 800)
     {
         auto scripted = std::make_unique<ScriptedPrompts>();
         prompts = scripted.get();

@@ -47,7 +47,7 @@ class CanvasModelTest : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TemporaryWorkingDirectory>();
+        m_folder = std::make_unique<TestFolder>();
         QVERIFY(m_folder->isValid());
         m_canvas = std::make_unique<labeldraw>();
         putPageOnCanvas(m_canvas.get(), 600, 800);
@@ -69,7 +69,7 @@ private slots:
     void undoAgainstShortListChangesNothing();
 
 private:
-    std::unique_ptr<TemporaryWorkingDirectory> m_folder;
+    std::unique_ptr<TestFolder> m_folder;
     std::unique_ptr<labeldraw> m_canvas;
 };
 

@@ -90,7 +90,7 @@ class CanvasPaintTest : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TemporaryWorkingDirectory>();
+        m_folder = std::make_unique<TestFolder>();
         QVERIFY(m_folder->isValid());
         m_canvas = std::make_unique<labeldraw>();
         preparePage(*m_canvas);
@@ -113,7 +113,7 @@ private slots:
     void dragRepaintsWhatChanged();
 
 private:
-    std::unique_ptr<TemporaryWorkingDirectory> m_folder;
+    std::unique_ptr<TestFolder> m_folder;
     std::unique_ptr<labeldraw> m_canvas;
 };
 

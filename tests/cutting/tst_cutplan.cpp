@@ -1,5 +1,4 @@
 #include "cutplanaccess.h"
-#include "scriptedprompts.h"
 
 #include "cutting/AppDialog.h"
 #include "editor/labeldraw.h"
@@ -407,7 +406,7 @@ void CutPlanTest::clearInDeleteMode()
     drawVertical(window, 0.5f);
     QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
     togglePiece(window, 0);
-    test.prompts->yesAnswer = yes;
+    test.prompts->defaultAnswer = yes;
 
     QTest::mouseClick(window.ui->pushButton_clear, Qt::LeftButton);
     CutPlanAccess::repaint(window);
