@@ -1,8 +1,8 @@
 #pragma once
 
 // What the canvas tests share: genuine mouse events at fractional positions,
-// a canvas with a page on it, and a main window whose questions a script
-// answers. Each test works in a TestFolder of its own.
+// and fixtures of a canvas with a page on it and of a main window whose
+// questions a script answers.
 
 #include "editor/labeldraw.h"
 #include "window/VidudIdiz.h"
@@ -49,12 +49,27 @@ inline QVector<float> fractionsOf(const QVector<CutLine> &lines)
     return fractions;
 }
 
+// A bare canvas with a page of width x height at zoom 1, in a test folder of
+// its own.
+class CanvasFixture
+{
+public:
+    explicit CanvasFixture(int width = 600, int height = 800)
+    {
+        putPageOnCanvas(&canvas, width, height);
+    }
+
+    // Declared first, so that the canvas is gone before its folder.
+    TestFolder folder;
+    labeldraw canvas;
+};
+
 // A main window with a real page image file on screen, as if a document had
-// been opened, without running the converter.
+// been opened, without running the converter, in a test folder of its own.
 class CanvasWindowFixture
 {
 public:
-    explicit CanvasWindowFixture(const TestFolder &folder, int width = 600, int height = 800)
+    explicit CanvasWindowFixture(int width = 600, int height = 800)
     {
         auto scripted = std::make_unique<ScriptedPrompts>();
         prompts = scripted.get();
@@ -78,6 +93,8 @@ public:
         return window.findChild<T *>(QLatin1String(name));
     }
 
+    // Declared first, so that the window is gone before its folder.
+    TestFolder folder;
     VidudIdiz window;
     ScriptedPrompts *prompts = nullptr;
     QString pageImage;

@@ -63,16 +63,14 @@ class GridDialogTest : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TestFolder>();
-        QVERIFY(m_folder->isValid());
-        m_fixture = std::make_unique<CanvasWindowFixture>(*m_folder);
+        m_fixture = std::make_unique<CanvasWindowFixture>();
+        QVERIFY(m_fixture->folder.isValid());
         QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->window));
         m_gridButton = m_fixture->child<QPushButton>("pushButton_split");
     }
     void cleanup()
     {
         m_fixture.reset();
-        m_folder.reset();
     }
 
     void gridOfCounts_data();
@@ -85,7 +83,6 @@ private slots:
     void nothingWithoutAPage();
 
 private:
-    std::unique_ptr<TestFolder> m_folder;
     std::unique_ptr<CanvasWindowFixture> m_fixture;
     QPushButton *m_gridButton = nullptr;
 };

@@ -30,15 +30,13 @@ class LineEditingTest : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TestFolder>();
-        QVERIFY(m_folder->isValid());
-        m_fixture = std::make_unique<CanvasWindowFixture>(*m_folder);
+        m_fixture = std::make_unique<CanvasWindowFixture>();
+        QVERIFY(m_fixture->folder.isValid());
         QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->window));
     }
     void cleanup()
     {
         m_fixture.reset();
-        m_folder.reset();
     }
 
     void drawingButtonsNeedAPage();
@@ -53,7 +51,6 @@ private slots:
     void repaintsSettle();
 
 private:
-    std::unique_ptr<TestFolder> m_folder;
     std::unique_ptr<CanvasWindowFixture> m_fixture;
 };
 

@@ -75,6 +75,9 @@ float CutPlanAccess::zoom(const VidudIdiz &window)
 
 WindowUnderTest::WindowUnderTest()
 {
+    // The workspace and the log lie below folders named after these.
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessera"));
     window = std::make_unique<VidudIdiz>();
     auto scripted = std::make_unique<ScriptedPrompts>();
     prompts = scripted.get();

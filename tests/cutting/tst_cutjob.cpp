@@ -21,19 +21,12 @@ class CutJobTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void cancelledSaveLeavesTheBoxFile();
     void converterThatCannotStart();
     void boxFileThatCannotBeWritten();
     void everyPieceDeleted();
     void noDocument();
 };
-
-void CutJobTest::initTestCase()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tessera"));
-}
 
 void CutJobTest::cancelledSaveLeavesTheBoxFile()
 {

@@ -66,7 +66,6 @@ class CutPlanTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
 
     void screeningTypedText_data();
     void screeningTypedText();
@@ -88,12 +87,6 @@ private slots:
     void clearInDeleteMode();
     void clearOutsideDeleteModeAsksNothing();
 };
-
-void CutPlanTest::initTestCase()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tessera"));
-}
 
 void CutPlanTest::screeningTypedText_data()
 {
