@@ -1,18 +1,18 @@
 #pragma once
 
-// What the canvas tests share: a working directory of their own, genuine
-// mouse events at fractional positions, a canvas with a page on it, and a
-// main window whose questions a script answers.
+// What the canvas tests share: genuine mouse events at fractional positions,
+// and fixtures of a canvas with a page on it and of a main window whose
+// questions a script answers.
 
 #include "editor/labeldraw.h"
 #include "window/VidudIdiz.h"
-#include "window/prompts.h"
-#include "workingdirectory.h"
+
+#include "scriptedprompts.h"
+#include "testfolder.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QStringList>
 #include <QTest>
 #include <QVector>
 
@@ -49,41 +49,27 @@ inline QVector<float> fractionsOf(const QVector<CutLine> &lines)
     return fractions;
 }
 
-// Answers Yes or No from a script, in order, and notes every question.
-class ScriptedPrompts : public Prompts
+// A bare canvas with a page of width x height at zoom 1, in a test folder of
+// its own.
+class CanvasFixture
 {
 public:
-    QVector<bool> answers;
-    QStringList questions;
+    explicit CanvasFixture(int width = 600, int height = 800)
+    {
+        putPageOnCanvas(&canvas, width, height);
+    }
 
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return QString();
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return QString();
-    }
-    bool askYesNo(QWidget *, const QString &, const QString &text, const QString &) override
-    {
-        questions.append(text);
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
-    void warn(QWidget *, const QString &, const QString &text) override
-    {
-        questions.append(text);
-    }
-    void openExternal(const QUrl &) override
-    {
-    }
+    // Declared first, so that the canvas is gone before its folder.
+    TestFolder folder;
+    labeldraw canvas;
 };
 
 // A main window with a real page image file on screen, as if a document had
-// been opened, without running the converter.
+// been opened, without running the converter, in a test folder of its own.
 class CanvasWindowFixture
 {
 public:
-    explicit CanvasWindowFixture(const TemporaryWorkingDirectory &folder, int width = 600, int height = 800)
+    explicit CanvasWindowFixture(int width = 600, int height = 800)
     {
         auto scripted = std::make_unique<ScriptedPrompts>();
         prompts = scripted.get();
@@ -107,6 +93,8 @@ public:
         return window.findChild<T *>(QLatin1String(name));
     }
 
+    // Declared first, so that the window is gone before its folder.
+    TestFolder folder;
     VidudIdiz window;
     ScriptedPrompts *prompts = nullptr;
     QString pageImage;

@@ -47,15 +47,12 @@ class CanvasModelTest : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TemporaryWorkingDirectory>();
-        QVERIFY(m_folder->isValid());
-        m_canvas = std::make_unique<labeldraw>();
-        putPageOnCanvas(m_canvas.get(), 600, 800);
+        m_fixture = std::make_unique<CanvasFixture>();
+        QVERIFY(m_fixture->folder.isValid());
     }
     void cleanup()
     {
-        m_canvas.reset();
-        m_folder.reset();
+        m_fixture.reset();
     }
 
     void gridAndItsUndo_data();
@@ -69,8 +66,7 @@ private slots:
     void undoAgainstShortListChangesNothing();
 
 private:
-    std::unique_ptr<TemporaryWorkingDirectory> m_folder;
-    std::unique_ptr<labeldraw> m_canvas;
+    std::unique_ptr<CanvasFixture> m_fixture;
 };
 
 void CanvasModelTest::gridAndItsUndo_data()
@@ -90,7 +86,7 @@ void CanvasModelTest::gridAndItsUndo()
 {
     QFETCH(float, h);
     QFETCH(float, v);
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     canvas.addHorizontalLine(50, 600);
     canvas.addVertical(50, 800);
 
@@ -109,7 +105,7 @@ void CanvasModelTest::gridAndItsUndo()
 
 void CanvasModelTest::deletedLineComesBackByUndo()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     for (float x : {100.0f, 200.0f, 300.0f})
         canvas.addVertical(x, 800);
     canvas.selectionKind = VerticalKind;
@@ -128,7 +124,7 @@ void CanvasModelTest::deletedLineComesBackByUndo()
 
 void CanvasModelTest::moveUndosReachBackThreeLines()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&canvas));
     for (float x : {100.0f, 200.0f, 300.0f, 400.0f})
@@ -155,7 +151,7 @@ void CanvasModelTest::moveUndosReachBackThreeLines()
 
 void CanvasModelTest::zoomLaysLinesOutFromFractions()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     putPageOnCanvas(&canvas, 1000, 800);
     canvas.addVertical(500, 800);
     canvas.addHorizontalLine(200, 1000);
@@ -174,7 +170,7 @@ void CanvasModelTest::zoomLaysLinesOutFromFractions()
 
 void CanvasModelTest::deleteAllCannotBeUndone()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     canvas.addVerHor(2, 2);
     canvas.addVertical(10, 800);
     canvas.undoStack.append(cutlines::lineRecord(VerticalKind, AddOp, canvas.verticalLines.last(), 600, 800));
@@ -193,7 +189,7 @@ void CanvasModelTest::deleteAllCannotBeUndone()
 
 void CanvasModelTest::pageWithoutPiecesGetsTheWholePage()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     QSignalSpy stored(&canvas, &labeldraw::updateRecandLine);
     QVector<Piece> pagePieces;
     canvas.loadPageLayout({-1, 0.25f}, {-1}, pagePieces);
@@ -236,7 +232,7 @@ void CanvasModelTest::undoAgainstShortListChangesNothing()
 {
     QFETCH(UndoRecord, record);
     QFETCH(int, moveUndoDepth);
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     canvas.addVertical(300, 800);
     canvas.moveUndoDepth = moveUndoDepth;
     canvas.undoStack.append(record);

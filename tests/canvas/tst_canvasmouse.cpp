@@ -36,17 +36,14 @@ class CanvasMouseTest : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TemporaryWorkingDirectory>();
-        QVERIFY(m_folder->isValid());
-        m_canvas = std::make_unique<labeldraw>();
-        putPageOnCanvas(m_canvas.get(), 600, 800);
-        m_canvas->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_canvas.get()));
+        m_fixture = std::make_unique<CanvasFixture>();
+        QVERIFY(m_fixture->folder.isValid());
+        m_fixture->canvas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->canvas));
     }
     void cleanup()
     {
-        m_canvas.reset();
-        m_folder.reset();
+        m_fixture.reset();
     }
 
     void hitTolerance_data();
@@ -63,8 +60,7 @@ private slots:
     void pressRemovesHints();
 
 private:
-    std::unique_ptr<TemporaryWorkingDirectory> m_folder;
-    std::unique_ptr<labeldraw> m_canvas;
+    std::unique_ptr<CanvasFixture> m_fixture;
 };
 
 void CanvasMouseTest::hitTolerance_data()
@@ -86,7 +82,7 @@ void CanvasMouseTest::hitTolerance()
 {
     QFETCH(QPointF, pointer);
     QFETCH(bool, onLine);
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     canvas.addHorizontalLine(100, 600);
     canvas.addVertical(200, 800);
 
@@ -101,7 +97,7 @@ void CanvasMouseTest::hitTolerance()
 
 void CanvasMouseTest::crossingPicksHorizontalLine()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     canvas.addVertical(200, 800);
     canvas.addHorizontalLine(100, 600);
     QSignalSpy position(&canvas, &labeldraw::updatePosition);
@@ -136,7 +132,7 @@ void CanvasMouseTest::pressNearLineInDrawingModePicks()
 {
     QFETCH(int, drawMode);
     QFETCH(QPoint, pointer);
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     canvas.addVertical(300, 800);
     canvas.addHorizontalLine(200, 600);
     canvas.drawMode = drawMode;
@@ -151,7 +147,7 @@ void CanvasMouseTest::pressNearLineInDrawingModePicks()
 
 void CanvasMouseTest::doubleClickAddsTwoLines()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     canvas.drawMode = VerticalKind;
     const QPoint at(250, 400);
 
@@ -172,7 +168,7 @@ void CanvasMouseTest::doubleClickAddsTwoLines()
 
 void CanvasMouseTest::dragInsideBandChangesNothing()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     canvas.addVertical(200, 800);
     canvas.addVertical(400, 800);
     const QVector<CutLine> before = canvas.verticalLines;
@@ -193,7 +189,7 @@ void CanvasMouseTest::dragInsideBandChangesNothing()
 
 void CanvasMouseTest::dragMovesLineWithOneRecord()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     for (float x : {100.0f, 200.0f, 300.0f})
         canvas.addVertical(x, 800);
     QSignalSpy position(&canvas, &labeldraw::updatePosition);
@@ -238,7 +234,7 @@ void CanvasMouseTest::contextMenuDelete()
 {
     QFETCH(bool, dragFirst);
     QFETCH(QString, entry);
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     canvas.addVertical(200, 800);
     canvas.addVertical(400, 800);
 
@@ -258,7 +254,7 @@ void CanvasMouseTest::contextMenuDelete()
 
 void CanvasMouseTest::pressInDeleteModeTogglesPiece()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     canvas.addVertical(300, 800);
     canvas.deleteMode = true;
     canvas.repaint(); // builds the two pieces
@@ -282,7 +278,7 @@ void CanvasMouseTest::pressInDeleteModeTogglesPiece()
 
 void CanvasMouseTest::pressRemovesHints()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     QPointer<QLabel> hint = new QLabel(&canvas);
     canvas.verticalHint = hint;
     QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));

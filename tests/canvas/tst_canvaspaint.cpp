@@ -49,9 +49,8 @@ QImage diskAt(const QImage &image, const QPoint &centre)
     return image.copy(QRect(centre - QPoint(11, 11), QSize(23, 23)));
 }
 
-void preparePage(labeldraw &canvas)
+void greyAroundThePage(labeldraw &canvas)
 {
-    putPageOnCanvas(&canvas, canvasWidth, canvasHeight);
     QPalette palette = canvas.palette();
     palette.setBrush(QPalette::Window, pageGrey);
     canvas.setPalette(palette);
@@ -90,15 +89,13 @@ class CanvasPaintTest : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TemporaryWorkingDirectory>();
-        QVERIFY(m_folder->isValid());
-        m_canvas = std::make_unique<labeldraw>();
-        preparePage(*m_canvas);
+        m_fixture = std::make_unique<CanvasFixture>(canvasWidth, canvasHeight);
+        QVERIFY(m_fixture->folder.isValid());
+        greyAroundThePage(m_fixture->canvas);
     }
     void cleanup()
     {
-        m_canvas.reset();
-        m_folder.reset();
+        m_fixture.reset();
     }
 
     void nothingBeforePageShown();
@@ -113,13 +110,12 @@ private slots:
     void dragRepaintsWhatChanged();
 
 private:
-    std::unique_ptr<TemporaryWorkingDirectory> m_folder;
-    std::unique_ptr<labeldraw> m_canvas;
+    std::unique_ptr<CanvasFixture> m_fixture;
 };
 
 void CanvasPaintTest::nothingBeforePageShown()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     canvas.addVerHor(1, 1);
     canvas.imageWidth = 0;
     canvas.imageHeight = 0;
@@ -157,7 +153,7 @@ void CanvasPaintTest::linePens()
     QFETCH(int, selectionKind);
     QFETCH(bool, dragging);
     QFETCH(bool, dotted);
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     const bool vertical = kind == VerticalKind;
     if (vertical)
         canvas.addVertical(canvasWidth / 2, canvasHeight);
@@ -190,7 +186,7 @@ void CanvasPaintTest::linePens()
 
 void CanvasPaintTest::diskPerKeptPiece()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     // Without lines the whole page is one piece, numbered in its middle.
     QImage image = rendered(canvas);
     QCOMPARE(canvas.pieces.size(), 1);
@@ -209,7 +205,7 @@ void CanvasPaintTest::diskPerKeptPiece()
 
 void CanvasPaintTest::deletedPieceHatchedAndSkipsNumber()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     canvas.addVerHor(1, 1);
     const QImage reference = rendered(canvas);
 
@@ -255,7 +251,7 @@ void CanvasPaintTest::orderButtonSignal()
 {
     QFETCH(QVector<float>, vertical);
     QFETCH(QVector<float>, horizontal);
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     QVector<Piece> none;
     canvas.linesShown = true;
     canvas.loadPageLayout(horizontal, vertical, none);
@@ -268,7 +264,7 @@ void CanvasPaintTest::orderButtonSignal()
 
 void CanvasPaintTest::signalsInOrder()
 {
-    labeldraw &canvas = *m_canvas;
+    labeldraw &canvas = m_fixture->canvas;
     QStringList heard;
     connect(&canvas, &labeldraw::updateMainButton, &canvas, [&heard] { heard << "updateMainButton"; });
     connect(&canvas, &labeldraw::updateRecandLine, &canvas, [&heard] { heard << "updateRecandLine"; });
@@ -304,7 +300,8 @@ void CanvasPaintTest::dragRepaintsWhatChanged()
     QFETCH(bool, deleteMode);
     QFETCH(QVector<int>, steps);
     RecordingCanvas canvas;
-    preparePage(canvas);
+    putPageOnCanvas(&canvas, canvasWidth, canvasHeight);
+    greyAroundThePage(canvas);
     canvas.addVerHor(grid, grid);
     canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&canvas));

@@ -63,16 +63,14 @@ class GridDialogTest : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TemporaryWorkingDirectory>();
-        QVERIFY(m_folder->isValid());
-        m_fixture = std::make_unique<CanvasWindowFixture>(*m_folder);
+        m_fixture = std::make_unique<CanvasWindowFixture>();
+        QVERIFY(m_fixture->folder.isValid());
         QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->window));
         m_gridButton = m_fixture->child<QPushButton>("pushButton_split");
     }
     void cleanup()
     {
         m_fixture.reset();
-        m_folder.reset();
     }
 
     void gridOfCounts_data();
@@ -85,7 +83,6 @@ private slots:
     void nothingWithoutAPage();
 
 private:
-    std::unique_ptr<TemporaryWorkingDirectory> m_folder;
     std::unique_ptr<CanvasWindowFixture> m_fixture;
     QPushButton *m_gridButton = nullptr;
 };
@@ -215,7 +212,7 @@ void GridDialogTest::deleteModeQuestion()
     canvas->deleteMode = true;
     deletePieces->setChecked(true);
     deletePieces->setText(QStringLiteral("Quit Delete"));
-    m_fixture->prompts->answers = {answer};
+    m_fixture->prompts->yesAnswers = {answer};
 
     bool seen = false;
     whenGridDialogShows(&m_fixture->window,
@@ -228,7 +225,8 @@ void GridDialogTest::deleteModeQuestion()
     // A dialog that did not open at once does not open later either.
     QTest::qWait(100);
 
-    QCOMPARE(m_fixture->prompts->questions, QStringList{"Do you want to quit delete mode"});
+    QCOMPARE(m_fixture->prompts->questions, QStringList{"|Do you want to quit delete mode|"});
+    QVERIFY(m_fixture->prompts->warnings.isEmpty());
     QCOMPARE(seen, answer);
     QCOMPARE(canvas->deleteMode, !answer);
     QCOMPARE(deletePieces->isChecked(), !answer);

@@ -30,15 +30,13 @@ class LineEditingTest : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TemporaryWorkingDirectory>();
-        QVERIFY(m_folder->isValid());
-        m_fixture = std::make_unique<CanvasWindowFixture>(*m_folder);
+        m_fixture = std::make_unique<CanvasWindowFixture>();
+        QVERIFY(m_fixture->folder.isValid());
         QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->window));
     }
     void cleanup()
     {
         m_fixture.reset();
-        m_folder.reset();
     }
 
     void drawingButtonsNeedAPage();
@@ -53,7 +51,6 @@ private slots:
     void repaintsSettle();
 
 private:
-    std::unique_ptr<TemporaryWorkingDirectory> m_folder;
     std::unique_ptr<CanvasWindowFixture> m_fixture;
 };
 
@@ -134,10 +131,11 @@ void LineEditingTest::drawingButtonInDeleteModeAsks()
     canvas->deleteMode = true;
     deletePieces->setChecked(true);
     deletePieces->setText(QStringLiteral("Quit Delete"));
-    m_fixture->prompts->answers = {answer};
+    m_fixture->prompts->yesAnswers = {answer};
 
     QTest::mouseClick(own, Qt::LeftButton);
-    QCOMPARE(m_fixture->prompts->questions, QStringList{"Do you want to quit delete mode"});
+    QCOMPARE(m_fixture->prompts->questions, QStringList{"|Do you want to quit delete mode|"});
+    QVERIFY(m_fixture->prompts->warnings.isEmpty());
     QCOMPARE(own->isChecked(), answer);
     QCOMPARE(canvas->deleteMode, !answer);
     QCOMPARE(deletePieces->isChecked(), !answer);

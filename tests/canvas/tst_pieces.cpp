@@ -3,7 +3,7 @@
 
 #include "cutting/pieces.h"
 #include "editor/piecemarks.h"
-#include "workingdirectory.h"
+#include "testfolder.h"
 
 #include <QTest>
 
@@ -50,7 +50,7 @@ class PiecesTest : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TemporaryWorkingDirectory>();
+        m_folder = std::make_unique<TestFolder>();
         QVERIFY(m_folder->isValid());
     }
     void cleanup()
@@ -67,7 +67,7 @@ private slots:
     void changedMarksOfAMovedLine();
 
 private:
-    std::unique_ptr<TemporaryWorkingDirectory> m_folder;
+    std::unique_ptr<TestFolder> m_folder;
 };
 
 void PiecesTest::cutsAndPieces_data()

@@ -1,14 +1,11 @@
 #include "cutplanaccess.h"
 
-#include "scriptedprompts.h"
-
 #include "cutting/pieces.h"
 #include "editor/labeldraw.h"
 #include "ui_VidudIdiz.h"
 #include "window/VidudIdiz.h"
 #include "window/workspace.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QSignalBlocker>
@@ -77,28 +74,25 @@ float CutPlanAccess::zoom(const VidudIdiz &window)
 }
 
 WindowUnderTest::WindowUnderTest()
-    : m_previousDir(QDir::currentPath())
 {
-    // The workspace and the log derive from these; pointing them into the
-    // temporary folder keeps every test apart from the user's files and from
-    // each other.
-    qputenv("XDG_CACHE_HOME", m_dir.filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
-    QDir::setCurrent(m_dir.path());
+    // The workspace and the log lie below folders named after these.
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessera"));
     window = std::make_unique<VidudIdiz>();
     auto scripted = std::make_unique<ScriptedPrompts>();
     prompts = scripted.get();
     window->setPrompts(std::move(scripted));
 }
 
+// The window goes while its folder is still the working directory: it may
+// write there as it closes.
 WindowUnderTest::~WindowUnderTest()
 {
     window.reset();
-    QDir::setCurrent(m_previousDir);
 }
 
 QByteArray WindowUnderTest::boxFile() const
 {
-    QFile file(m_dir.filePath(QStringLiteral("box.txt")));
+    QFile file(m_folder.filePath(QStringLiteral("box.txt")));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no box.txt)");
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "scriptedprompts.h"
+#include "testfolder.h"
+
 #include <QSize>
 #include <QString>
 #include <QVector>
+
+#include <memory>
 
 class VidudIdiz;
 
@@ -25,28 +30,20 @@ struct CutPlanAccess
     static float zoom(const VidudIdiz &window);
 };
 
-#include <QTemporaryDir>
-
-#include <memory>
-
-class ScriptedPrompts;
-
-// A window in a working directory and workspace of its own, answering its
-// questions from a script.
+// A window in a TestFolder of its own, answering its questions from a script.
 class WindowUnderTest
 {
 public:
     WindowUnderTest();
     ~WindowUnderTest();
 
-    bool isValid() const { return m_dir.isValid(); }
-    QString path(const QString &name) const { return m_dir.filePath(name); }
+    bool isValid() const { return m_folder.isValid(); }
+    QString path(const QString &name) const { return m_folder.filePath(name); }
     QByteArray boxFile() const;
 
     std::unique_ptr<VidudIdiz> window;
     ScriptedPrompts *prompts = nullptr;
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previousDir;
+    TestFolder m_folder;
 };

@@ -1,5 +1,4 @@
 #include "cutplanaccess.h"
-#include "scriptedprompts.h"
 
 #include "editor/labeldraw.h"
 #include "ui_VidudIdiz.h"
@@ -22,19 +21,12 @@ class CutJobTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void cancelledSaveLeavesTheBoxFile();
     void converterThatCannotStart();
     void boxFileThatCannotBeWritten();
     void everyPieceDeleted();
     void noDocument();
 };
-
-void CutJobTest::initTestCase()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tessera"));
-}
 
 void CutJobTest::cancelledSaveLeavesTheBoxFile()
 {
@@ -51,9 +43,10 @@ void CutJobTest::cancelledSaveLeavesTheBoxFile()
     QTest::mouseClick(window.ui->pushButton_save, Qt::LeftButton);
 
     QCOMPARE(test.boxFile(), QByteArray("0 0 0 612 792 \n1 0 0 612 792 \n2 0 0 612 792 \n"));
-    QCOMPARE(test.prompts->saveCaptions, QStringList{QStringLiteral("Save File")});
-    QCOMPARE(test.prompts->saveFolders, QStringList{workspace::pageFolder()});
-    QCOMPARE(test.prompts->saveFilters, QStringList{QStringLiteral("PDF File (*.PDF);;All Files (*.*)")});
+    QCOMPARE(test.prompts->saveDialogs.size(), 1);
+    QCOMPARE(test.prompts->saveDialogs[0].caption, QStringLiteral("Save File"));
+    QCOMPARE(test.prompts->saveDialogs[0].folder, workspace::pageFolder());
+    QCOMPARE(test.prompts->saveDialogs[0].filter, QStringLiteral("PDF File (*.PDF);;All Files (*.*)"));
     QCOMPARE(window.outputPath, QString());
     QVERIFY(window.ui->progressBar_cut->isHidden());
     QVERIFY(window.canvas->isEnabled());
@@ -68,7 +61,7 @@ void CutJobTest::converterThatCannotStart()
     CutPlanAccess::openPages(window, pdf, {portrait});
     // No converter in the working directory. A name typed without a suffix
     // gets ".pdf".
-    test.prompts->saveAnswer = test.path("cut pages");
+    test.prompts->fileAnswers = {test.path("cut pages")};
     const QString out = test.path("cut pages.pdf");
     const QString d = QDir::currentPath();
     QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("PNG FILE CMD \"\"%1/rendora\" -crop \"%1/box.txt\" \"%2\" \"%3\"\" ")
@@ -80,17 +73,16 @@ void CutJobTest::converterThatCannotStart()
     QCOMPARE(window.outputPath, out);
     QVERIFY(test.prompts->warnings.first().contains(QStringLiteral("rendora could not be started")));
     QVERIFY(test.prompts->questions.isEmpty());
-    QVERIFY(test.prompts->opened.isEmpty());
+    QVERIFY(test.prompts->openedUrls.isEmpty());
     QVERIFY(window.canvas->isEnabled());
     QVERIFY(window.ui->listwidget_view->isEnabled());
     QVERIFY(window.ui->progressBar_cut->isHidden());
     QVERIFY(window.ui->label_cutinfo->isHidden());
     QVERIFY(!QFile::exists(out));
 
-    // The window takes the next job.
-    test.prompts->saveAnswer.clear();
+    // The window takes the next job (its save dialog, cancelled: no answer is left).
     window.on_action_Save_triggered();
-    QCOMPARE(test.prompts->saveCaptions.size(), 2);
+    QCOMPARE(test.prompts->saveDialogs.size(), 2);
 }
 
 void CutJobTest::boxFileThatCannotBeWritten()
@@ -99,13 +91,13 @@ void CutJobTest::boxFileThatCannotBeWritten()
     VidudIdiz &window = *test.window;
     CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait});
     QVERIFY(QDir().mkdir(test.path("box.txt")));
-    test.prompts->saveAnswer = test.path("out.pdf");
+    test.prompts->fileAnswers = {test.path("out.pdf")};
 
     window.on_action_Save_triggered();
 
     QCOMPARE(test.prompts->warnings.size(), 1);
     QVERIFY(test.prompts->warnings.first().contains(QStringLiteral("box.txt")));
-    QVERIFY(test.prompts->saveCaptions.isEmpty());
+    QVERIFY(test.prompts->saveDialogs.isEmpty());
     QVERIFY(window.ui->progressBar_cut->isHidden());
 }
 
@@ -120,14 +112,14 @@ void CutJobTest::everyPieceDeleted()
         window.canvas->pieces[0].deleted = 1;
         emit window.canvas->updateRecandLine();
     }
-    test.prompts->saveAnswer = test.path("out.pdf");
+    test.prompts->fileAnswers = {test.path("out.pdf")};
 
     window.on_action_Save_triggered();
 
     QCOMPARE(test.prompts->warnings,
              QStringList{QStringLiteral("Cut and Save|Every piece is deleted: there is nothing to cut.")});
     QCOMPARE(test.boxFile(), QByteArray());
-    QVERIFY(test.prompts->saveCaptions.isEmpty());
+    QVERIFY(test.prompts->saveDialogs.isEmpty());
     QVERIFY(window.ui->progressBar_cut->isHidden());
 }
 
@@ -135,9 +127,9 @@ void CutJobTest::noDocument()
 {
     WindowUnderTest test;
     VidudIdiz &window = *test.window;
-    test.prompts->saveAnswer = test.path("out.pdf");
+    test.prompts->fileAnswers = {test.path("out.pdf")};
     window.on_action_Save_triggered();
-    QVERIFY(test.prompts->saveCaptions.isEmpty());
+    QVERIFY(test.prompts->saveDialogs.isEmpty());
     QVERIFY(test.prompts->warnings.isEmpty());
 }
 

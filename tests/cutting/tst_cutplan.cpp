@@ -1,5 +1,4 @@
 #include "cutplanaccess.h"
-#include "scriptedprompts.h"
 
 #include "cutting/AppDialog.h"
 #include "editor/labeldraw.h"
@@ -67,7 +66,6 @@ class CutPlanTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
 
     void screeningTypedText_data();
     void screeningTypedText();
@@ -89,12 +87,6 @@ private slots:
     void clearInDeleteMode();
     void clearOutsideDeleteModeAsksNothing();
 };
-
-void CutPlanTest::initTestCase()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tessera"));
-}
 
 void CutPlanTest::screeningTypedText_data()
 {
@@ -407,7 +399,7 @@ void CutPlanTest::clearInDeleteMode()
     drawVertical(window, 0.5f);
     QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
     togglePiece(window, 0);
-    test.prompts->yesAnswer = yes;
+    test.prompts->defaultAnswer = yes;
 
     QTest::mouseClick(window.ui->pushButton_clear, Qt::LeftButton);
     CutPlanAccess::repaint(window);

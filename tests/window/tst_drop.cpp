@@ -134,7 +134,8 @@ void DropTest::dropOpensWithTheBusyAnimation()
     const QString folder = QFileInfo(document).absolutePath();
     QCOMPARE(settings::inputDir(), folder);
     QTest::mouseClick(ui()->pushButton_openfile, Qt::LeftButton);
-    QCOMPARE(f->prompts->openFolders, QStringList(folder));
+    QCOMPARE(f->prompts->openDialogs.size(), 1);
+    QCOMPARE(f->prompts->openDialogs.first().folder, folder);
 
     // The one animation serves the next drop as well.
     QMovie *movie = busy->movie();

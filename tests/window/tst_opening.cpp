@@ -94,9 +94,9 @@ void OpeningTest::controls()
 void OpeningTest::openShortcutAndButtonAskForAFile()
 {
     QTest::keyClick(f->window.get(), Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(f->prompts->openFolders.size(), 1);
+    QCOMPARE(f->prompts->openDialogs.size(), 1);
     QTest::mouseClick(ui()->pushButton_openfile, Qt::LeftButton);
-    QCOMPARE(f->prompts->openFolders.size(), 2);
+    QCOMPARE(f->prompts->openDialogs.size(), 2);
     // Both cancelled: nothing was run.
     QVERIFY(f->converterRuns().isEmpty());
 }
@@ -156,7 +156,7 @@ void OpeningTest::mainFoldersEmptied()
 void OpeningTest::dialogStartsInTheLastFolder()
 {
     QTest::mouseClick(ui()->pushButton_openfile, Qt::LeftButton);
-    QCOMPARE(f->prompts->openFolders.value(0), QStringLiteral("."));
+    QCOMPARE(f->prompts->openDialogs.value(0).folder, QStringLiteral("."));
 
     QDir(f->dir.path()).mkpath(QStringLiteral("papers"));
     f->openThroughDialog(f->makeDocument(QStringLiteral("papers/doc.pdf"), 1));
@@ -164,7 +164,7 @@ void OpeningTest::dialogStartsInTheLastFolder()
     QCOMPARE(settings::inputDir(), folder);
 
     QTest::mouseClick(ui()->pushButton_openfile, Qt::LeftButton);
-    QCOMPARE(f->prompts->openFolders.value(2), folder);
+    QCOMPARE(f->prompts->openDialogs.value(2).folder, folder);
 }
 
 void OpeningTest::pageCount_data()
@@ -333,14 +333,14 @@ void OpeningTest::openRefusedWhileConverting()
     static_cast<QObject *>(f->window.get())->event(&drop);
 
     QTest::keyClick(f->window.get(), Qt::Key_O, Qt::ControlModifier);
-    QVERIFY(f->prompts->openFolders.isEmpty());
+    QVERIFY(f->prompts->openDialogs.isEmpty());
     QVERIFY(!f->window->statusBar()->currentMessage().isEmpty());
 
     QFile::remove(slow + QStringLiteral(".wait"));
     QTRY_COMPARE(ui()->label_pagenumber->text(), QStringLiteral("/2"));
     QCOMPARE(f->converterRuns().size(), 1);
     QTest::keyClick(f->window.get(), Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(f->prompts->openFolders.size(), 1);
+    QCOMPARE(f->prompts->openDialogs.size(), 1);
 }
 
 QTEST_MAIN(OpeningTest)

@@ -11,6 +11,19 @@
 
 // Showing pages: the fit, the zoom buttons, the page switches and the
 // thumbnail strip with its border drag, through the real window.
+// The thumbnail strip narrowed to 100 pixels, and the row 100 pixels down at
+// its right edge, where the border drags start. The moves go through the
+// window system, so that they reach the widget under the pointer and travel
+// up to the window as they do for a user.
+struct StripBorder
+{
+    QWindow *handle;
+    QListWidget *strip;
+    int right;
+    int y;
+    bool narrowed; // the layout may take a moment to give the strip its width
+};
+
 class PageViewTest : public QObject
 {
     Q_OBJECT
@@ -34,6 +47,7 @@ private:
     void openPages(const QVector<QSize> &sizes);
     QColor shownColour() const;
     QSize canvasSize() const { return f->window->canvas->size(); }
+    StripBorder narrowStrip() const;
 
     std::unique_ptr<WindowFixture> f;
     Ui::VidudIdiz *ui() const { return f->window->ui; }
@@ -213,17 +227,19 @@ void PageViewTest::thumbnailClickSwitchesOnce()
     QVERIFY(f->window->canvas->linesShown);
 }
 
+StripBorder PageViewTest::narrowStrip() const
+{
+    QListWidget *strip = ui()->listwidget_view;
+    strip->setFixedWidth(100);
+    const bool narrowed = QTest::qWaitFor([strip] { return strip->width() == 100; });
+    return {f->window->windowHandle(), strip, strip->x() + strip->width(), strip->y() + 100, narrowed};
+}
+
 void PageViewTest::borderDrag()
 {
     VidudIdiz *window = f->window.get();
-    // Through the window system, so that the moves go to the widget under the
-    // pointer and travel up to the window as they do for a user.
-    QWindow *handle = window->windowHandle();
-    QListWidget *strip = ui()->listwidget_view;
-    strip->setFixedWidth(100);
-    QTRY_COMPARE(strip->width(), 100);
-    const int right = strip->x() + strip->width();
-    const int y = strip->y() + 100;
+    const auto [handle, strip, right, y, narrowed] = narrowStrip();
+    QVERIFY2(narrowed, qPrintable(QStringLiteral("the strip is %1 pixels wide").arg(strip->width())));
     const int limit = QGuiApplication::primaryScreen()->virtualGeometry().width() - 576;
     QVERIFY2(right + 60 <= limit, "the screen is too narrow for this test");
 
@@ -261,15 +277,8 @@ void PageViewTest::borderDrag()
 
 void PageViewTest::rightButtonStartsNoDrag()
 {
-    VidudIdiz *window = f->window.get();
-    // Through the window system, so that the moves go to the widget under the
-    // pointer and travel up to the window as they do for a user.
-    QWindow *handle = window->windowHandle();
-    QListWidget *strip = ui()->listwidget_view;
-    strip->setFixedWidth(100);
-    QTRY_COMPARE(strip->width(), 100);
-    const int right = strip->x() + strip->width();
-    const int y = strip->y() + 100;
+    const auto [handle, strip, right, y, narrowed] = narrowStrip();
+    QVERIFY2(narrowed, qPrintable(QStringLiteral("the strip is %1 pixels wide").arg(strip->width())));
 
     QTest::mouseMove(handle, QPoint(right + 5, y));
     QTest::mousePress(handle, Qt::RightButton, {}, QPoint(right + 5, y));

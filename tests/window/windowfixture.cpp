@@ -6,37 +6,9 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
 
 #include "ui_VidudIdiz.h"
-
-QString ScriptedPrompts::openFileName(QWidget *, const QString &, const QString &folder, const QString &)
-{
-    openFolders.append(folder);
-    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
-}
-
-QString ScriptedPrompts::saveFileName(QWidget *, const QString &, const QString &, const QString &)
-{
-    ++saveDialogs;
-    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
-}
-
-bool ScriptedPrompts::askYesNo(QWidget *, const QString &, const QString &, const QString &)
-{
-    return false;
-}
-
-void ScriptedPrompts::warn(QWidget *, const QString &, const QString &text)
-{
-    warnings.append(text);
-}
-
-void ScriptedPrompts::openExternal(const QUrl &url)
-{
-    openedUrls.append(url);
-}
 
 namespace {
 
@@ -66,16 +38,9 @@ void writeExecutable(const QString &path, const QByteArray &content)
 } // namespace
 
 WindowFixture::WindowFixture()
-    : m_previousDir(QDir::currentPath())
-    , m_previousHome(qgetenv("HOME"))
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessera"));
-    QStandardPaths::setTestModeEnabled(true);
-    // The test-mode locations lie below the home folder: a home of its own
-    // gives every case its own workspace.
-    qputenv("HOME", dir.path().toLocal8Bit());
-    QDir::setCurrent(dir.path());
     writeExecutable(dir.filePath(QStringLiteral("pgraster.dll")), standInConverter);
     writeExecutable(dir.filePath(QStringLiteral("rendora")), standInConverter);
 
@@ -88,13 +53,6 @@ WindowFixture::WindowFixture()
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))
         qWarning("the window did not become active");
-}
-
-WindowFixture::~WindowFixture()
-{
-    window.reset();
-    QDir::setCurrent(m_previousDir);
-    qputenv("HOME", m_previousHome);
 }
 
 QColor WindowFixture::pageColour(int page)

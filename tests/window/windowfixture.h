@@ -1,39 +1,16 @@
 #pragma once
 
 #include "window/VidudIdiz.h"
-#include "window/prompts.h"
+
+#include "scriptedprompts.h"
+#include "testfolder.h"
 
 #include <QColor>
 #include <QSize>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <QUrl>
 #include <QVector>
 
 #include <memory>
-
-// Answers the window's questions from a script and records what was asked.
-class ScriptedPrompts : public Prompts
-{
-public:
-    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
-                         const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
-                         const QString &filter) override;
-    bool askYesNo(QWidget *parent, const QString &title, const QString &text,
-                  const QString &informativeText) override;
-    void warn(QWidget *parent, const QString &title, const QString &text) override;
-    void openExternal(const QUrl &url) override;
-
-    // Returned by the next file dialogs in turn; an empty string (or none
-    // left) is a cancelled dialog.
-    QStringList fileAnswers;
-
-    QStringList openFolders; // start folder of every open-file dialog
-    int saveDialogs = 0;
-    QStringList warnings;
-    QList<QUrl> openedUrls;
-};
 
 // One page of a prepared document.
 struct PageSpec
@@ -52,7 +29,6 @@ class WindowFixture
 {
 public:
     WindowFixture();
-    ~WindowFixture();
 
     // A document whose run writes these pages; text files only for the first
     // textPages pages (all when negative).
@@ -74,11 +50,8 @@ public:
 
     static QColor pageColour(int page);
 
-    QTemporaryDir dir;
+    // Declared first, so that the window is gone before its folder.
+    TestFolder dir;
     std::unique_ptr<VidudIdiz> window;
     ScriptedPrompts *prompts = nullptr;
-
-private:
-    QString m_previousDir;
-    QByteArray m_previousHome;
 };
