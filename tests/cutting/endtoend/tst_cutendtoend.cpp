@@ -1,64 +1,37 @@
-#include "../cutplanaccess.h"
-#include "../scriptedprompts.h"
+#include "realconverterwindow.h"
+#include "testpdf.h"
 
 #include "cutting/AppDialog.h"
 #include "editor/labeldraw.h"
 #include "ui_AppDialog.h"
-#include "ui_VidudIdiz.h"
-#include "window/VidudIdiz.h"
 
 #include <poppler-qt6.h>
 
 #include <QApplication>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QProcess>
+#include <QDir>
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 
+// The editor's whole job through the real window and the real converter: a
+// PDF the test makes is opened, cut along lines drawn with the mouse, and the
+// result is read back with poppler.
+class CutEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wholeJob();
+    void everyPieceDeleted();
+    void converterFailureOffersNothing();
+    void secondCutRefusedWhileOneRuns();
+};
+
 namespace {
 
-struct Word
-{
-    QString text;
-    QPointF at; // points from the top-left corner of the page as drawn
-};
-
-struct SourcePage
-{
-    QSizeF points;
-    QList<Word> words;
-};
-
-// A PDF with one word per named place; the page is drawn upright and turned
-// afterwards by qpdf where asked.
-bool writePdf(const QString &path, const QList<SourcePage> &pages)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageMargins(QMarginsF());
-    writer.setPageSize(QPageSize(pages.first().points, QPageSize::Point));
-    QPainter painter(&writer);
-    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageSize(QPageSize(pages[i].points, QPageSize::Point));
-            writer.newPage();
-        }
-        for (const Word &word : pages[i].words)
-            painter.drawText(word.at, word.text);
-    }
-    return painter.end();
-}
-
-bool rotatePage(const QString &pdf, int page, int degrees)
-{
-    const QString rotated = pdf + QStringLiteral(".rotated.pdf");
-    const int code = QProcess::execute(QStringLiteral("qpdf"),
-                                       {QStringLiteral("--rotate=+%1:%2").arg(degrees).arg(page), pdf, rotated});
-    return code == 0 && QFile::remove(pdf) && QFile::rename(rotated, pdf);
-}
+const QSizeF portrait(612, 792);
+const QSizeF landscape(792, 612);
+constexpr int cutTimeoutMs = 30000;
 
 // The words whose middle lies on the page as shown.
 QStringList wordsOnPage(Poppler::Page &page)
@@ -72,102 +45,146 @@ QStringList wordsOnPage(Poppler::Page &page)
     return words;
 }
 
-bool installConverter()
+// A pointer move without a button. QTest moves the platform's cursor for
+// that, which the offscreen platform turns into no event.
+void hover(QWidget *widget, const QPoint &pos)
 {
-    const QString target = QDir::currentPath() + QStringLiteral("/rendora");
-    return QFile::copy(QStringLiteral(RENDORA_PATH), target)
-           && QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
 }
 
-void drawVertical(VidudIdiz &window, float fraction)
+QPoint canvasPoint(const labeldraw *canvas, double x, double y)
 {
-    window.canvas->addVertical(window.canvas->displayWidth * fraction, window.canvas->displayHeight);
-    CutPlanAccess::repaint(window);
+    return QPoint(qRound(canvas->width() * x), qRound(canvas->height() * y));
 }
 
-void applyToAllPages(VidudIdiz &window)
+// The vertical tool, a click at half the page's width, then the line picked
+// and its position typed as 50, as a user who wants the exact middle does.
+void drawVerticalAtHalf(RealConverterWindow &f)
 {
-    QTimer::singleShot(0, [] {
+    Ui::VidudIdiz *ui = f.window->ui;
+    labeldraw *canvas = f.window->canvas;
+    // A new page holds an off-page placeholder line of each kind already.
+    const int linesBefore = canvas->verticalLines.size();
+    QTest::mouseClick(ui->pushButton_ver, Qt::LeftButton);
+    const QPoint middle = canvasPoint(canvas, 0.5, 0.5);
+    hover(canvas, middle);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, middle);
+    QCOMPARE(canvas->verticalLines.size(), linesBefore + 1);
+
+    const QPoint onLine(qRound(canvas->verticalLines.last().fraction * canvas->width()), middle.y() + 40);
+    hover(canvas, onLine);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, onLine);
+    QVERIFY(!ui->lineEdit_pretage->text().isEmpty());
+    ui->lineEdit_pretage->clear();
+    QTest::keyClicks(ui->lineEdit_pretage, QStringLiteral("50"));
+    QTest::mouseClick(ui->pushButton, Qt::LeftButton);
+    QCOMPARE(canvas->verticalLines.size(), linesBefore + 1);
+    QCOMPARE(canvas->verticalLines.last().fraction, 0.5f);
+    // The pieces follow the lines when the canvas paints.
+    QTRY_COMPARE(canvas->pieces.size(), 2);
+}
+
+// "Apply" with "All Pages" picked in the page-range dialog.
+void applyToAllPages(RealConverterWindow &f)
+{
+    bool answered = false;
+    QTimer::singleShot(0, f.window.get(), [&answered] {
         auto *dialog = qobject_cast<AppDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
+        if (!dialog)
+            return;
         QTest::mouseClick(dialog->ui->radioButton_all, Qt::LeftButton);
         dialog->ui->comboBox_all->setCurrentIndex(0);
         QTest::mouseClick(dialog->ui->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        answered = true;
     });
-    QTest::mouseClick(window.ui->pushButton_apply, Qt::LeftButton);
+    QTest::mouseClick(f.window->ui->pushButton_apply, Qt::LeftButton);
+    QVERIFY(answered);
 }
 
-const QSize portraitImage(1275, 1650);
-const QSize landscapeImage(1650, 1275);
+// Delete mode on the page shown, and a click on the piece at (x, y), given
+// as fractions of the page.
+void deletePieceAt(RealConverterWindow &f, double x, double y)
+{
+    labeldraw *canvas = f.window->canvas;
+    QTest::mouseClick(f.window->ui->pushButton_delRec, Qt::LeftButton);
+    QVERIFY(canvas->deleteMode);
+    const QPoint inPiece = canvasPoint(canvas, x, y);
+    hover(canvas, inPiece);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, inPiece);
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
 
 } // namespace
 
-class CutEndToEndTest : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void initTestCase();
-    void wholeJob();
-    void converterFailureOffersNothing();
-    void secondCutRefusedWhileOneRuns();
-};
-
-void CutEndToEndTest::initTestCase()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tessera"));
-}
+// The steps above report failures of their own; the case stops at the first.
+#define STEP(call)                                                                                            \
+    do {                                                                                                      \
+        call;                                                                                                 \
+        if (QTest::currentTestFailed())                                                                       \
+            return;                                                                                           \
+    } while (false)
 
 void CutEndToEndTest::wholeJob()
 {
-    WindowUnderTest test;
-    QVERIFY(test.isValid());
-    QVERIFY(installConverter());
-    const QString pdf = test.path("four pages.pdf");
-    const QSizeF portrait(612, 792);
-    const QSizeF landscape(792, 612);
+    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    QVERIFY(f.isValid());
+    const QString pdf = f.filePath(QStringLiteral("four pages.pdf"));
     // Page 3 is drawn upright and turned a quarter clockwise: its top edge
     // ends on the right of the page as shown.
-    QVERIFY(writePdf(pdf, {{portrait, {{"AlphaLeft", {100, 400}}, {"AlphaRight", {400, 400}}}},
-                           {landscape, {{"BetaLeft", {100, 300}}, {"BetaRight", {500, 300}}}},
-                           {portrait, {{"GammaShownLeft", {250, 650}}, {"GammaShownRight", {250, 150}}}},
-                           {portrait, {{"DeltaLeft", {100, 400}}, {"DeltaRight", {400, 400}}}}}));
-    QVERIFY(rotatePage(pdf, 3, 90));
+    QVERIFY(testpdf::write(pdf, {{portrait, {{"AlphaLeft", {100, 400}}, {"AlphaRight", {400, 400}}}},
+                                 {landscape, {{"BetaLeft", {100, 300}}, {"BetaRight", {500, 300}}}},
+                                 {portrait, {{"GammaShownLeft", {250, 650}}, {"GammaShownRight", {250, 150}}}},
+                                 {portrait, {{"DeltaLeft", {100, 400}}, {"DeltaRight", {400, 400}}}}}));
+    QVERIFY(testpdf::rotate(pdf, 3, 90));
 
-    VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, pdf, {portraitImage, landscapeImage, landscapeImage, portraitImage});
-    CutPlanAccess::setZoom(window, 0.512f);
-    drawVertical(window, 0.5f);
-    applyToAllPages(window);
-    CutPlanAccess::showPage(window, 3);
-    QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
-    window.canvas->pieces[1].deleted = 1;
-    emit window.canvas->updateRecandLine();
+    Ui::VidudIdiz *ui = f.window->ui;
+    f.open(pdf);
+    QCOMPARE(f.prompts->warnings, QStringList());
+    QCOMPARE(ui->label_pagenumber->text(), QStringLiteral("/4"));
 
-    const QString out = test.path("cut result/the pages.pdf");
-    QVERIFY(QDir().mkpath(test.path("cut result")));
-    test.prompts->saveAnswer = out;
-    test.prompts->yesAnswer = true;
+    STEP(drawVerticalAtHalf(f));
+    STEP(applyToAllPages(f));
+    QTest::keyClick(ui->spinBox_pagenumber, Qt::Key_Up);
+    QTest::keyClick(ui->spinBox_pagenumber, Qt::Key_Up);
+    QCOMPARE(ui->spinBox_pagenumber->value(), 3);
+    // Page 3 as shown is landscape: 1650 x 1275 pixels.
+    QCOMPARE(f.window->canvas->imageWidth, 1650.0f);
+    STEP(deletePieceAt(f, 0.75, 0.5));
+
+    QVERIFY(QDir(f.folder.path()).mkpath(QStringLiteral("cut result")));
+    const QString out = f.filePath(QStringLiteral("cut result/the pages.pdf"));
+    f.prompts->fileAnswers.append(out);
+    f.prompts->defaultAnswer = true;
     QString labelWhileAsked;
-    test.prompts->whileShown = [&] { labelWhileAsked = window.ui->label_cutinfo->text(); };
+    f.prompts->whileShown = [&] { labelWhileAsked = ui->label_cutinfo->text(); };
 
-    QTest::mouseClick(window.ui->pushButton_save, Qt::LeftButton);
-    QVERIFY(!window.canvas->isEnabled());
-    QCOMPARE(window.ui->label_cutinfo->text(), QStringLiteral("     Cutting pages..."));
-    QCOMPARE(window.ui->progressBar_cut->value(), 189);
+    QTest::mouseClick(ui->pushButton_save, Qt::LeftButton);
+    QVERIFY(!f.window->canvas->isEnabled());
+    QCOMPARE(ui->label_cutinfo->text(), QStringLiteral("     Cutting pages..."));
 
-    QTRY_COMPARE_WITH_TIMEOUT(test.prompts->questions.size() + test.prompts->warnings.size(), 1, 30000);
-    QCOMPARE(test.prompts->warnings, QStringList());
-    QCOMPARE(test.prompts->questions,
+    QTRY_COMPARE_WITH_TIMEOUT(f.prompts->questions.size() + f.prompts->warnings.size(), 1, cutTimeoutMs);
+    QCOMPARE(f.prompts->warnings, QStringList());
+    QCOMPARE(f.prompts->questions,
              QStringList{QStringLiteral("View the Output PDF|The document has been cut.|"
                                         "Do you want to open the result document?")});
     QCOMPARE(labelWhileAsked, QStringLiteral("     Finished."));
-    QCOMPARE(test.prompts->opened, QList<QUrl>{QUrl::fromLocalFile(out)});
-    QVERIFY(window.canvas->isEnabled());
-    QVERIFY(window.ui->listwidget_view->isEnabled());
-    QVERIFY(window.ui->label_cutinfo->isHidden());
-    QVERIFY(window.ui->progressBar_cut->isHidden());
+    QCOMPARE(f.prompts->openedUrls, QList<QUrl>{QUrl::fromLocalFile(out)});
+    QVERIFY(f.window->canvas->isEnabled());
+    QVERIFY(ui->progressBar_cut->isHidden());
 
     std::unique_ptr<Poppler::Document> result = Poppler::Document::load(out);
     QVERIFY(result);
@@ -187,61 +204,84 @@ void CutEndToEndTest::wholeJob()
     }
 }
 
+void CutEndToEndTest::everyPieceDeleted()
+{
+    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    QVERIFY(f.isValid());
+    const QString pdf = f.filePath(QStringLiteral("two pages.pdf"));
+    QVERIFY(testpdf::write(pdf, {{portrait, {{"One", {100, 400}}}}, {landscape, {{"Two", {100, 300}}}}}));
+    f.open(pdf);
+    QCOMPARE(f.window->ui->label_pagenumber->text(), QStringLiteral("/2"));
+
+    // The whole page is one piece; deleted, and carried to every page.
+    STEP(deletePieceAt(f, 0.5, 0.5));
+    STEP(applyToAllPages(f));
+    f.prompts->fileAnswers.append(f.filePath(QStringLiteral("out.pdf")));
+    QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
+
+    QCOMPARE(f.prompts->warnings,
+             QStringList{QStringLiteral("Cut and Save|Every piece is deleted: there is nothing to cut.")});
+    QVERIFY(f.prompts->saveDialogs.isEmpty());
+    QVERIFY(f.prompts->questions.isEmpty());
+    QVERIFY(f.window->canvas->isEnabled());
+    QCOMPARE(QDir(f.folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files),
+             QStringList{QStringLiteral("two pages.pdf")});
+}
+
 void CutEndToEndTest::converterFailureOffersNothing()
 {
-    WindowUnderTest test;
-    QVERIFY(installConverter());
-    // A document that is no PDF at all, and an earlier result that must stay.
-    const QString notPdf = test.path("notes.pdf");
-    QFile notes(notPdf);
-    QVERIFY(notes.open(QIODevice::WriteOnly));
-    notes.write("just some notes\n");
-    notes.close();
-    const QString out = test.path("out.pdf");
-    QFile earlier(out);
-    QVERIFY(earlier.open(QIODevice::WriteOnly));
-    earlier.write("earlier result");
-    earlier.close();
+    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    QVERIFY(f.isValid());
+    const QString pdf = f.filePath(QStringLiteral("in.pdf"));
+    QVERIFY(testpdf::write(pdf, {{portrait, {{"Only", {100, 400}}}}}));
+    f.open(pdf);
+    QCOMPARE(f.window->ui->label_pagenumber->text(), QStringLiteral("/1"));
 
-    VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, notPdf, {portraitImage});
-    test.prompts->saveAnswer = out;
-    test.prompts->yesAnswer = true;
-    window.on_action_Save_triggered();
+    // The document changes on disk after it was opened, and an earlier
+    // result lies where this one is to go: it must stay whole.
+    STEP(writeFile(pdf, "just some notes\n"));
+    const QString out = f.filePath(QStringLiteral("out.pdf"));
+    STEP(writeFile(out, "earlier result"));
+    f.prompts->fileAnswers.append(out);
+    f.prompts->defaultAnswer = true;
+    QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
 
-    QTRY_COMPARE_WITH_TIMEOUT(test.prompts->warnings.size(), 1, 30000);
-    QVERIFY2(test.prompts->warnings.first().contains(QStringLiteral("rendora: ")),
-             qPrintable(test.prompts->warnings.first()));
-    QVERIFY(test.prompts->questions.isEmpty());
-    QVERIFY(test.prompts->opened.isEmpty());
-    QVERIFY(window.canvas->isEnabled());
-    QVERIFY(window.ui->progressBar_cut->isHidden());
-    QVERIFY(earlier.open(QIODevice::ReadOnly));
-    QCOMPARE(earlier.readAll(), QByteArray("earlier result"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.prompts->warnings.size(), 1, cutTimeoutMs);
+    QVERIFY2(f.prompts->warnings.first().contains(QStringLiteral("rendora: ")),
+             qPrintable(f.prompts->warnings.first()));
+    QVERIFY(f.prompts->questions.isEmpty());
+    QVERIFY(f.prompts->openedUrls.isEmpty());
+    QVERIFY(f.window->canvas->isEnabled());
+    QVERIFY(f.window->ui->progressBar_cut->isHidden());
+    QCOMPARE(fileContents(out), QByteArray("earlier result"));
 }
 
 void CutEndToEndTest::secondCutRefusedWhileOneRuns()
 {
-    WindowUnderTest test;
-    QVERIFY(installConverter());
-    const QString pdf = test.path("in.pdf");
-    QVERIFY(writePdf(pdf, {{QSizeF(612, 792), {{"Only", {100, 400}}}}}));
-    VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, pdf, {portraitImage});
-    test.prompts->saveAnswer = test.path("out.pdf");
+    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    QVERIFY(f.isValid());
+    const QString pdf = f.filePath(QStringLiteral("in.pdf"));
+    QVERIFY(testpdf::write(pdf, {{portrait, {{"Only", {100, 400}}}}}));
+    f.open(pdf);
+    const QString first = f.filePath(QStringLiteral("first.pdf"));
+    const QString second = f.filePath(QStringLiteral("second.pdf"));
+    f.prompts->fileAnswers = {first, second};
 
-    window.on_action_Save_triggered();
-    const QByteArray plan = test.boxFile();
-    // A second job now would rewrite box.txt under the running converter.
-    drawVertical(window, 0.5f);
-    window.on_action_Save_triggered();
-    QCOMPARE(test.prompts->saveCaptions.size(), 1);
-    QVERIFY(!window.statusBar()->currentMessage().isEmpty());
-    QCOMPARE(test.boxFile(), plan);
+    // The converter's end reaches the window through its event loop, which
+    // does not run between the two clicks: the first run is still going.
+    QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
+    QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
+    QCOMPARE(f.prompts->saveDialogs.size(), 1);
+    QVERIFY(!f.window->statusBar()->currentMessage().isEmpty());
 
-    QTRY_COMPARE_WITH_TIMEOUT(test.prompts->questions.size(), 1, 30000);
-    window.on_action_Save_triggered();
-    QCOMPARE(test.prompts->saveCaptions.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(f.prompts->questions.size(), 1, cutTimeoutMs);
+    QVERIFY(QFileInfo(first).isFile());
+    QVERIFY(!QFileInfo::exists(second));
+    // Once it has ended, the next cut goes ahead.
+    QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
+    QCOMPARE(f.prompts->saveDialogs.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(f.prompts->questions.size(), 2, cutTimeoutMs);
+    QVERIFY(QFileInfo(second).isFile());
 }
 
 QTEST_MAIN(CutEndToEndTest)

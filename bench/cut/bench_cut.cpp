@@ -1,0 +1,183 @@
+// The cut job of the real window on a large document. The document is opened
+// through the Open button (the converter renders every page), a 2 x 2 grid is
+// drawn with the grid button on page 1 and applied to all pages; then the cut
+// slot runs ROUNDS times, each timed from the slot's call to its completion
+// (the question whether to open the result).
+//
+//   bench_cut SOURCE.pdf OUTPUT.pdf ROUNDS
+//
+// Run in a folder that holds the converter (rendora, pgraster.dll), as the
+// editor expects. Prints "key value" lines for bench/cut/run.
+
+#include "cutting/AppDialog.h"
+#include "editor/QSplitDialog.h"
+#include "editor/labeldraw.h"
+#include "window/VidudIdiz.h"
+#include "window/prompts.h"
+#include "window/thumbnailloader.h"
+
+#include "ui_AppDialog.h"
+#include "ui_QSplitDialog.h"
+#include "ui_VidudIdiz.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+class BenchPrompts : public Prompts
+{
+public:
+    QString source;
+    QString output;
+    bool completed = false;
+    QString failure;
+
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return source;
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return output;
+    }
+    bool askYesNo(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        completed = true;
+        return false;
+    }
+    void warn(QWidget *, const QString &, const QString &text) override
+    {
+        failure = text;
+    }
+    void openExternal(const QUrl &) override
+    {
+    }
+};
+
+[[noreturn]] void fail(const QString &why)
+{
+    std::fprintf(stderr, "bench_cut: %s\n", qPrintable(why));
+    std::exit(1);
+}
+
+// Runs the event loop until `done` holds; false when the deadline passed.
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+// Answers the next modal dialog of type Dialog, once it is up.
+template<typename Dialog>
+void answerNextDialog(std::function<void(Dialog *)> answer)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(dialog);
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessera"));
+    const QStringList arguments = app.arguments();
+    if (arguments.size() != 4)
+        fail(QStringLiteral("usage: bench_cut SOURCE.pdf OUTPUT.pdf ROUNDS"));
+    const int rounds = std::max(1, arguments[3].toInt());
+
+    VidudIdiz window;
+    auto ownedPrompts = std::make_unique<BenchPrompts>();
+    BenchPrompts &prompts = *ownedPrompts;
+    prompts.source = arguments[1];
+    prompts.output = arguments[2];
+    window.setPrompts(std::move(ownedPrompts));
+    window.show();
+    QCoreApplication::processEvents();
+
+    // The opening, with every page rendered; the button returns when it ends.
+    QElapsedTimer opening;
+    opening.start();
+    window.ui->pushButton_openfile->click();
+    const double openSeconds = opening.nsecsElapsed() / 1e9;
+    if (!prompts.failure.isEmpty())
+        fail(prompts.failure);
+    const int pages = window.pagePieces.size();
+
+    // The thumbnails are decoded off the GUI thread after the opening; the cut
+    // is timed once they are in, so that it has the machine to itself.
+    auto *loader = window.findChild<ThumbnailLoader *>();
+    int delivered = 0;
+    QElapsedTimer sinceLastThumbnail;
+    sinceLastThumbnail.start();
+    QObject::connect(loader, &ThumbnailLoader::thumbnailReady, [&] {
+        ++delivered;
+        sinceLastThumbnail.restart();
+    });
+    waitFor([&] { return delivered >= pages || sinceLastThumbnail.elapsed() > 3000; }, 600000);
+
+    // One horizontal and one vertical line through the grid dialog.
+    answerNextDialog<QSplitDialog>([](QSplitDialog *grid) {
+        grid->ui->spinBox_x->setValue(1);
+        grid->ui->spinBox_y->setValue(1);
+        grid->ui->pushButton->click();
+    });
+    window.ui->pushButton_split->click();
+    // The pieces follow the lines when the canvas paints.
+    if (!waitFor([&] { return window.canvas->pieces.size() == 4; }, 10000))
+        fail(QStringLiteral("the grid gave %1 pieces, not 4").arg(window.canvas->pieces.size()));
+
+    answerNextDialog<AppDialog>([](AppDialog *range) {
+        range->ui->radioButton_all->click();
+        range->ui->comboBox_all->setCurrentIndex(0);
+        range->ui->buttonBox->button(QDialogButtonBox::Ok)->click();
+    });
+    window.ui->pushButton_apply->click();
+    qsizetype pieces = 0;
+    for (const QVector<Piece> &page : std::as_const(window.pagePieces))
+        pieces += page.size();
+    if (pieces != 4 * pages)
+        fail(QStringLiteral("Apply left %1 pieces on %2 pages").arg(pieces).arg(pages));
+
+    double bestCutSeconds = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QFile::remove(prompts.output);
+        prompts.completed = false;
+        QElapsedTimer cut;
+        cut.start();
+        window.on_action_Save_triggered();
+        waitFor([&] { return prompts.completed || !prompts.failure.isEmpty(); }, 1800000);
+        const double seconds = cut.nsecsElapsed() / 1e9;
+        if (!prompts.completed)
+            fail(prompts.failure.isEmpty() ? QStringLiteral("the cut did not complete") : prompts.failure);
+        bestCutSeconds = round == 0 ? seconds : std::min(bestCutSeconds, seconds);
+    }
+
+    std::printf("pages %d\npieces %lld\nopen_seconds %.3f\ncut_seconds %.3f\n", pages,
+                static_cast<long long>(pieces), openSeconds, bestCutSeconds);
+    return 0;
+}
