@@ -65,20 +65,20 @@ void moveToPageTree(QPDFObjectHandle page, QPDFObjectHandle tree)
     }
 }
 
-void adjustPage(QPDF &pdf, QPDFPageObjectHelper page, const PageSpec &spec)
+void adjustPage(QPDF &pdf, QPDFPageObjectHelper page, const PageSpec &layout)
 {
     QPDFObjectHandle dict = page.getObjectHandle();
-    if (spec.offset) {
+    if (layout.offset) {
         const double dx = 37.5, dy = 53.25;
         page.addPageContents(QPDFObjectHandle::newStream(&pdf, "q 1 0 0 1 37.5 53.25 cm\n"), true);
         page.addPageContents(QPDFObjectHandle::newStream(&pdf, "\nQ\n"), false);
-        const double w = spec.size.width(), h = spec.size.height();
+        const double w = layout.size.width(), h = layout.size.height();
         dict.replaceKey("/MediaBox", rectangle(dx - 20, dy - 30, dx + w + 25, dy + h + 15));
         dict.replaceKey("/CropBox", rectangle(dx, dy, dx + w, dy + h));
     }
-    if (spec.rotate != 0)
-        dict.replaceKey("/Rotate", QPDFObjectHandle::newInteger(spec.rotate));
-    if (spec.inherited)
+    if (layout.rotate != 0)
+        dict.replaceKey("/Rotate", QPDFObjectHandle::newInteger(layout.rotate));
+    if (layout.inherited)
         moveToPageTree(dict, pdf.getRoot().getKey("/Pages"));
 }
 
