@@ -167,9 +167,8 @@ void VidudIdiz::closeProgressDia()
 
     canvas->dellineAll();
     canvas->pieces.clear();
-    m_pageImageSizes = imageSizes;
     m_pageCount = imageSizes.size();
-    rebuildPageStores(m_pageImageSizes);
+    rebuildPageStores(imageSizes);
 
     m_pageCountText = QString::number(m_pageCount);
     // Setting the spin box runs the page switch unless it shows 1 already.
