@@ -116,8 +116,10 @@ int writeTo(QPDF &pdf, int outHandle, const QString &pdfPath, const QString &out
     if (!file)
         return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1").arg(outPath));
     try {
+        // The writer keeps the name's pointer, not a copy, until it is done.
+        const QByteArray outName = QFile::encodeName(outPath);
         QPDFWriter writer(pdf);
-        writer.setOutputFile(QFile::encodeName(outPath).constData(), file, false);
+        writer.setOutputFile(outName.constData(), file, false);
         // Object streams keep the thousands of small page dictionaries of a
         // large cut from costing more than the content they show.
         writer.setObjectStreamMode(qpdf_o_generate);

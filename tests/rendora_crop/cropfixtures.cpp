@@ -93,7 +93,8 @@ QString adjustPages(const QString &path, const QVector<PageSpec> &pages)
             return QStringLiteral("QPdfWriter wrote %1 pages, not %2").arg(all.size()).arg(pages.size());
         for (int i = 0; i < pages.size(); ++i)
             adjustPage(pdf, QPDFPageObjectHelper(all[size_t(i)]), pages.at(i));
-        QPDFWriter writer(pdf, QFile::encodeName(adjusted).constData());
+        const QByteArray adjustedName = QFile::encodeName(adjusted);
+        QPDFWriter writer(pdf, adjustedName.constData());
         writer.write();
     } catch (const std::exception &e) {
         return QString::fromLocal8Bit(e.what());
@@ -156,7 +157,8 @@ QString applyLayout(const QString &path, FileLayout layout)
     try {
         QPDF pdf;
         pdf.processFile(QFile::encodeName(path).constData());
-        QPDFWriter writer(pdf, QFile::encodeName(rewritten).constData());
+        const QByteArray rewrittenName = QFile::encodeName(rewritten);
+        QPDFWriter writer(pdf, rewrittenName.constData());
         if (layout == FileLayout::XrefStream)
             writer.setObjectStreamMode(qpdf_o_generate);
         else

@@ -55,7 +55,8 @@ QString encrypt(const QString &in, const QString &out)
     try {
         QPDF pdf;
         pdf.processFile(QFile::encodeName(in).constData());
-        QPDFWriter writer(pdf, QFile::encodeName(out).constData());
+        const QByteArray outName = QFile::encodeName(out);
+        QPDFWriter writer(pdf, outName.constData());
         writer.setR6EncryptionParameters("secret", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
         writer.write();
     } catch (const std::exception &e) {

@@ -279,7 +279,8 @@ void CropGeometryTest::piecesShareContentAndDropPageReferences()
         link.replaceKey("/Dest", target);
         link.replaceKey("/P", pages[0]);
         pages[0].replaceKey("/Annots", QPDFObjectHandle::newArray({link}));
-        QPDFWriter writer(pdf, QFile::encodeName(dir.filePath("linked.pdf")).constData());
+        const QByteArray linkedName = QFile::encodeName(dir.filePath("linked.pdf"));
+        QPDFWriter writer(pdf, linkedName.constData());
         writer.write();
     }
     QVERIFY(QFile::remove(in) && QFile::rename(dir.filePath("linked.pdf"), in));
