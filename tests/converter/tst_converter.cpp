@@ -1,5 +1,7 @@
 #include "converter/convertercommand.h"
 
+#include "../relay/argumentdump.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -31,21 +33,6 @@ ConverterRun makeRun(RunKind kind, const QStringList &paths)
         break;
     }
     return converter::cropRun(paths.at(0), paths.at(1), paths.at(2));
-}
-
-QStringList readArgumentDump(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<no dump>")};
-    QByteArray data = file.readAll();
-    QStringList arguments;
-    while (!data.isEmpty()) {
-        const int end = data.indexOf('\0');
-        arguments.append(QString::fromUtf8(data.left(end)));
-        data.remove(0, end + 1);
-    }
-    return arguments;
 }
 
 QStringList capturedMessages;

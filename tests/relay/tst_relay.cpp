@@ -1,5 +1,7 @@
 #include "relay/commandline.h"
 
+#include "argumentdump.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -27,21 +29,6 @@ QStringList fromStd(const std::vector<std::string> &list)
     for (const std::string &item : list)
         result.append(QString::fromStdString(item));
     return result;
-}
-
-QStringList readArgumentDump(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<no dump>")};
-    QByteArray data = file.readAll();
-    QStringList arguments;
-    while (!data.isEmpty()) {
-        const int end = data.indexOf('\0');
-        arguments.append(QString::fromUtf8(data.left(end)));
-        data.remove(0, end + 1);
-    }
-    return arguments;
 }
 
 // Arguments whose quoting goes wrong unless it is escaped, and ordinary ones.
