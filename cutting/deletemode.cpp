@@ -3,14 +3,12 @@
 
 #include "editor/labeldraw.h"
 
-#include <QImageReader>
-
 void VidudIdiz::on_pushButton_delRec_clicked()
 {
     QPushButton *toggle = ui->pushButton_delRec;
     const int index = ui->spinBox_pagenumber->value() - 1;
     if (m_pageCount == 0 || index < 0 || index >= canvas->pageDeleteModes.size()
-        || !QImageReader(m_currentImage).canRead()) {
+        || !pageImageLoads()) {
         toggle->setChecked(false);
         return;
     }

@@ -6,8 +6,6 @@
 #include "cutting/pagerange.h"
 #include "editor/labeldraw.h"
 
-#include <QImageReader>
-
 #include <algorithm>
 #include <utility>
 
@@ -60,7 +58,7 @@ void VidudIdiz::loadPageIntoCanvas(int page)
 
 void VidudIdiz::on_pushButton_apply_clicked()
 {
-    if (m_pageCount == 0 || !QImageReader(m_currentImage).canRead())
+    if (m_pageCount == 0 || !pageImageLoads())
         return;
 
     // The dialog's warnings go where the window's do.

@@ -133,8 +133,8 @@ private:
     // word in the status bar.
     bool refuseWhileBusy();
 
-    // Line editing (lineediting.cpp). Whether the page image on screen can be
-    // read: without one there is no document to draw on.
+    // Whether the page image on screen can be read: without one there is no
+    // document to draw on, apply or delete pieces of (pageview.cpp).
     bool pageImageLoads() const;
     // The two drawing-mode buttons' shared work; mode 1 horizontal, 2 vertical.
     void switchDrawingMode(int mode);

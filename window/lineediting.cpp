@@ -4,7 +4,6 @@
 #include "editor/QSplitDialog.h"
 #include "editor/labeldraw.h"
 
-#include <QImageReader>
 #include <QLabel>
 
 #include <cmath>
@@ -14,12 +13,6 @@ namespace {
 const QString quitDeleteModeQuestion = QStringLiteral("Do you want to quit delete mode");
 
 } // namespace
-
-bool VidudIdiz::pageImageLoads() const
-{
-    // The header is enough to know the file is an image we can show.
-    return !m_currentImage.isEmpty() && QImageReader(m_currentImage).size().isValid();
-}
 
 void VidudIdiz::on_pushButton_ver_clicked()
 {

@@ -5,7 +5,14 @@
 #include "window/workspace.h"
 #include "window/zoomfit.h"
 
+#include <QImageReader>
 #include <QPixmap>
+
+bool VidudIdiz::pageImageLoads() const
+{
+    // The header is enough to know the file is an image we can show.
+    return !m_currentImage.isEmpty() && QImageReader(m_currentImage).size().isValid();
+}
 
 void VidudIdiz::showPNG()
 {
