@@ -19,7 +19,7 @@ void VidudIdiz::on_pushButton_delRec_clicked()
         ui->pushButton_ver->setChecked(false);
         ui->pushButton_drawline->setChecked(false);
     }
-    toggle->setText(on ? QStringLiteral("Quit Delete") : QStringLiteral("Delete Pieces"));
+    showDeleteMode(on);
     canvas->deleteMode = on;
     canvas->pageDeleteModes[index] = on;
     // Show the marks of the new state now rather than at some later repaint.
@@ -29,14 +29,27 @@ void VidudIdiz::on_pushButton_delRec_clicked()
 void VidudIdiz::on_pushButton_clear_clicked()
 {
     if (canvas->deleteMode) {
-        if (!m_prompts->askYesNo(nullptr, QString(), QStringLiteral("Do you want to quit delete mode")))
+        if (!askToLeaveDeleteMode(nullptr))
             return;
-        canvas->deleteMode = false;
-        ui->pushButton_delRec->setChecked(false);
-        ui->pushButton_delRec->setText(QStringLiteral("Delete Pieces"));
         canvas->dellineAll();
         return;
     }
     if (!canvas->verticalLines.isEmpty() || !canvas->horizontalLines.isEmpty())
         canvas->dellineAll();
+}
+
+void VidudIdiz::showDeleteMode(bool on)
+{
+    ui->pushButton_delRec->setChecked(on);
+    ui->pushButton_delRec->setText(on ? QStringLiteral("Quit Delete") : QStringLiteral("Delete Pieces"));
+}
+
+bool VidudIdiz::askToLeaveDeleteMode(QWidget *questionParent)
+{
+    if (!m_prompts->askYesNo(questionParent, QString(), QStringLiteral("Do you want to quit delete mode")))
+        return false;
+    // The page's stored mode follows at the next store write of the page.
+    canvas->deleteMode = false;
+    showDeleteMode(false);
+    return true;
 }

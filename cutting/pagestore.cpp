@@ -47,9 +47,7 @@ void VidudIdiz::loadPageIntoCanvas(int page)
         return;
     const bool deleteMode = canvas->pageDeleteModes.value(index);
     canvas->deleteMode = deleteMode;
-    ui->pushButton_delRec->setChecked(deleteMode);
-    ui->pushButton_delRec->setText(deleteMode ? QStringLiteral("Quit Delete")
-                                              : QStringLiteral("Delete Pieces"));
+    showDeleteMode(deleteMode);
 
     QVector<Piece> pieces = pagelayouts::toDisplayPixels(pagePieces[index], m_zoom);
     canvas->loadPageLayout(pageHorizontalFractions[index], pageVerticalFractions[index], pieces);

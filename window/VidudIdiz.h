@@ -133,6 +133,12 @@ private:
     // word in the status bar.
     bool refuseWhileBusy();
 
+    // Delete mode (deletemode.cpp). The delete button mirrors the mode of the
+    // page on screen: checked with "Quit Delete", or "Delete Pieces".
+    void showDeleteMode(bool on);
+    // Asks whether to leave delete mode; on Yes the canvas leaves it.
+    bool askToLeaveDeleteMode(QWidget *questionParent);
+
     // Whether the page image on screen can be read: without one there is no
     // document to draw on, apply or delete pieces of (pageview.cpp).
     bool pageImageLoads() const;

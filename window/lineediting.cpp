@@ -8,12 +8,6 @@
 
 #include <cmath>
 
-namespace {
-
-const QString quitDeleteModeQuestion = QStringLiteral("Do you want to quit delete mode");
-
-} // namespace
-
 void VidudIdiz::on_pushButton_ver_clicked()
 {
     switchDrawingMode(VerticalKind);
@@ -36,11 +30,8 @@ void VidudIdiz::switchDrawingMode(int mode)
     }
 
     if (canvas->deleteMode) {
-        if (m_prompts->askYesNo(this, QString(), quitDeleteModeQuestion)) {
+        if (askToLeaveDeleteMode(this)) {
             own->setChecked(true);
-            canvas->deleteMode = false;
-            ui->pushButton_delRec->setChecked(false);
-            ui->pushButton_delRec->setText(QStringLiteral("Delete Pieces"));
             canvas->drawMode = mode;
             // Out of delete mode the pieces come back whole; show that now.
             canvas->update();
@@ -144,10 +135,10 @@ void VidudIdiz::on_pushButton_split_clicked()
         return;
 
     if (canvas->deleteMode) {
-        if (!m_prompts->askYesNo(this, QString(), quitDeleteModeQuestion))
+        if (!askToLeaveDeleteMode(this))
             return;
-        canvas->deleteMode = false;
-        ui->pushButton_delRec->setChecked(false);
+        // The grid tool has always named the button this way when it leaves
+        // the mode.
         ui->pushButton_delRec->setText(QStringLiteral("Delete zone"));
         canvas->update();
     }

@@ -214,8 +214,7 @@ void VidudIdiz::showNoDocument()
     canvas->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     ui->pushButton_ver->setChecked(false);
     ui->pushButton_drawline->setChecked(false);
-    ui->pushButton_delRec->setChecked(false);
-    ui->pushButton_delRec->setText(QStringLiteral("Delete Pieces"));
+    showDeleteMode(false);
 
     {
         // No page to switch to: the page switch would stop at once anyway.
