@@ -63,7 +63,7 @@ void AppDialog::on_lineEdit_pagranger_select_cursorPositionChanged(int, int)
     // Characters go from the end, one per warning, until only digits, commas
     // and hyphens are left.
     for (int i = 0; i < removed; ++i)
-        m_prompts->warn(this, QStringLiteral("ERROR"), QStringLiteral("input error,please input again."));
+        m_prompts->warn(this, pagerange::inputErrorTitle(), pagerange::inputErrorText());
     rangeText = screened;
     // The shorter text moves the cursor again; it is screened already.
     const QSignalBlocker blocker(field);

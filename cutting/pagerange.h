@@ -13,6 +13,17 @@ inline QString exampleText()
     return QStringLiteral("example:1,3,5-7");
 }
 
+// The one warning the dialog and Apply give for every character, page or
+// selection they cannot use.
+inline QString inputErrorTitle()
+{
+    return QStringLiteral("ERROR");
+}
+inline QString inputErrorText()
+{
+    return QStringLiteral("input error,please input again.");
+}
+
 // Digits, commas and hyphens: the only characters a page list is made of.
 bool isAllowed(QChar c);
 

@@ -69,13 +69,13 @@ void VidudIdiz::on_pushButton_apply_clicked()
     if (pagelayouts::usesSelection(rangeText)) {
         const int selection = m_rangeDialog->pageSelection;
         if (!pagelayouts::isKnownSelection(selection))
-            m_prompts->warn(this, QStringLiteral("ERROR"), QStringLiteral("input error,please input again."));
+            m_prompts->warn(this, pagerange::inputErrorTitle(), pagerange::inputErrorText());
         targets = pagelayouts::selectedPages(selection, m_pageCount);
     } else {
         const pagerange::Result range = pagerange::parse(rangeText, m_pageCount);
         const qint64 warnings = std::min<qint64>(range.invalid, pagerange::maxWarnings);
         for (qint64 i = 0; i < warnings; ++i)
-            m_prompts->warn(this, QStringLiteral("ERROR"), QStringLiteral("input error,please input again."));
+            m_prompts->warn(this, pagerange::inputErrorTitle(), pagerange::inputErrorText());
         targets = range.pages;
     }
 
