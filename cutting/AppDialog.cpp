@@ -46,10 +46,24 @@ void AppDialog::on_comboBox_all_currentIndexChanged(int index)
     pageSelection = index;
 }
 
-// Runs on every cursor move, so on every keystroke and every change of the
-// text. While the field is disabled the page selection is in use and its
-// prefilled example passes unscreened.
+// The cursor does not move on every change of the text (Forward-Delete, a
+// selection typed over by as many characters), so OK takes the field as it
+// stands: Apply must use the pages the user sees.
+void AppDialog::accept()
+{
+    takeRangeText();
+    QDialog::accept();
+}
+
+// Runs on every cursor move, so on most keystrokes.
 void AppDialog::on_lineEdit_pagranger_select_cursorPositionChanged(int, int)
+{
+    takeRangeText();
+}
+
+// While the field is disabled the page selection is in use and its prefilled
+// example passes unscreened.
+void AppDialog::takeRangeText()
 {
     QLineEdit *field = ui->lineEdit_pagranger_select;
     rangeText = field->text();

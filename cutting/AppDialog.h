@@ -32,12 +32,15 @@ public:
     int pageSelection = 0;
 
 public slots:
+    void accept() override;
     void on_radioButton_all_clicked();
     void on_radioButton_custom_clicked();
     void on_comboBox_all_currentIndexChanged(int index);
     void on_lineEdit_pagranger_select_cursorPositionChanged(int oldPos, int newPos);
 
 private:
+    void takeRangeText();
+
     std::unique_ptr<Prompts> m_dialogPrompts;
     Prompts *m_prompts = nullptr;
 };

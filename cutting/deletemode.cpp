@@ -16,8 +16,11 @@ void VidudIdiz::on_pushButton_delRec_clicked()
     // The click has flipped the button already.
     const bool on = toggle->isChecked();
     if (on) {
+        // With both drawing buttons up, no click may draw a line, in delete
+        // mode or after it.
         ui->pushButton_ver->setChecked(false);
         ui->pushButton_drawline->setChecked(false);
+        canvas->drawMode = 0;
     }
     showDeleteMode(on);
     canvas->deleteMode = on;

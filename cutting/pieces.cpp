@@ -31,31 +31,41 @@ QRectF cell(const QVector<float> &xs, const QVector<float> &ys, int column, int 
     return QRectF(left, top, right - left, bottom - top);
 }
 
+// The flags of `old` carried over cell by cell. When the lines have changed
+// the grid meanwhile (another number of cells, or a cell the old list does
+// not have), the flags belong to no cell any more and every piece is kept.
+void keepDeletedFlags(QVector<Piece> &rebuilt, const QVector<Piece> &old, int columns, int rows)
+{
+    if (old.size() != rebuilt.size())
+        return;
+    QVector<int> flags(rebuilt.size(), -1);
+    for (const Piece &piece : old) {
+        if (piece.column < 1 || piece.column > columns || piece.row < 1 || piece.row > rows)
+            return;
+        flags[(piece.row - 1) * columns + piece.column - 1] = piece.deleted;
+    }
+    for (int flag : std::as_const(flags)) {
+        if (flag < 0)
+            return;
+    }
+    for (Piece &piece : rebuilt)
+        piece.deleted = flags[(piece.row - 1) * columns + piece.column - 1];
+}
+
 } // namespace
 
 void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts,
                    const QVector<float> &horizontalCuts, float displayWidth, float displayHeight,
                    int order, bool deleteMode)
 {
-    const int columns = verticalCuts.size() - 1;
-    const int rows = horizontalCuts.size() - 1;
-    const int cells = std::max(columns, 0) * std::max(rows, 0);
-    const bool refreshInPlace = deleteMode && pieces.size() == cells;
-    if (!refreshInPlace) {
-        pieces.clear();
-        pieces.reserve(cells);
-    }
-
-    int k = 0;
+    const int columns = std::max(int(verticalCuts.size()) - 1, 0);
+    const int rows = std::max(int(horizontalCuts.size()) - 1, 0);
+    QVector<Piece> rebuilt;
+    rebuilt.reserve(columns * rows);
     auto visit = [&](int column, int row) {
-        const QRectF rect = cell(verticalCuts, horizontalCuts, column, row, displayWidth, displayHeight);
-        if (refreshInPlace)
-            pieces[k].rect = rect;
-        else
-            pieces.append(Piece{rect, 0});
-        ++k;
+        rebuilt.append(Piece{cell(verticalCuts, horizontalCuts, column, row, displayWidth, displayHeight), 0,
+                             column, row});
     };
-
     if (order == ColumnByColumn) {
         for (int c = 1; c <= columns; ++c)
             for (int r = 1; r <= rows; ++r)
@@ -65,6 +75,10 @@ void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts,
             for (int c = 1; c <= columns; ++c)
                 visit(c, r);
     }
+
+    if (deleteMode)
+        keepDeletedFlags(rebuilt, pieces, columns, rows);
+    pieces = std::move(rebuilt);
 }
 
 QVector<int> pieceNumbers(const QVector<Piece> &pieces)

@@ -18,10 +18,10 @@ QVector<float> rebuildCuts(const QVector<CutLine> &lines);
 
 // The grid of cells that the cut lists make on a displayWidth x displayHeight
 // page, listed in `order`. Outside delete mode the list is built afresh with
-// every piece kept. In delete mode it is refreshed in place so that every
-// piece keeps its deleted flag by position; when the lines have changed the
-// number of cells meanwhile, the flags no longer belong to any cell and the
-// list is built afresh.
+// every piece kept. In delete mode every cell keeps the deleted flag it had in
+// `pieces`, whatever order either list is in, so a deleted piece stays the
+// same region of the page; when the lines have changed the grid meanwhile,
+// the flags no longer belong to any cell and every piece is kept.
 void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts,
                    const QVector<float> &horizontalCuts, float displayWidth, float displayHeight,
                    int order, bool deleteMode);

@@ -35,11 +35,15 @@ struct UndoRecord
 };
 
 // One cut piece: display pixels on the canvas, page-image pixels in the
-// window's per-page store.
+// window's per-page store. `column` and `row` name its cell of the page's grid
+// (from 1); they tie the deleted flag to the region of the page, whatever
+// order the pieces are listed in.
 struct Piece
 {
     QRectF rect;
     int deleted = 0;
+    int column = 1;
+    int row = 1;
 };
 
 inline bool operator==(const Piece &a, const Piece &b)

@@ -133,6 +133,9 @@ private:
     // word in the status bar.
     bool refuseWhileBusy();
 
+    // The cut job's file name, asked for in the save dialog (cutjob.cpp).
+    QString chosenOutputPath();
+
     // Delete mode (deletemode.cpp). The delete button mirrors the mode of the
     // page on screen: checked with "Quit Delete", or "Delete Pieces".
     void showDeleteMode(bool on);

@@ -7,6 +7,7 @@
 #include "window/VidudIdiz.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -79,6 +80,8 @@ private slots:
     void applyWarnings_data();
     void applyWarnings();
     void applyCancelledChangesNothing();
+    void applyUsesTheRangeShown_data();
+    void applyUsesTheRangeShown();
 
     void deleteModeNeedsADocument();
     void deletingTheOnlyPieceDropsThePage();
@@ -302,6 +305,65 @@ void CutPlanTest::applyCancelledChangesNothing()
     apply(window, [](AppDialog &dialog) { dialog.ui->comboBox_all->setCurrentIndex(0); }, false);
     QCOMPARE(window.pagePieces, before);
     QCOMPARE(window.pageVerticalFractions[1], (Fractions{-1.0f}));
+}
+
+void CutPlanTest::applyUsesTheRangeShown_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVector<Qt::Key>>("keys"); // pressed after the typing
+    QTest::addColumn<int>("selectFrom");        // the end of the field is selected from here...
+    QTest::addColumn<QString>("over");          // ...and typed over by this
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QVector<bool>>("changed");
+    QTest::addColumn<int>("warnings");
+
+    const QVector<Qt::Key> none;
+    QTest::newRow("Forward-Delete leaves 2 of 12")
+        << "12" << QVector<Qt::Key>{Qt::Key_Home, Qt::Key_Delete} << -1 << "" << "2"
+        << QVector<bool>{true, true, false} << 0;
+    QTest::newRow("Forward-Delete leaves 2 of 23")
+        << "23" << QVector<Qt::Key>{Qt::Key_Left, Qt::Key_Delete} << -1 << "" << "2"
+        << QVector<bool>{true, true, false} << 0;
+    QTest::newRow("3 typed over by 2") << "3" << none << 0 << "2" << "2" << QVector<bool>{true, true, false} << 0;
+    QTest::newRow("the 3 of 13 typed over by a letter")
+        << "13" << none << 1 << "x" << "1" << QVector<bool>{true, false, false} << 1;
+}
+
+// Keys that change the text without moving the cursor: what OK applies is
+// what the field shows, screened as typing screens it.
+void CutPlanTest::applyUsesTheRangeShown()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVector<Qt::Key>, keys);
+    QFETCH(int, selectFrom);
+    QFETCH(QString, over);
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait, portrait});
+    drawVertical(window, 0.5f);
+
+    AppDialog *shownDialog = nullptr;
+    apply(window, [&](AppDialog &dialog) {
+        shownDialog = &dialog;
+        QLineEdit *field = dialog.ui->lineEdit_pagranger_select;
+        typeRange(dialog, typed);
+        for (Qt::Key key : std::as_const(keys))
+            QTest::keyClick(field, key);
+        if (selectFrom >= 0) {
+            field->setSelection(selectFrom, field->text().size() - selectFrom);
+            QTest::keyClicks(field, over);
+        }
+    });
+
+    QVERIFY(shownDialog);
+    QTEST(shownDialog->ui->lineEdit_pagranger_select->text(), "shown");
+    QTEST(shownDialog->rangeText, "shown");
+    QFETCH(int, warnings);
+    QCOMPARE(test.prompts->warnings, QStringList(warnings, inputError));
+    QVector<bool> changed;
+    for (const QVector<float> &fractions : std::as_const(window.pageVerticalFractions))
+        changed.append(fractions.size() == 2);
+    QTEST(changed, "changed");
 }
 
 void CutPlanTest::deleteModeNeedsADocument()
