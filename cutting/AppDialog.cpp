@@ -2,15 +2,13 @@
 #include "ui_AppDialog.h"
 
 #include "cutting/pagerange.h"
-#include "window/prompts.h"
 
+#include <QMessageBox>
 #include <QSignalBlocker>
 
 AppDialog::AppDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::AppDialog)
-    , m_dialogPrompts(std::make_unique<DialogPrompts>())
-    , m_prompts(m_dialogPrompts.get())
 {
     ui->setupUi(this);
     ui->comboBox_all->setEditable(true);
@@ -22,9 +20,9 @@ AppDialog::~AppDialog()
     delete ui;
 }
 
-void AppDialog::setPrompts(Prompts *prompts)
+void AppDialog::setWarning(Warning warning)
 {
-    m_prompts = prompts ? prompts : m_dialogPrompts.get();
+    m_warning = std::move(warning);
 }
 
 void AppDialog::on_radioButton_all_clicked()
@@ -77,7 +75,10 @@ void AppDialog::takeRangeText()
     // Characters go from the end, one per warning, until only digits, commas
     // and hyphens are left.
     for (int i = 0; i < removed; ++i)
-        m_prompts->warn(this, pagerange::inputErrorTitle(), pagerange::inputErrorText());
+        if (m_warning)
+            m_warning(pagerange::inputErrorTitle(), pagerange::inputErrorText());
+        else
+            QMessageBox::warning(this, pagerange::inputErrorTitle(), pagerange::inputErrorText(), QMessageBox::Ok);
     rangeText = screened;
     // The shorter text moves the cursor again; it is screened already.
     const QSignalBlocker blocker(field);

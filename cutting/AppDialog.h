@@ -2,9 +2,7 @@
 
 #include <QDialog>
 
-#include <memory>
-
-class Prompts;
+#include <functional>
 
 namespace Ui {
 class AppDialog;
@@ -21,9 +19,10 @@ public:
     explicit AppDialog(QWidget *parent = nullptr);
     ~AppDialog() override;
 
-    // Where the warnings about typed text go; the real message boxes until
-    // set. The dialog does not own it.
-    void setPrompts(Prompts *prompts);
+    // Shows a warning about typed text; a message box over the dialog until
+    // set otherwise.
+    using Warning = std::function<void(const QString &title, const QString &text)>;
+    void setWarning(Warning warning);
 
     Ui::AppDialog *ui;
     QString rangeText;
@@ -41,6 +40,5 @@ public slots:
 private:
     void takeRangeText();
 
-    std::unique_ptr<Prompts> m_dialogPrompts;
-    Prompts *m_prompts = nullptr;
+    Warning m_warning;
 };

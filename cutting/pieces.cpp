@@ -5,14 +5,14 @@
 
 namespace pieces {
 
-QVector<float> rebuildCuts(const QVector<CutLine> &lines)
+QVector<float> rebuildCuts(const QVector<float> &fractions)
 {
     QVector<float> cuts;
-    cuts.reserve(lines.size() + 2);
+    cuts.reserve(fractions.size() + 2);
     cuts.append(0.0f);
-    for (const CutLine &line : lines) {
-        if (line.fraction != placeholderFraction && !std::isnan(line.fraction))
-            cuts.append(line.fraction);
+    for (float fraction : fractions) {
+        if (fraction != placeholderFraction && !std::isnan(fraction))
+            cuts.append(fraction);
     }
     cuts.append(1.0f);
     std::sort(cuts.begin(), cuts.end());
@@ -38,18 +38,19 @@ void keepDeletedFlags(QVector<Piece> &rebuilt, const QVector<Piece> &old, int co
 {
     if (old.size() != rebuilt.size())
         return;
+    // -1 for a cell the old list has no piece for.
     QVector<int> flags(rebuilt.size(), -1);
     for (const Piece &piece : old) {
         if (piece.column < 1 || piece.column > columns || piece.row < 1 || piece.row > rows)
             return;
-        flags[(piece.row - 1) * columns + piece.column - 1] = piece.deleted;
+        flags[(piece.row - 1) * columns + piece.column - 1] = piece.deleted ? 1 : 0;
     }
     for (int flag : std::as_const(flags)) {
         if (flag < 0)
             return;
     }
     for (Piece &piece : rebuilt)
-        piece.deleted = flags[(piece.row - 1) * columns + piece.column - 1];
+        piece.deleted = flags[(piece.row - 1) * columns + piece.column - 1] == 1;
 }
 
 } // namespace
@@ -63,7 +64,7 @@ void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts,
     QVector<Piece> rebuilt;
     rebuilt.reserve(columns * rows);
     auto visit = [&](int column, int row) {
-        rebuilt.append(Piece{cell(verticalCuts, horizontalCuts, column, row, displayWidth, displayHeight), 0,
+        rebuilt.append(Piece{cell(verticalCuts, horizontalCuts, column, row, displayWidth, displayHeight), false,
                              column, row});
     };
     if (order == ColumnByColumn) {
@@ -87,7 +88,7 @@ QVector<int> pieceNumbers(const QVector<Piece> &pieces)
     numbers.reserve(pieces.size());
     int next = 1;
     for (const Piece &piece : pieces)
-        numbers.append(piece.deleted == 0 && piece.rect.width() >= 1.0 ? next++ : 0);
+        numbers.append(!piece.deleted && piece.rect.width() >= 1.0 ? next++ : 0);
     return numbers;
 }
 
@@ -95,8 +96,8 @@ int togglePieceAt(QVector<Piece> &pieces, const QPointF &point)
 {
     for (int i = 0; i < pieces.size(); ++i) {
         Piece &piece = pieces[i];
-        if ((piece.deleted == 0 || piece.deleted == 1) && piece.rect.contains(point)) {
-            piece.deleted = 1 - piece.deleted;
+        if (piece.rect.contains(point)) {
+            piece.deleted = !piece.deleted;
             return i;
         }
     }

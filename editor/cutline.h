@@ -1,20 +1,16 @@
 #pragma once
 
 #include <QLineF>
-#include <QRectF>
 #include <QVector>
 
 // One cut line: its geometry in display pixels, for hit-testing, and its
 // fraction of the page's displayed extent, which is what outlives a zoom or a
-// page change. A fraction of exactly -1 marks a placeholder line that lies
-// outside the page and takes no part in cutting.
+// page change. A placeholder line (cutting/pieces.h) lies outside the page.
 struct CutLine
 {
     QLineF line;
     float fraction = 0;
 };
-
-constexpr float placeholderFraction = -1.0f;
 
 enum LineKind { HorizontalKind = 1, VerticalKind = 2, GridKind = 3 };
 enum UndoOp { AddOp = 1, DeleteOp = 2, MoveOp = 3 };
@@ -33,20 +29,3 @@ struct UndoRecord
     float recordedWidth = 0;
     float recordedHeight = 0;
 };
-
-// One cut piece: display pixels on the canvas, page-image pixels in the
-// window's per-page store. `column` and `row` name its cell of the page's grid
-// (from 1); they tie the deleted flag to the region of the page, whatever
-// order the pieces are listed in.
-struct Piece
-{
-    QRectF rect;
-    int deleted = 0;
-    int column = 1;
-    int row = 1;
-};
-
-inline bool operator==(const Piece &a, const Piece &b)
-{
-    return a.rect == b.rect && a.deleted == b.deleted;
-}

@@ -139,4 +139,13 @@ int validIndex(int index, int size)
     return index >= 0 && index < size ? index : -1;
 }
 
+QVector<float> fractions(const QVector<CutLine> &lines)
+{
+    QVector<float> result;
+    result.reserve(lines.size());
+    for (const CutLine &line : lines)
+        result.append(line.fraction);
+    return result;
+}
+
 } // namespace cutlines

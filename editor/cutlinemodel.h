@@ -39,6 +39,9 @@ bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float d
 // Lays every line out again from its fraction for a new display size.
 void relayout(LineLists lists, float displayWidth, float displayHeight);
 
+// Every line's fraction, in list order, placeholders included.
+QVector<float> fractions(const QVector<CutLine> &lines);
+
 // -1 when the index no longer names an element of a list of `size` elements.
 int validIndex(int index, int size);
 

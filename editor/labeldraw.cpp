@@ -129,7 +129,7 @@ void labeldraw::delrec()
 void labeldraw::loadPageLayout(const QVector<float> &hf, const QVector<float> &vf, QVector<Piece> &pcs)
 {
     if (pcs.isEmpty())
-        pcs.append(Piece{QRectF(0, 0, displayWidth, displayHeight), 0});
+        pcs.append(Piece{QRectF(0, 0, displayWidth, displayHeight)});
     horizontalLines.clear();
     verticalLines.clear();
     pieces.clear();
@@ -146,8 +146,8 @@ void labeldraw::loadPageLayout(const QVector<float> &hf, const QVector<float> &v
 
 void labeldraw::rebuildCuts()
 {
-    horizontalCuts = pieces::rebuildCuts(horizontalLines);
-    verticalCuts = pieces::rebuildCuts(verticalLines);
+    horizontalCuts = pieces::rebuildCuts(cutlines::fractions(horizontalLines));
+    verticalCuts = pieces::rebuildCuts(cutlines::fractions(verticalLines));
 }
 
 void labeldraw::rebuildPieces()

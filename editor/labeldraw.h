@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cutting/piece.h"
 #include "editor/cutline.h"
 #include "editor/piecemarkpainter.h"
 
@@ -41,7 +42,6 @@ public:
     QVector<float> verticalCuts;
     QVector<float> horizontalCuts;
     QVector<Piece> pieces;
-    QVector<bool> pageDeleteModes;
     bool deleteMode = false;
     // 1 row by row ("Horizontal"), 2 column by column ("Vertical").
     int pieceOrder = 1;

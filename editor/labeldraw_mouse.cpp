@@ -154,7 +154,7 @@ QVector<Piece> labeldraw::piecesForCurrentLines() const
 {
     // In delete mode the pieces keep their flags by position, as painting will.
     QVector<Piece> result = deleteMode ? pieces : QVector<Piece>();
-    pieces::rebuildPieces(result, pieces::rebuildCuts(verticalLines), pieces::rebuildCuts(horizontalLines),
+    pieces::rebuildPieces(result, pieces::rebuildCuts(cutlines::fractions(verticalLines)), pieces::rebuildCuts(cutlines::fractions(horizontalLines)),
                           displayWidth, displayHeight, pieceOrder, deleteMode);
     return result;
 }

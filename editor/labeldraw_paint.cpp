@@ -65,7 +65,7 @@ void labeldraw::drawPieceMarks(QPainter &painter, const QRect &dirty)
     // In list order, so that where marks overlap the later piece's is on top.
     for (int i = 0; i < pieces.size(); ++i) {
         const QRectF rect = pieces[i].rect;
-        if (pieces[i].deleted == 1) {
+        if (pieces[i].deleted) {
             const QRectF mark = piecemarks::deletedMark(rect);
             if (reach.intersects(rect.normalized()) || reach.intersects(mark))
                 m_markPainter.drawDeleted(painter, rect, mark);

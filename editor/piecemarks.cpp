@@ -28,7 +28,7 @@ QRect covering(const QRectF &rect)
 QRegion areaOf(const Piece &piece, int number)
 {
     QRegion area;
-    if (piece.deleted == 1) {
+    if (piece.deleted) {
         area += covering(piece.rect);
         area += covering(deletedMark(piece.rect));
     } else if (number > 0)

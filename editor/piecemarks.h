@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cutting/piece.h"
 #include "editor/cutline.h"
 
 #include <QRect>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/cutline.h"
+#include "cutting/cutplan.h"
 #include "window/prompts.h"
 
 #include <QMainWindow>
@@ -45,10 +45,8 @@ public:
     Ui::VidudIdiz *ui;
     labeldraw *canvas = nullptr;
 
-    // The document's per-page layouts, one element per page.
-    QVector<QVector<float>> pageVerticalFractions;
-    QVector<QVector<float>> pageHorizontalFractions;
-    QVector<QVector<Piece>> pagePieces;
+    // Every page's layout of the open document.
+    CutPlan cutPlan;
 
     QString outputPath;
 
@@ -121,10 +119,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // The per-page stores for a newly loaded document, every page with its
-    // initial layout; imageSizes holds each page image's pixel size.
-    void rebuildPageStores(const QVector<QSize> &imageSizes);
-    // Restores page `page` (1-based) from the stores into the canvas.
+    // The page on the canvas as the plan stores it (pagestore.cpp).
+    PageLayout layoutOnCanvas() const;
+    // Restores page `page` (1-based) from the plan into the canvas.
     void loadPageIntoCanvas(int page);
 
     // Runs of the converter overwrite each other's files, and a cut needs the
@@ -152,8 +149,6 @@ private:
 
     std::unique_ptr<Prompts> m_prompts;
     ConverterProcess *m_converter = nullptr;
-    // Pixel size of every page image of the open document.
-    QVector<QSize> m_pageImageSizes;
 
     QScrollArea *m_scrollArea = nullptr;
     QProgressDialog *m_progressDialog = nullptr;

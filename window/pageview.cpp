@@ -2,8 +2,8 @@
 #include "ui_VidudIdiz.h"
 
 #include "editor/labeldraw.h"
-#include "window/workspace.h"
-#include "window/zoomfit.h"
+#include "core/workspace.h"
+#include "core/zoomfit.h"
 
 #include <QImageReader>
 #include <QPixmap>

@@ -15,14 +15,6 @@ namespace {
 constexpr float pageWidth = 400;
 constexpr float pageHeight = 200;
 
-QVector<CutLine> linesAt(const QVector<float> &fractions)
-{
-    QVector<CutLine> lines;
-    for (float f : fractions)
-        lines.append(CutLine{QLineF(), f});
-    return lines;
-}
-
 QVector<QRectF> rectsOf(const QVector<Piece> &pieces)
 {
     QVector<QRectF> rects;
@@ -34,8 +26,8 @@ QVector<QRectF> rectsOf(const QVector<Piece> &pieces)
 QVector<Piece> cut(const QVector<float> &vertical, const QVector<float> &horizontal, int order,
                    QVector<Piece> pieces = {}, bool deleteMode = false)
 {
-    pieces::rebuildPieces(pieces, pieces::rebuildCuts(linesAt(vertical)),
-                          pieces::rebuildCuts(linesAt(horizontal)), pageWidth, pageHeight, order, deleteMode);
+    pieces::rebuildPieces(pieces, pieces::rebuildCuts(vertical),
+                          pieces::rebuildCuts(horizontal), pageWidth, pageHeight, order, deleteMode);
     return pieces;
 }
 
@@ -119,8 +111,8 @@ void PiecesTest::cutsAndPieces()
     QFETCH(QVector<float>, horizontal);
     QFETCH(int, order);
 
-    QTEST(pieces::rebuildCuts(linesAt(vertical)), "verticalCuts");
-    QTEST(pieces::rebuildCuts(linesAt(horizontal)), "horizontalCuts");
+    QTEST(pieces::rebuildCuts(vertical), "verticalCuts");
+    QTEST(pieces::rebuildCuts(horizontal), "horizontalCuts");
     const QVector<Piece> result = cut(vertical, horizontal, order);
     QTEST(rectsOf(result), "rects");
     for (const Piece &piece : result)

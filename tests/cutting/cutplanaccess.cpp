@@ -1,10 +1,11 @@
 #include "cutplanaccess.h"
 
 #include "cutting/pieces.h"
+#include "editor/cutlinemodel.h"
 #include "editor/labeldraw.h"
 #include "ui_VidudIdiz.h"
 #include "window/VidudIdiz.h"
-#include "window/workspace.h"
+#include "core/workspace.h"
 
 #include <QFile>
 #include <QImage>
@@ -21,7 +22,7 @@ void CutPlanAccess::openPages(VidudIdiz &window, const QString &documentPath, co
     }
     window.m_documentPath = documentPath;
     window.m_pageCount = sizes.size();
-    window.rebuildPageStores(sizes);
+    window.cutPlan.build(sizes);
     {
         const QSignalBlocker blocker(window.ui->spinBox_pagenumber);
         window.ui->spinBox_pagenumber->setRange(1, sizes.size());
@@ -37,7 +38,7 @@ void CutPlanAccess::showPage(VidudIdiz &window, int page)
         window.ui->spinBox_pagenumber->setValue(page);
     }
     window.m_currentImage = workspace::pageImagePath(page);
-    const QSize size = window.m_pageImageSizes.value(page - 1);
+    const QSize size = window.cutPlan.imageSize(page - 1);
     labeldraw *canvas = window.canvas;
     canvas->imageWidth = size.width();
     canvas->imageHeight = size.height();
@@ -61,8 +62,8 @@ void CutPlanAccess::setZoom(VidudIdiz &window, float zoom)
 void CutPlanAccess::repaint(VidudIdiz &window)
 {
     labeldraw *canvas = window.canvas;
-    canvas->verticalCuts = pieces::rebuildCuts(canvas->verticalLines);
-    canvas->horizontalCuts = pieces::rebuildCuts(canvas->horizontalLines);
+    canvas->verticalCuts = pieces::rebuildCuts(cutlines::fractions(canvas->verticalLines));
+    canvas->horizontalCuts = pieces::rebuildCuts(cutlines::fractions(canvas->horizontalLines));
     pieces::rebuildPieces(canvas->pieces, canvas->verticalCuts, canvas->horizontalCuts, canvas->displayWidth,
                           canvas->displayHeight, canvas->pieceOrder, canvas->deleteMode);
     emit canvas->updateRecandLine();

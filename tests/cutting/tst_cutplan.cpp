@@ -54,6 +54,12 @@ void apply(VidudIdiz &window, const std::function<void(AppDialog &)> &choose, bo
     QVERIFY(shown);
 }
 
+// The dialog's warnings recorded as the window's would be.
+void warnInto(AppDialog &dialog, ScriptedPrompts &prompts)
+{
+    dialog.setWarning([&](const QString &title, const QString &text) { prompts.warn(&dialog, title, text); });
+}
+
 void typeRange(AppDialog &dialog, const QString &text)
 {
     QTest::mouseClick(dialog.ui->radioButton_custom, Qt::LeftButton);
@@ -108,7 +114,7 @@ void CutPlanTest::screeningTypedText()
     QFETCH(QString, typed);
     AppDialog dialog;
     ScriptedPrompts prompts;
-    dialog.setPrompts(&prompts);
+    warnInto(dialog, prompts);
 
     typeRange(dialog, typed);
     QTEST(dialog.ui->lineEdit_pagranger_select->text(), "kept");
@@ -123,7 +129,7 @@ void CutPlanTest::screeningPastedText()
 {
     AppDialog dialog;
     ScriptedPrompts prompts;
-    dialog.setPrompts(&prompts);
+    warnInto(dialog, prompts);
     QTest::mouseClick(dialog.ui->radioButton_custom, Qt::LeftButton);
 
     dialog.ui->lineEdit_pagranger_select->setText(QStringLiteral("1a23"));
@@ -136,7 +142,7 @@ void CutPlanTest::pageSelectionPassesUnscreened()
 {
     AppDialog dialog;
     ScriptedPrompts prompts;
-    dialog.setPrompts(&prompts);
+    warnInto(dialog, prompts);
     QTest::mouseClick(dialog.ui->radioButton_custom, Qt::LeftButton);
     QCOMPARE(dialog.rangeText, QString());
 
@@ -176,7 +182,7 @@ void CutPlanTest::lineSurvivesPageChangeAndZoom()
     CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait});
     CutPlanAccess::setZoom(window, 0.8f);
     drawVertical(window, 0.25f);
-    QCOMPARE(window.pageVerticalFractions[0], (Fractions{-1.0f, 0.25f}));
+    QCOMPARE(window.cutPlan.pageVerticalFractions()[0], (Fractions{-1.0f, 0.25f}));
 
     CutPlanAccess::showPage(window, 2);
     QCOMPARE(window.canvas->pieces.size(), 1);
@@ -187,10 +193,10 @@ void CutPlanTest::lineSurvivesPageChangeAndZoom()
     const CutLine line = window.canvas->verticalLines.last();
     QCOMPARE(line.fraction, 0.25f);
     QCOMPARE(line.line.x1(), 0.25 * 1275 * 1.25);
-    QCOMPARE(window.pageVerticalFractions[0], (Fractions{-1.0f, 0.25f}));
-    QCOMPARE(window.pagePieces[0],
+    QCOMPARE(window.cutPlan.pageVerticalFractions()[0], (Fractions{-1.0f, 0.25f}));
+    QCOMPARE(window.cutPlan.pagePieces()[0],
              (Pieces{{QRectF(0, 0, 318.75, 1650), 0}, {QRectF(318.75, 0, 956.25, 1650), 0}}));
-    QCOMPARE(window.pagePieces[1], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
+    QCOMPARE(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
 }
 
 void CutPlanTest::applyToAllScalesToEachPageSize()
@@ -205,10 +211,10 @@ void CutPlanTest::applyToAllScalesToEachPageSize()
     apply(window, [](AppDialog &dialog) { dialog.ui->comboBox_all->setCurrentIndex(0); });
 
     for (int page = 0; page < 4; ++page)
-        QCOMPARE(window.pageVerticalFractions[page], (Fractions{-1.0f, 0.5f}));
-    QCOMPARE(window.pagePieces[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 0}}));
-    QCOMPARE(window.pagePieces[2], (Pieces{{QRectF(0, 0, 825, 1275), 0}, {QRectF(825, 0, 825, 1275), 0}}));
-    QCOMPARE(window.pagePieces[3], window.pagePieces[0]);
+        QCOMPARE(window.cutPlan.pageVerticalFractions()[page], (Fractions{-1.0f, 0.5f}));
+    QCOMPARE(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 0}}));
+    QCOMPARE(window.cutPlan.pagePieces()[2], (Pieces{{QRectF(0, 0, 825, 1275), 0}, {QRectF(825, 0, 825, 1275), 0}}));
+    QCOMPARE(window.cutPlan.pagePieces()[3], window.cutPlan.pagePieces()[0]);
     // The page on screen is left as it is.
     QCOMPARE(window.canvas->pieces.size(), 2);
     QVERIFY(test.prompts->warnings.isEmpty());
@@ -232,8 +238,8 @@ void CutPlanTest::applyCarriesDeleteMode()
 
     apply(window, [](AppDialog &dialog) { typeRange(dialog, QStringLiteral("2")); });
 
-    QCOMPARE(window.canvas->pageDeleteModes, (QVector<bool>{true, true, false}));
-    QCOMPARE(window.pagePieces[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 1}}));
+    QCOMPARE(window.cutPlan.pageDeleteModes(), (QVector<bool>{true, true, false}));
+    QCOMPARE(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 1}}));
 
     CutPlanAccess::showPage(window, 2);
     QVERIFY(window.canvas->deleteMode);
@@ -289,7 +295,7 @@ void CutPlanTest::applyWarnings()
     QFETCH(int, warnings);
     QCOMPARE(test.prompts->warnings, QStringList(warnings, inputError));
     QVector<bool> changed;
-    for (const QVector<float> &fractions : std::as_const(window.pageVerticalFractions))
+    for (const QVector<float> &fractions : window.cutPlan.pageVerticalFractions())
         changed.append(fractions.size() == 2);
     QTEST(changed, "changed");
 }
@@ -300,11 +306,11 @@ void CutPlanTest::applyCancelledChangesNothing()
     VidudIdiz &window = *test.window;
     CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait});
     drawVertical(window, 0.5f);
-    const auto before = window.pagePieces;
+    const auto before = window.cutPlan.pagePieces();
 
     apply(window, [](AppDialog &dialog) { dialog.ui->comboBox_all->setCurrentIndex(0); }, false);
-    QCOMPARE(window.pagePieces, before);
-    QCOMPARE(window.pageVerticalFractions[1], (Fractions{-1.0f}));
+    QCOMPARE(window.cutPlan.pagePieces(), before);
+    QCOMPARE(window.cutPlan.pageVerticalFractions()[1], (Fractions{-1.0f}));
 }
 
 void CutPlanTest::applyUsesTheRangeShown_data()
@@ -361,7 +367,7 @@ void CutPlanTest::applyUsesTheRangeShown()
     QFETCH(int, warnings);
     QCOMPARE(test.prompts->warnings, QStringList(warnings, inputError));
     QVector<bool> changed;
-    for (const QVector<float> &fractions : std::as_const(window.pageVerticalFractions))
+    for (const QVector<float> &fractions : window.cutPlan.pageVerticalFractions())
         changed.append(fractions.size() == 2);
     QTEST(changed, "changed");
 }
@@ -397,7 +403,7 @@ void CutPlanTest::deletingTheOnlyPieceDropsThePage()
     QVERIFY(window.canvas->deleteMode);
     QVERIFY(!window.ui->pushButton_ver->isChecked());
     QCOMPARE(window.ui->pushButton_delRec->text(), QStringLiteral("Quit Delete"));
-    QCOMPARE(window.canvas->pageDeleteModes, (QVector<bool>{true, false}));
+    QCOMPARE(window.cutPlan.pageDeleteModes(), (QVector<bool>{true, false}));
 
     togglePiece(window, 0);
     CutPlanAccess::repaint(window);
@@ -413,7 +419,7 @@ void CutPlanTest::deletingTheOnlyPieceDropsThePage()
     togglePiece(window, 0);
     QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
     QVERIFY(!window.canvas->deleteMode);
-    QCOMPARE(window.canvas->pageDeleteModes, (QVector<bool>{false, false}));
+    QCOMPARE(window.cutPlan.pageDeleteModes(), (QVector<bool>{false, false}));
     CutPlanAccess::repaint(window);
     window.Indorvhrect();
     QCOMPARE(test.boxFile(), QByteArray("0 0 0 612 792 \n1 0 0 612 792 \n"));
@@ -485,7 +491,7 @@ void CutPlanTest::clearOutsideDeleteModeAsksNothing()
     CutPlanAccess::repaint(window);
     QVERIFY(test.prompts->questions.isEmpty());
     QVERIFY(window.canvas->verticalLines.isEmpty());
-    QCOMPARE(window.pagePieces[0], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
+    QCOMPARE(window.cutPlan.pagePieces()[0], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
 }
 
 QTEST_MAIN(CutPlanTest)

@@ -44,7 +44,7 @@ void VidudIdiz::on_action_Save_triggered()
     // stops the job here (Indorvhrect has told the user why).
     Indorvhrect();
     const QString boxPath = cropBoxPath();
-    const QByteArray plan = cropboxfile::text(pagePieces);
+    const QByteArray plan = cutPlan.cropBoxText();
     if (!QFileInfo(boxPath).isFile() || fileContents(boxPath) != plan)
         return;
     if (plan.isEmpty()) {
@@ -100,7 +100,7 @@ QString VidudIdiz::chosenOutputPath()
 
 void VidudIdiz::Indorvhrect()
 {
-    const QString error = cropboxfile::write(cropBoxPath(), cropboxfile::text(pagePieces));
+    const QString error = cropboxfile::write(cropBoxPath(), cutPlan.cropBoxText());
     if (error.isEmpty())
         return;
     qWarning().noquote() << "Cannot open file for writing:" << error;

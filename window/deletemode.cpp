@@ -7,8 +7,7 @@ void VidudIdiz::on_pushButton_delRec_clicked()
 {
     QPushButton *toggle = ui->pushButton_delRec;
     const int index = ui->spinBox_pagenumber->value() - 1;
-    if (m_pageCount == 0 || index < 0 || index >= canvas->pageDeleteModes.size()
-        || !pageImageLoads()) {
+    if (m_pageCount == 0 || !cutPlan.holds(index) || !pageImageLoads()) {
         toggle->setChecked(false);
         return;
     }
@@ -24,7 +23,7 @@ void VidudIdiz::on_pushButton_delRec_clicked()
     }
     showDeleteMode(on);
     canvas->deleteMode = on;
-    canvas->pageDeleteModes[index] = on;
+    cutPlan.setDeleteMode(index, on);
     // Show the marks of the new state now rather than at some later repaint.
     canvas->repaint();
 }
