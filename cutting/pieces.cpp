@@ -57,7 +57,7 @@ void keepDeletedFlags(QVector<Piece> &rebuilt, const QVector<Piece> &old, int co
 
 void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts,
                    const QVector<float> &horizontalCuts, float displayWidth, float displayHeight,
-                   int order, bool deleteMode)
+                   Order order, bool deleteMode)
 {
     const int columns = std::max(int(verticalCuts.size()) - 1, 0);
     const int rows = std::max(int(horizontalCuts.size()) - 1, 0);
@@ -67,7 +67,7 @@ void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts,
         rebuilt.append(Piece{cell(verticalCuts, horizontalCuts, column, row, displayWidth, displayHeight), false,
                              column, row});
     };
-    if (order == ColumnByColumn) {
+    if (order == Order::ColumnByColumn) {
         for (int c = 1; c <= columns; ++c)
             for (int r = 1; r <= rows; ++r)
                 visit(c, r);

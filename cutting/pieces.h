@@ -12,7 +12,7 @@ constexpr float placeholderFraction = -1.0f;
 
 namespace pieces {
 
-enum Order { RowByRow = 1, ColumnByColumn = 2 };
+enum class Order { RowByRow = 1, ColumnByColumn = 2 };
 
 // 0, every line's fraction that is not a placeholder, 1; ascending,
 // duplicates kept (two lines at one place make a piece of zero width). A
@@ -28,7 +28,7 @@ QVector<float> rebuildCuts(const QVector<float> &fractions);
 // the flags no longer belong to any cell and every piece is kept.
 void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts,
                    const QVector<float> &horizontalCuts, float displayWidth, float displayHeight,
-                   int order, bool deleteMode);
+                   Order order, bool deleteMode);
 
 // The number shown on each piece: kept pieces at least one pixel wide count
 // 1, 2, 3 ... in list order; a deleted or narrower piece gets 0 (no number)

@@ -12,16 +12,19 @@ struct CutLine
     float fraction = 0;
 };
 
-enum LineKind { HorizontalKind = 1, VerticalKind = 2, GridKind = 3 };
-enum UndoOp { AddOp = 1, DeleteOp = 2, MoveOp = 3 };
+// The numbers are those the lines' undo records have always used.
+enum class LineKind { None = 0, Horizontal = 1, Vertical = 2, Grid = 3 };
+enum class UndoOp { Add = 1, Delete = 2, Move = 3 };
+// What a left click on the page draws.
+enum class DrawMode { None = 0, Horizontal = 1, Vertical = 2 };
 
 // One entry of the undo stack. Besides the display-pixel geometry it keeps the
 // line's fraction and the display size it was recorded at, so that an undo
 // after a zoom puts the line back at the same place on the page.
 struct UndoRecord
 {
-    int kind = 0;
-    int op = 0;
+    LineKind kind = LineKind::None;
+    UndoOp op = UndoOp::Add;
     float horizontalCount = 0;
     float verticalCount = 0;
     QLineF line;

@@ -21,7 +21,7 @@ QVector<float> gridPositions(float count, float extent);
 
 // The record that undoes adding or deleting `line` of the given kind, or
 // moving it away from where it is now.
-UndoRecord lineRecord(int kind, int op, const CutLine &line, float displayWidth, float displayHeight);
+UndoRecord lineRecord(LineKind kind, UndoOp op, const CutLine &line, float displayWidth, float displayHeight);
 
 struct LineLists
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cutting/piece.h"
+#include "cutting/pieces.h"
 #include "editor/cutline.h"
 #include "editor/piecemarkpainter.h"
 
@@ -25,11 +25,10 @@ public:
     QVector<CutLine> horizontalLines;
     int selectedVertical = -1;
     int selectedHorizontal = -1;
-    // Orientation of the line picked last: 1 horizontal, 2 vertical. Set by a
-    // press on a line and never reset to 0.
-    int selectionKind = 0;
-    // 0 none, 1 horizontal drawing, 2 vertical drawing.
-    int drawMode = 0;
+    // Orientation of the line picked last. Set by a press on a line and never
+    // reset to None.
+    LineKind selectionKind = LineKind::None;
+    DrawMode drawMode = DrawMode::None;
     float displayWidth = 0;
     float displayHeight = 0;
     float imageWidth = 0;
@@ -43,8 +42,8 @@ public:
     QVector<float> horizontalCuts;
     QVector<Piece> pieces;
     bool deleteMode = false;
-    // 1 row by row ("Horizontal"), 2 column by column ("Vertical").
-    int pieceOrder = 1;
+    // Row by row is the order list's "Horizontal", column by column its "Vertical".
+    pieces::Order pieceOrder = pieces::Order::RowByRow;
     // Set by every line add, cleared by the window on a page change; while
     // clear, lines are not drawn and painting emits no signal.
     bool linesShown = false;
@@ -88,7 +87,7 @@ private:
     void relayoutLines();
     // Appends a line without asking for a repaint, which the caller chooses:
     // the whole canvas after an add, only what moved during a drag.
-    void appendLine(int kind, float position, float length);
+    void appendLine(LineKind kind, float position, float length);
 
     void pickLineAt(const QPointF &point);
     void runLineMenu();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cutting/cutplan.h"
+#include "editor/cutline.h"
 #include "window/prompts.h"
 
 #include <QMainWindow>
@@ -142,8 +143,8 @@ private:
     // Whether the page image on screen can be read: without one there is no
     // document to draw on, apply or delete pieces of (pageview.cpp).
     bool pageImageLoads() const;
-    // The two drawing-mode buttons' shared work; mode 1 horizontal, 2 vertical.
-    void switchDrawingMode(int mode);
+    // The two drawing-mode buttons' shared work.
+    void switchDrawingMode(DrawMode mode);
     // Tests put a page image on screen without a converter run.
     friend class CanvasWindowFixture;
 

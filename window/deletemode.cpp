@@ -19,7 +19,7 @@ void VidudIdiz::on_pushButton_delRec_clicked()
         // mode or after it.
         ui->pushButton_ver->setChecked(false);
         ui->pushButton_drawline->setChecked(false);
-        canvas->drawMode = 0;
+        canvas->drawMode = DrawMode::None;
     }
     showDeleteMode(on);
     canvas->deleteMode = on;

@@ -202,7 +202,7 @@ void VidudIdiz::showNoDocument()
     canvas->dellineAll();
     canvas->pieces.clear();
     canvas->deleteMode = false;
-    canvas->drawMode = 0;
+    canvas->drawMode = DrawMode::None;
     canvas->imageWidth = canvas->imageHeight = 0;
     canvas->displayWidth = canvas->displayHeight = 0;
     QPalette blank = canvas->palette();

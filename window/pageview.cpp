@@ -99,7 +99,7 @@ void VidudIdiz::pagechange()
     showPNG();
     ui->pushButton_ver->setChecked(false);
     ui->pushButton_drawline->setChecked(false);
-    canvas->drawMode = 0;
+    canvas->drawMode = DrawMode::None;
     loadPageIntoCanvas(page);
 }
 
@@ -111,7 +111,7 @@ void VidudIdiz::viewchage()
         return;
     ui->pushButton_ver->setChecked(false);
     ui->pushButton_drawline->setChecked(false);
-    canvas->drawMode = 0;
+    canvas->drawMode = DrawMode::None;
 
     // The spin box only follows: its page switch must not run a second time.
     const bool spinConnected

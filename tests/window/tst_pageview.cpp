@@ -178,18 +178,18 @@ void PageViewTest::pageSwitchEndsDrawing()
     openPages({QSize(50, 60), QSize(50, 60)});
     for (QAbstractButton *tool : {ui()->pushButton_ver, ui()->pushButton_drawline}) {
         tool->setChecked(true);
-        f->window->canvas->drawMode = 2;
+        f->window->canvas->drawMode = DrawMode::Vertical;
         const int other = 3 - ui()->spinBox_pagenumber->value();
         ui()->spinBox_pagenumber->setValue(other);
         QVERIFY(!tool->isChecked());
-        QCOMPARE(f->window->canvas->drawMode, 0);
+        QCOMPARE(f->window->canvas->drawMode, DrawMode::None);
 
         tool->setChecked(true);
-        f->window->canvas->drawMode = 2;
+        f->window->canvas->drawMode = DrawMode::Vertical;
         ui()->listwidget_view->setCurrentRow(3 - other - 1);
         f->window->viewchage();
         QVERIFY(!tool->isChecked());
-        QCOMPARE(f->window->canvas->drawMode, 0);
+        QCOMPARE(f->window->canvas->drawMode, DrawMode::None);
     }
 }
 

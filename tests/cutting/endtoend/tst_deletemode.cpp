@@ -44,7 +44,7 @@ void DeleteModeTest::deletedPieceKeepsItsPlaceWhenTheOrderChanges()
     QTest::keyClick(ui->spinBox_pagenumber, Qt::Key_Up);
     QCOMPARE(ui->spinBox_pagenumber->value(), 2);
     ui->comboBox_order->setCurrentIndex(1);
-    QTRY_COMPARE(canvas->pieceOrder, 2);
+    QTRY_COMPARE(canvas->pieceOrder, pieces::Order::ColumnByColumn);
 
     // Back on the first page, still in delete mode, the same region is out.
     QTest::keyClick(ui->spinBox_pagenumber, Qt::Key_Down);
