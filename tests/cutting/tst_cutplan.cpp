@@ -187,16 +187,19 @@ void CutPlanTest::lineSurvivesPageChangeAndZoom()
     CutPlanAccess::showPage(window, 2);
     QCOMPARE(window.canvas->pieces.size(), 1);
     CutPlanAccess::setZoom(window, 1.25f);
+    // The page switch fits the page again; the zoom buttons take it back.
     CutPlanAccess::showPage(window, 1);
+    CutPlanAccess::setZoom(window, 1.25f);
 
     QCOMPARE(window.canvas->verticalLines.size(), 2);
     const CutLine line = window.canvas->verticalLines.last();
     QCOMPARE(line.fraction, 0.25f);
-    QCOMPARE(line.line.x1(), 0.25 * 1275 * 1.25);
+    // At a quarter of the page at zoom 1.25, to the float steps of the zoom.
+    QVERIFY2(qAbs(line.line.x1() - 0.25 * 1275 * 1.25) < 1e-3, qPrintable(QString::number(line.line.x1())));
     QCOMPARE(window.cutPlan.pageVerticalFractions()[0], (Fractions{-1.0f, 0.25f}));
-    QCOMPARE(window.cutPlan.pagePieces()[0],
+    COMPARE_PIECES(window.cutPlan.pagePieces()[0],
              (Pieces{{QRectF(0, 0, 318.75, 1650), 0}, {QRectF(318.75, 0, 956.25, 1650), 0}}));
-    QCOMPARE(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
 }
 
 void CutPlanTest::applyToAllScalesToEachPageSize()
@@ -205,16 +208,16 @@ void CutPlanTest::applyToAllScalesToEachPageSize()
     VidudIdiz &window = *test.window;
     CutPlanAccess::openPages(window, test.path("in.pdf"),
                              {portrait, QSize(2550, 3300), QSize(1650, 1275), portrait});
-    CutPlanAccess::setZoom(window, 0.5f);
+    CutPlanAccess::setZoom(window, 0.64f);
     drawVertical(window, 0.5f);
 
     apply(window, [](AppDialog &dialog) { dialog.ui->comboBox_all->setCurrentIndex(0); });
 
     for (int page = 0; page < 4; ++page)
         QCOMPARE(window.cutPlan.pageVerticalFractions()[page], (Fractions{-1.0f, 0.5f}));
-    QCOMPARE(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 0}}));
-    QCOMPARE(window.cutPlan.pagePieces()[2], (Pieces{{QRectF(0, 0, 825, 1275), 0}, {QRectF(825, 0, 825, 1275), 0}}));
-    QCOMPARE(window.cutPlan.pagePieces()[3], window.cutPlan.pagePieces()[0]);
+    COMPARE_PIECES(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 0}}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[2], (Pieces{{QRectF(0, 0, 825, 1275), 0}, {QRectF(825, 0, 825, 1275), 0}}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[3], window.cutPlan.pagePieces()[0]);
     // The page on screen is left as it is.
     QCOMPARE(window.canvas->pieces.size(), 2);
     QVERIFY(test.prompts->warnings.isEmpty());
@@ -239,7 +242,7 @@ void CutPlanTest::applyCarriesDeleteMode()
     apply(window, [](AppDialog &dialog) { typeRange(dialog, QStringLiteral("2")); });
 
     QCOMPARE(window.cutPlan.pageDeleteModes(), (QVector<bool>{true, true, false}));
-    QCOMPARE(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 1}}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 1}}));
 
     CutPlanAccess::showPage(window, 2);
     QVERIFY(window.canvas->deleteMode);
@@ -491,7 +494,7 @@ void CutPlanTest::clearOutsideDeleteModeAsksNothing()
     CutPlanAccess::repaint(window);
     QVERIFY(test.prompts->questions.isEmpty());
     QVERIFY(window.canvas->verticalLines.isEmpty());
-    QCOMPARE(window.cutPlan.pagePieces()[0], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[0], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
 }
 
 QTEST_MAIN(CutPlanTest)
