@@ -75,6 +75,21 @@ void labeldraw::delline()
     emit updateRecandLine();
 }
 
+void labeldraw::showNoPage()
+{
+    dellineAll();
+    pieces.clear();
+    deleteMode = false;
+    drawMode = DrawMode::None;
+    imageWidth = imageHeight = 0;
+    displayWidth = displayHeight = 0;
+    QPalette blank = palette();
+    blank.setBrush(QPalette::All, QPalette::Window, Qt::white);
+    setPalette(blank);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 void labeldraw::dellineAll()
 {
     horizontalLines.clear();

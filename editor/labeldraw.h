@@ -50,6 +50,8 @@ public:
     QLabel *verticalHint = nullptr;
     QLabel *horizontalHint = nullptr;
 
+    // A blank canvas: no page, no lines or pieces, no mode.
+    void showNoPage();
     // Replaces the page on the canvas. An empty `pcs` gets the whole-page
     // piece, in the caller's vector too.
     void loadPageLayout(const QVector<float> &hf, const QVector<float> &vf, QVector<Piece> &pcs);

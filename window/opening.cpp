@@ -199,17 +199,7 @@ void VidudIdiz::showNoDocument()
     m_currentImage.clear();
     cutPlan.reset();
 
-    canvas->dellineAll();
-    canvas->pieces.clear();
-    canvas->deleteMode = false;
-    canvas->drawMode = DrawMode::None;
-    canvas->imageWidth = canvas->imageHeight = 0;
-    canvas->displayWidth = canvas->displayHeight = 0;
-    QPalette blank = canvas->palette();
-    blank.setBrush(QPalette::All, QPalette::Window, Qt::white);
-    canvas->setPalette(blank);
-    canvas->setMinimumSize(0, 0);
-    canvas->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    canvas->showNoPage();
     ui->pushButton_ver->setChecked(false);
     ui->pushButton_drawline->setChecked(false);
     showDeleteMode(false);
