@@ -5,7 +5,8 @@
 #include "cutupdate.h"
 #include "exitcodes.h"
 #include "guardedrun.h"
-#include "sourcepages.h"
+#include "outputcheck.h"
+#include "pdfinput.h"
 
 #include <QFile>
 
@@ -16,31 +17,10 @@
 
 #include <cstdio>
 #include <memory>
-#include <set>
 #include <unistd.h>
 #include <unordered_map>
 
 namespace {
-
-// Page attributes a page may take from its ancestors in the page tree.
-QPDFObjectHandle inheritedAttribute(QPDFObjectHandle node, const std::string &key)
-{
-    std::set<QPDFObjGen> visited; // a damaged tree may loop
-    while (node.isDictionary()) {
-        if (node.hasKey(key))
-            return node.getKey(key);
-        if (node.isIndirect() && !visited.insert(node.getObjGen()).second)
-            break;
-        node = node.getKey("/Parent");
-    }
-    return QPDFObjectHandle::newNull();
-}
-
-PageGeometry geometryOf(QPDFObjectHandle page)
-{
-    return pageGeometry(inheritedAttribute(page, "/MediaBox"), inheritedAttribute(page, "/CropBox"),
-                        inheritedAttribute(page, "/Rotate"));
-}
 
 QPDFObjectHandle rectangleArray(const PdfRect &rect)
 {
@@ -67,13 +47,13 @@ QPDFObjectHandle sharedOnce(QPDF &pdf, QPDFObjectHandle object)
     return pdf.makeIndirectObject(object);
 }
 
-SharedParts sharedPartsOf(QPDF &pdf, QPDFObjectHandle page)
+SharedParts sharedPartsOf(QPDF &pdf, SourcePage page)
 {
     SharedParts parts;
-    parts.resources = sharedOnce(pdf, inheritedAttribute(page, "/Resources"));
-    parts.contents = sharedOnce(pdf, page.getKey("/Contents"));
-    parts.group = sharedOnce(pdf, page.getKey("/Group"));
-    parts.userUnit = page.getKey("/UserUnit");
+    parts.resources = sharedOnce(pdf, page.resources);
+    parts.contents = sharedOnce(pdf, page.dictionary.getKey("/Contents"));
+    parts.group = sharedOnce(pdf, page.dictionary.getKey("/Group"));
+    parts.userUnit = page.dictionary.getKey("/UserUnit");
     return parts;
 }
 
@@ -104,8 +84,8 @@ int openFailure(const QPDFExc &e, const QString &pdfPath)
 {
     if (e.getErrorCode() == qpdf_e_password)
         return fail(ExitCode::Encrypted, QStringLiteral("password-protected: %1").arg(pdfPath));
-    return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (%2)")
-                                       .arg(pdfPath, QString::fromStdString(e.getMessageDetail())));
+    return unreadableInput(pdfPath, QStringLiteral("damaged PDF: %1 (%2)")
+                                        .arg(pdfPath, QString::fromStdString(e.getMessageDetail())));
 }
 
 int writeTo(QPDF &pdf, int outHandle, const QString &pdfPath, const QString &outPath, ProgressReporter &progress)
@@ -140,32 +120,11 @@ int writeTo(QPDF &pdf, int outHandle, const QString &pdfPath, const QString &out
     return toInt(ExitCode::Ok);
 }
 
-} // namespace
-
-int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int outHandle, const QString &outPath,
-                     ProgressReporter &progress)
+// The whole document written anew: qpdf's own reading of the source, with
+// whatever repairs it needed, and a page tree of the pieces.
+int rewriteCut(QPDF &pdf, const CutPlan &plan, const std::vector<SourcePage> &pages, int outHandle,
+               const QString &pdfPath, const QString &outPath, ProgressReporter &progress)
 {
-    QPDF pdf;
-    pdf.setSuppressWarnings(true); // a repaired file is fine; its warnings are no reason to fail
-    std::vector<QPDFObjectHandle> sourcePages;
-    CutPlan plan;
-    try {
-        pdf.processFile(QFile::encodeName(pdfPath).constData());
-        progress.tick();
-        if (const std::optional<int> code = writeCutAsUpdate(pdf, boxes, pdfPath, outHandle, outPath, progress))
-            return *code;
-        sourcePages = pdf.getAllPages();
-        if (sourcePages.empty())
-            return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (no pages found)").arg(pdfPath));
-        const QString outOfRange = checkPages(boxes, int(sourcePages.size()));
-        if (!outOfRange.isEmpty())
-            return fail(ExitCode::BadBoxFile, outOfRange);
-        plan = planCut(boxes, [&sourcePages](int page) { return geometryOf(sourcePages[size_t(page)]); });
-    } catch (const QPDFExc &e) {
-        return openFailure(e, pdfPath);
-    }
-    if (const int code = reportPlan(plan))
-        return code;
     try {
         QPDFObjectHandle tree = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
         QPDFObjectHandle kids = QPDFObjectHandle::newArray();
@@ -173,7 +132,7 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
         for (const CutPiece &piece : plan.pieces) {
             auto found = shared.find(piece.page);
             if (found == shared.end())
-                found = shared.emplace(piece.page, sharedPartsOf(pdf, sourcePages[size_t(piece.page)])).first;
+                found = shared.emplace(piece.page, sharedPartsOf(pdf, pages[size_t(piece.page)])).first;
             kids.appendItem(pdf.makeIndirectObject(piecePage(found->second, piece, tree)));
             progress.tick();
         }
@@ -191,4 +150,58 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
         return openFailure(e, pdfPath);
     }
     return writeTo(pdf, outHandle, pdfPath, outPath, progress);
+}
+
+// Starts the output file over, for a second way of writing it.
+bool emptied(int handle)
+{
+    return ::ftruncate(handle, 0) == 0 && ::lseek(handle, 0, SEEK_SET) == 0;
+}
+
+} // namespace
+
+int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int outHandle, const QString &outPath,
+                     ProgressReporter &progress)
+{
+    QPDF pdf;
+    CutSource source;
+    CutPlan plan;
+    try {
+        openSource(pdf, pdfPath);
+        progress.tick();
+        source = readCutSource(pdf, pdfPath, progress);
+        if (source.pages.empty())
+            return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (no pages found)").arg(pdfPath));
+        const QString outOfRange = checkPages(boxes, int(source.pages.size()));
+        if (!outOfRange.isEmpty())
+            return fail(ExitCode::BadBoxFile, outOfRange);
+        plan = planCut(boxes, [&source](int page) { return geometryOf(source.pages[size_t(page)]); });
+    } catch (const QPDFExc &e) {
+        return openFailure(e, pdfPath);
+    }
+    if (const int code = reportPlan(plan))
+        return code;
+    const int pieceCount = int(plan.pieces.size());
+
+    // Appending keeps the source's bytes as they are, but only a file that
+    // every reader reads alike can take it; and what was appended must read
+    // back, or the document is written anew.
+    if (source.update && !pdf.anyWarnings()) {
+        const std::optional<int> code =
+            writeCutAsUpdate(pdf, plan, source.pages, *source.update, pdfPath, outHandle, outPath, progress);
+        if (code && *code != toInt(ExitCode::Ok))
+            return *code;
+        if (code && checkWrittenPdf(outHandle, pieceCount).isEmpty())
+            return toInt(ExitCode::Ok);
+        if (!emptied(outHandle))
+            return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1").arg(outPath));
+        progress.tick();
+    }
+
+    if (const int code = rewriteCut(pdf, plan, source.pages, outHandle, pdfPath, outPath, progress))
+        return code;
+    const QString problem = checkWrittenPdf(outHandle, pieceCount);
+    if (!problem.isEmpty())
+        return fail(ExitCode::Failed, QStringLiteral("the cut PDF does not read back: %1").arg(problem));
+    return toInt(ExitCode::Ok);
 }

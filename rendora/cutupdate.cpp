@@ -5,12 +5,10 @@
 #include "exitcodes.h"
 #include "guardedrun.h"
 #include "pdfupdate.h"
-#include "sourcepages.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 
-#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -159,79 +157,29 @@ private:
     std::map<std::string, int> m_directObjects;
 };
 
-// The first number free for new objects. An entry beyond /Size would be
-// shadowed by a new object of the same number, so the larger one counts.
-std::optional<int> firstFreeNumber(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref)
-{
-    QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
-    if (!size.isInteger() || size.getIntValue() <= 0)
-        return std::nullopt;
-    const int afterLast = xref.empty() ? 1 : xref.rbegin()->first.getObj() + 1;
-    return std::max(size.getIntValueAsInt(), afterLast);
-}
-
-// Whether the file as qpdf read it can take an update that every reader
-// understands the same way.
-std::optional<XrefTail> updatableTail(QPDF &pdf, const QString &pdfPath)
-{
-    if (pdf.anyWarnings() || pdf.isEncrypted())
-        return std::nullopt;
-    QPDFObjectHandle trailer = pdf.getTrailer();
-    if (isGiven(trailer.getKey("/XRefStm")) || !trailer.getKey("/Root").isIndirect())
-        return std::nullopt;
-    const std::optional<XrefTail> tail = readXrefTail(pdfPath);
-    if (!tail || tail->isStream != trailer.getKey("/Type").isNameAndEquals("/XRef"))
-        return std::nullopt;
-    return tail;
-}
-
 } // namespace
 
-std::optional<int> writeCutAsUpdate(QPDF &pdf, const QVector<BoxLine> &boxes, const QString &pdfPath, int outHandle,
+std::optional<int> writeCutAsUpdate(QPDF &pdf, const CutPlan &plan, const std::vector<SourcePage> &pages,
+                                    const UpdatePoint &at, const QString &pdfPath, int outHandle,
                                     const QString &outPath, ProgressReporter &progress)
 {
     std::optional<PdfUpdate> update;
-    CutPlan plan;
-    std::optional<XrefTail> tail;
     try {
-        tail = updatableTail(pdf, pdfPath);
-        if (!tail)
-            return std::nullopt;
-        const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
-        const std::optional<int> firstNumber = firstFreeNumber(pdf, xref);
-        const std::optional<std::vector<SourcePage>> pages =
-            firstNumber ? readPageTree(pdf, xref, progress) : std::nullopt;
-        if (!pages || pages->empty() || pdf.anyWarnings())
-            return std::nullopt;
-        const QString outOfRange = checkPages(boxes, int(pages->size()));
-        if (!outOfRange.isEmpty())
-            return fail(ExitCode::BadBoxFile, outOfRange);
-
-        plan = planCut(boxes, [&pages](int page) {
-            const SourcePage &source = (*pages)[size_t(page)];
-            return pageGeometry(source.mediaBox, source.cropBox, source.rotate);
-        });
-        if (pdf.anyWarnings())
-            return std::nullopt;
-        if (plan.pieces.empty())
-            return reportPlan(plan);
-
-        UpdateBuilder builder(*firstNumber);
+        UpdateBuilder builder(at.firstNumber);
         for (const CutPiece &piece : plan.pieces) {
-            builder.addPiece((*pages)[size_t(piece.page)], piece);
+            builder.addPiece(pages[size_t(piece.page)], piece);
             progress.tick();
         }
         update = builder.finish(pdf);
-        // Whatever qpdf had to put right while reading the pages means the
-        // file is not what its cross-reference sections say.
+        // Whatever qpdf had to put right while reading what the pieces share
+        // means the file is not what its cross-reference sections say.
         if (pdf.anyWarnings())
             return std::nullopt;
     } catch (const QPDFExc &) {
         return std::nullopt; // the full rewrite reads the file its own way, with repairs
     }
 
-    reportPlan(plan);
-    const QString error = update->write(pdfPath, outHandle, *tail);
+    const QString error = update->write(pdfPath, outHandle, at.tail);
     if (!error.isEmpty())
         return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1: %2").arg(outPath, error));
     return toInt(ExitCode::Ok);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "boxfile.h"
+#include "cutplan.h"
+#include "cutsource.h"
 
 #include <QString>
 
@@ -16,10 +17,9 @@ class QPDF;
 // the objects' existing numbers, so qpdf loads little more than the page tree,
 // and the time and memory do not grow with the size of the content.
 //
-// Returns nothing, having written nothing and printed nothing, when the input
-// cannot soundly be updated: it needed repair, is encrypted, has a hybrid
-// cross-reference section or a page tree that is not plainly well formed. The
-// caller then rewrites the whole document. Otherwise an ExitCode, with the
-// reason printed on failure.
-std::optional<int> writeCutAsUpdate(QPDF &pdf, const QVector<BoxLine> &boxes, const QString &pdfPath, int outHandle,
+// Returns nothing, having written nothing, when qpdf had to repair something
+// while the pieces were being built: the caller then rewrites the whole
+// document. Otherwise an ExitCode, with the reason printed on failure.
+std::optional<int> writeCutAsUpdate(QPDF &pdf, const CutPlan &plan, const std::vector<SourcePage> &pages,
+                                    const UpdatePoint &at, const QString &pdfPath, int outHandle,
                                     const QString &outPath, ProgressReporter &progress);

@@ -46,7 +46,7 @@ public:
 
 } // namespace
 
-int runGuarded(const QString &what, const GuardedWork &work, int)
+int runGuardedQuietly(const QString &what, const GuardedWork &work, QString *, int)
 {
     SilentReporter progress;
     return runCatching(what, work, progress);
@@ -112,12 +112,16 @@ int waitForChild(pid_t child)
 
 } // namespace
 
-int runGuarded(const QString &what, const GuardedWork &work, int stallSeconds)
+int runGuardedQuietly(const QString &what, const GuardedWork &work, QString *reason, int stallSeconds)
 {
+    const auto ended = [reason](ExitCode code, const QString &why) {
+        *reason = why;
+        return toInt(code);
+    };
     int fds[2];
     if (::pipe(fds) != 0) {
-        return fail(ExitCode::Failed,
-                    QStringLiteral("cannot start %1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno))));
+        return ended(ExitCode::Failed,
+                     QStringLiteral("cannot start %1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno))));
     }
     std::fflush(nullptr); // or the child would print what is still buffered a second time
     const pid_t parent = ::getpid();
@@ -125,8 +129,8 @@ int runGuarded(const QString &what, const GuardedWork &work, int stallSeconds)
     if (child < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return fail(ExitCode::Failed,
-                    QStringLiteral("cannot start %1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno))));
+        return ended(ExitCode::Failed,
+                     QStringLiteral("cannot start %1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno))));
     }
     if (child == 0) {
         ::close(fds[0]);
@@ -156,15 +160,25 @@ int runGuarded(const QString &what, const GuardedWork &work, int stallSeconds)
         ::kill(child, SIGKILL);
     const int status = waitForChild(child);
     if (stalled) {
-        return fail(ExitCode::TimedOut, QStringLiteral("gave up %1 (no progress for %2 s)").arg(what).arg(stallSeconds));
+        return ended(ExitCode::TimedOut,
+                     QStringLiteral("gave up %1 (no progress for %2 s)").arg(what).arg(stallSeconds));
     }
     if (status >= 0 && WIFEXITED(status))
         return WEXITSTATUS(status);
     if (status >= 0 && WIFSIGNALED(status)) {
-        return fail(ExitCode::Crashed, QStringLiteral("crashed while %1 (%2)")
-                                           .arg(what, QString::fromLocal8Bit(::strsignal(WTERMSIG(status)))));
+        return ended(ExitCode::Crashed, QStringLiteral("crashed while %1 (%2)")
+                                            .arg(what, QString::fromLocal8Bit(::strsignal(WTERMSIG(status)))));
     }
-    return fail(ExitCode::Failed, QStringLiteral("lost track of the work while %1").arg(what));
+    return ended(ExitCode::Failed, QStringLiteral("lost track of the work while %1").arg(what));
 }
 
 #endif
+
+int runGuarded(const QString &what, const GuardedWork &work, int stallSeconds)
+{
+    QString reason;
+    const int code = runGuardedQuietly(what, work, &reason, stallSeconds);
+    if (!reason.isEmpty())
+        fail(ExitCode(code), reason);
+    return code;
+}

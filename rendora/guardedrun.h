@@ -46,3 +46,9 @@ constexpr int kDefaultStallSeconds = 60;
 // it does not tick for stallSeconds ("rendora: gave up <what> (no progress for N s)").
 // An exception escaping the work gives ExitCode::Failed with its message.
 int runGuarded(const QString &what, const GuardedWork &work, int stallSeconds = kDefaultStallSeconds);
+
+// As runGuarded, for work whose end the caller words itself: a crash or a
+// stall is not printed but put into *reason ("crashed while <what> (...)",
+// "gave up <what> ..."), which stays empty otherwise.
+int runGuardedQuietly(const QString &what, const GuardedWork &work, QString *reason,
+                      int stallSeconds = kDefaultStallSeconds);

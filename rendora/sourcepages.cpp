@@ -4,8 +4,10 @@
 #include "guardedrun.h"
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
 
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -88,6 +90,58 @@ private:
     std::vector<SourcePage> m_pages;
 };
 
+// A page attribute the page may take from its ancestors, found by /Parent.
+QPDFObjectHandle inheritedAttribute(QPDFObjectHandle node, const std::string &key)
+{
+    std::set<QPDFObjGen> visited; // a damaged tree may loop
+    while (node.isDictionary()) {
+        if (node.hasKey(key))
+            return node.getKey(key);
+        if (node.isIndirect() && !visited.insert(node.getObjGen()).second)
+            break;
+        node = node.getKey("/Parent");
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+SourcePage sourcePageOf(QPDFObjectHandle page)
+{
+    return {page, inheritedAttribute(page, "/MediaBox"), inheritedAttribute(page, "/CropBox"),
+            inheritedAttribute(page, "/Rotate"), inheritedAttribute(page, "/Resources")};
+}
+
+// The walk of a tree qpdf refuses for a loop. The attributes a page inherits
+// come from the nodes the walk went through, not from /Parent, which a looping
+// tree gets wrong as easily as its /Kids.
+std::vector<SourcePage> pagesPassingOverLoops(QPDF &pdf, ProgressReporter &progress)
+{
+    std::vector<SourcePage> pages;
+    std::set<QPDFObjGen> visited;
+    // Explicit, so that no depth of tree can exhaust the stack.
+    std::vector<std::pair<QPDFObjectHandle, Inherited>> pending{{pdf.getRoot().getKey("/Pages"), Inherited()}};
+    while (!pending.empty()) {
+        auto [node, inherited] = std::move(pending.back());
+        pending.pop_back();
+        if (!node.isDictionary() || (node.isIndirect() && !visited.insert(node.getObjGen()).second))
+            continue;
+        const Inherited here = inheritedBelow(node, inherited);
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        const bool markedPage = node.getKey("/Type").isNameAndEquals("/Page");
+        if (markedPage || !kids.isArray()) {
+            if (markedPage || !node.getKey("/Type").isNameAndEquals("/Pages"))
+                pages.push_back({node, here.mediaBox, here.cropBox, here.rotate, here.resources});
+            progress.tick();
+            continue;
+        }
+        const std::vector<QPDFObjectHandle> items = kids.getArrayAsVector();
+        for (auto kid = items.rbegin(); kid != items.rend(); ++kid)
+            pending.emplace_back(*kid, here);
+    }
+    if (pages.empty())
+        throw QPDFExc(qpdf_e_pages, pdf.getFilename(), "", 0, "no page found in the page tree");
+    return pages;
+}
+
 std::optional<PdfRect> rectangleOf(QPDFObjectHandle box)
 {
     if (!box.isRectangle())
@@ -105,6 +159,23 @@ std::optional<std::vector<SourcePage>> readPageTree(QPDF &pdf, const std::map<QP
     if (!reader.read(pdf.getRoot().getKey("/Pages"), Inherited(), 0))
         return std::nullopt;
     return reader.takePages();
+}
+
+std::vector<SourcePage> allPages(QPDF &pdf, ProgressReporter &progress)
+{
+    std::vector<QPDFObjectHandle> found;
+    try {
+        found = pdf.getAllPages();
+    } catch (const QPDFExc &) {
+        return pagesPassingOverLoops(pdf, progress);
+    }
+    std::vector<SourcePage> pages;
+    pages.reserve(found.size());
+    for (const QPDFObjectHandle &page : found) {
+        pages.push_back(sourcePageOf(page));
+        progress.tick();
+    }
+    return pages;
 }
 
 PageGeometry pageGeometry(QPDFObjectHandle mediaBox, QPDFObjectHandle cropBox, QPDFObjectHandle rotate)

@@ -37,6 +37,13 @@ struct SourcePage
 std::optional<std::vector<SourcePage>> readPageTree(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref,
                                                     ProgressReporter &progress);
 
+// The pages as qpdf lists them after its own repairs: page objects written as
+// direct objects become indirect, a tree may be of any depth. A tree that
+// loops, which qpdf gives up on, is walked as poppler walks it: a node met a
+// second time is passed over. Loads every page object; throws QPDFExc when
+// even that walk finds no page tree.
+std::vector<SourcePage> allPages(QPDF &pdf, ProgressReporter &progress);
+
 // The page's boxes and turn as PageGeometry works with them. A page without a
 // usable media box is drawn on US Letter by poppler; without a crop box it
 // shows its media box.

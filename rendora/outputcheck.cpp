@@ -1,0 +1,60 @@
+#include "outputcheck.h"
+
+#include <poppler-qt6.h>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+
+#include <QFile>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+QString qpdfProblem(int handle, int pageCount)
+{
+    std::FILE *file = ::fdopen(::dup(handle), "rb");
+    if (!file)
+        return QStringLiteral("it cannot be opened again");
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile("the cut PDF", file, true);
+        const size_t pages = pdf.getAllPages().size();
+        if (pdf.anyWarnings())
+            return QStringLiteral("qpdf reads it only by repairing it");
+        if (pages != size_t(pageCount))
+            return QStringLiteral("qpdf finds %1 pages in it instead of %2").arg(pages).arg(pageCount);
+    } catch (const std::exception &e) {
+        return QStringLiteral("qpdf cannot read it (%1)").arg(QString::fromLocal8Bit(e.what()));
+    }
+    return QString();
+}
+
+QString popplerProblem(int handle, int pageCount)
+{
+    QFile file;
+    if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !file.seek(0))
+        return QStringLiteral("it cannot be opened again");
+    Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
+    if (!document || document->isLocked())
+        return QStringLiteral("poppler cannot open it");
+    const int pages = document->numPages();
+    if (pages != pageCount)
+        return QStringLiteral("poppler finds %1 pages in it instead of %2").arg(pages).arg(pageCount);
+    // Poppler walks the page tree only when a page is asked for.
+    if (!document->page(0) || !document->page(pageCount - 1))
+        return QStringLiteral("poppler cannot read its pages");
+    return QString();
+}
+
+} // namespace
+
+QString checkWrittenPdf(int handle, int pageCount)
+{
+    const QString problem = qpdfProblem(handle, pageCount);
+    return problem.isEmpty() ? popplerProblem(handle, pageCount) : problem;
+}
