@@ -191,8 +191,13 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
             writeCutAsUpdate(pdf, plan, source.pages, *source.update, pdfPath, outHandle, outPath, progress);
         if (code && *code != toInt(ExitCode::Ok))
             return *code;
-        if (code && checkWrittenPdf(outHandle, pieceCount).isEmpty())
-            return toInt(ExitCode::Ok);
+        if (code) {
+            // The source read without a warning, so one now means the update
+            // is at fault.
+            const WrittenPdfCheck check = checkWrittenPdf(outHandle, pieceCount);
+            if (check.problem.isEmpty() && !check.warned)
+                return toInt(ExitCode::Ok);
+        }
         if (!emptied(outHandle))
             return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1").arg(outPath));
         progress.tick();
@@ -200,7 +205,9 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
 
     if (const int code = rewriteCut(pdf, plan, source.pages, outHandle, pdfPath, outPath, progress))
         return code;
-    const QString problem = checkWrittenPdf(outHandle, pieceCount);
+    // A warning may only repeat an oddity of the source (qpdf keeps a
+    // misspelt name as it found it); what counts is that the file opens.
+    const QString problem = checkWrittenPdf(outHandle, pieceCount).problem;
     if (!problem.isEmpty())
         return fail(ExitCode::Failed, QStringLiteral("the cut PDF does not read back: %1").arg(problem));
     return toInt(ExitCode::Ok);

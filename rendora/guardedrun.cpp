@@ -44,9 +44,7 @@ public:
     }
 };
 
-} // namespace
-
-int runGuardedQuietly(const QString &what, const GuardedWork &work, QString *, int)
+int runWatched(const QString &what, const GuardedWork &work, QString *, int, ProgressReporter *)
 {
     SilentReporter progress;
     return runCatching(what, work, progress);
@@ -110,9 +108,8 @@ int waitForChild(pid_t child)
     return status;
 }
 
-} // namespace
-
-int runGuardedQuietly(const QString &what, const GuardedWork &work, QString *reason, int stallSeconds)
+// relay, when given, hears of every tick of the work.
+int runWatched(const QString &what, const GuardedWork &work, QString *reason, int stallSeconds, ProgressReporter *relay)
 {
     const auto ended = [reason](ExitCode code, const QString &why) {
         *reason = why;
@@ -153,6 +150,8 @@ int runGuardedQuietly(const QString &what, const GuardedWork &work, QString *rea
         const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
         if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
             break;
+        if (got > 0 && relay)
+            relay->tick();
     }
     ::close(fds[0]);
 
@@ -173,6 +172,18 @@ int runGuardedQuietly(const QString &what, const GuardedWork &work, QString *rea
 }
 
 #endif
+
+} // namespace
+
+int runGuardedQuietly(const QString &what, const GuardedWork &work, QString *reason, int stallSeconds)
+{
+    return runWatched(what, work, reason, stallSeconds, nullptr);
+}
+
+int runNestedGuard(const QString &what, const GuardedWork &work, QString *reason, ProgressReporter &outer)
+{
+    return runWatched(what, work, reason, kDefaultStallSeconds / 2, &outer);
+}
 
 int runGuarded(const QString &what, const GuardedWork &work, int stallSeconds)
 {

@@ -52,3 +52,10 @@ int runGuarded(const QString &what, const GuardedWork &work, int stallSeconds = 
 // "gave up <what> ..."), which stays empty otherwise.
 int runGuardedQuietly(const QString &what, const GuardedWork &work, QString *reason,
                       int stallSeconds = kDefaultStallSeconds);
+
+// For guarded work that hands a risky part of itself to a guard of its own,
+// so that a crash or stall there ends only that part. Call it before the outer
+// work starts threads. The inner work's ticks reach outer, and the inner
+// guard gives up after half the outer one's time, before the outer gives up
+// on both. Quiet, as runGuardedQuietly.
+int runNestedGuard(const QString &what, const GuardedWork &work, QString *reason, ProgressReporter &outer);

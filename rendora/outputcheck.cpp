@@ -13,7 +13,7 @@
 
 namespace {
 
-QString qpdfProblem(int handle, int pageCount)
+QString qpdfProblem(int handle, int pageCount, bool *warned)
 {
     std::FILE *file = ::fdopen(::dup(handle), "rb");
     if (!file)
@@ -23,8 +23,7 @@ QString qpdfProblem(int handle, int pageCount)
         pdf.setSuppressWarnings(true);
         pdf.processFile("the cut PDF", file, true);
         const size_t pages = pdf.getAllPages().size();
-        if (pdf.anyWarnings())
-            return QStringLiteral("qpdf reads it only by repairing it");
+        *warned = pdf.anyWarnings();
         if (pages != size_t(pageCount))
             return QStringLiteral("qpdf finds %1 pages in it instead of %2").arg(pages).arg(pageCount);
     } catch (const std::exception &e) {
@@ -53,8 +52,11 @@ QString popplerProblem(int handle, int pageCount)
 
 } // namespace
 
-QString checkWrittenPdf(int handle, int pageCount)
+WrittenPdfCheck checkWrittenPdf(int handle, int pageCount)
 {
-    const QString problem = qpdfProblem(handle, pageCount);
-    return problem.isEmpty() ? popplerProblem(handle, pageCount) : problem;
+    WrittenPdfCheck check;
+    check.problem = qpdfProblem(handle, pageCount, &check.warned);
+    if (check.problem.isEmpty())
+        check.problem = popplerProblem(handle, pageCount);
+    return check;
 }

@@ -2,9 +2,17 @@
 
 #include <QString>
 
-// Reads a PDF the crop run has just written back as the two kinds of reader
-// the user may open it with: qpdf must read it without repairing anything and
-// poppler must open it, and both must count pageCount pages. handle is the
-// open file (its offset is left anywhere). An empty string when the file
-// passes; otherwise what is wrong with it.
-QString checkWrittenPdf(int handle, int pageCount);
+// What reading a PDF the crop run has just written back found.
+struct WrittenPdfCheck
+{
+    // Empty when qpdf and poppler both open the file and count the pages
+    // expected; otherwise what is wrong with it.
+    QString problem;
+    // qpdf warned while reading it: it repaired something, or met in the file
+    // an oddity that the source had too.
+    bool warned = false;
+};
+
+// Reads the file back as the two kinds of reader the user may open it with.
+// handle is the open file (its offset is left anywhere).
+WrittenPdfCheck checkWrittenPdf(int handle, int pageCount);

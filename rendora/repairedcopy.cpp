@@ -1,11 +1,15 @@
 #include "repairedcopy.h"
 
 #include "cutsource.h"
+#include "exitcodes.h"
 #include "guardedrun.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
+
+#include <QFile>
+#include <QTemporaryFile>
 
 #include <exception>
 
@@ -28,9 +32,7 @@ QPDFObjectHandle flatPage(const SourcePage &source, QPDFObjectHandle tree)
     return page;
 }
 
-} // namespace
-
-QByteArray repairedCopy(const QString &pdfPath, FormFields form, ProgressReporter &progress)
+QByteArray writeCopy(const QString &pdfPath, FormFields form, ProgressReporter &progress)
 {
     try {
         QPDF pdf;
@@ -66,4 +68,31 @@ QByteArray repairedCopy(const QString &pdfPath, FormFields form, ProgressReporte
     } catch (const std::exception &) {
         return QByteArray();
     }
+}
+
+} // namespace
+
+QByteArray repairedCopy(const QString &pdfPath, FormFields form, ProgressReporter &progress)
+{
+    // qpdf takes minutes over a few damaged files and may crash on others: the
+    // copy is made under a guard of its own, so that the pages poppler did
+    // read are shown all the same. It comes back through a temporary file.
+    QTemporaryFile file;
+    if (!file.open())
+        return QByteArray();
+    const int handle = file.handle();
+    QString ended;
+    const int code = runNestedGuard(
+        QStringLiteral("repairing %1").arg(pdfPath),
+        [&](ProgressReporter &inner) {
+            const QByteArray copy = writeCopy(pdfPath, form, inner);
+            QFile out;
+            const bool written = !copy.isEmpty() && out.open(handle, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
+                                 && out.write(copy) == copy.size() && out.flush();
+            return toInt(written ? ExitCode::Ok : ExitCode::Damaged);
+        },
+        &ended, progress);
+    if (code != toInt(ExitCode::Ok) || !file.seek(0))
+        return QByteArray();
+    return file.readAll();
 }

@@ -184,7 +184,7 @@ private:
     // The opening from the moment the document's path is known: the window
     // names the document and the converter renders its pages.
     void beginOpening(const QString &path, OpeningSource source);
-    void converterDone(bool ok, const QString &reason);
+    void converterDone(bool ok, const QString &reason, const QString &standardError);
     // No document: what the window shows at start-up.
     void showNoDocument();
     void setPageButtons(int page);
@@ -194,6 +194,14 @@ private:
     bool m_opening = false;
     // Why the running opening failed; empty while it goes well.
     QString m_openFailure;
+    // What the converter could not show of the document being opened, told
+    // once it is on screen; empty when it showed everything.
+    QString m_openingNotice;
+    // Why the open document can be viewed but not cut; empty when it can be
+    // cut. The crop run would refuse it at the end, after all the drawing.
+    QString m_notCuttable;
+    // Refuses Cut and Save, with the reason, for a document that cannot be cut.
+    bool refuseCutOfViewOnlyDocument();
     QNetworkReply *m_textReply = nullptr;
     QMovie *m_busyMovie = nullptr;
     ThumbnailLoader *m_thumbnailLoader = nullptr;

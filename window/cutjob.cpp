@@ -37,7 +37,7 @@ QByteArray fileContents(const QString &path)
 void VidudIdiz::on_action_Save_triggered()
 {
     // A second run would rewrite box.txt while the first converter reads it.
-    if (refuseWhileBusy())
+    if (refuseWhileBusy() || refuseCutOfViewOnlyDocument())
         return;
 
     // The converter must read this plan and no other: a missing or stale file

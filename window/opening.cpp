@@ -3,6 +3,7 @@
 
 #include "core/settings.h"
 #include "converter/convertercommand.h"
+#include "converter/converteroutput.h"
 #include "editor/labeldraw.h"
 #include "window/converterprocess.h"
 #include "core/pngsize.h"
@@ -16,6 +17,8 @@
 #include <QNetworkReply>
 #include <QProgressDialog>
 #include <QStatusBar>
+
+#include <utility>
 
 void VidudIdiz::on_action_Open_triggered()
 {
@@ -95,19 +98,33 @@ void VidudIdiz::beginOpening(const QString &path, OpeningSource source)
 
     m_opening = true;
     m_openFailure.clear();
+    m_openingNotice.clear();
+    m_notCuttable.clear();
     m_pageCounter = 0;
     connect(m_converter, &ConverterProcess::done, this, &VidudIdiz::converterDone, Qt::SingleShotConnection);
     m_converter->start(run.program, run.arguments);
 }
 
-void VidudIdiz::converterDone(bool ok, const QString &reason)
+void VidudIdiz::converterDone(bool ok, const QString &reason, const QString &standardError)
 {
     if (!ok) {
         m_openFailure = reason;
         closeProgressDia();
         return;
     }
+    const converter::RenderRemarks remarks = converter::renderRemarks(standardError);
+    m_openingNotice = converter::openingNotice(remarks);
+    m_notCuttable = remarks.notCuttable;
     generateALLtheInfo();
+}
+
+bool VidudIdiz::refuseCutOfViewOnlyDocument()
+{
+    if (m_notCuttable.isEmpty())
+        return false;
+    m_prompts->warn(this, tr("Cut and Save"),
+                    tr("This document can be viewed but not cut: %1").arg(m_notCuttable));
+    return true;
 }
 
 // One page text file at a time, in page order; the first page without one
@@ -186,11 +203,16 @@ void VidudIdiz::closeProgressDia()
     if (!pageSwitchRuns)
         loadPageIntoCanvas(1);
     fillThumbnailStrip();
+    // Told once, with the document on screen behind the message.
+    if (!m_openingNotice.isEmpty())
+        m_prompts->warn(this, m_baseTitle, std::exchange(m_openingNotice, QString()));
 }
 
 void VidudIdiz::showNoDocument()
 {
     m_documentPath.clear();
+    m_openingNotice.clear();
+    m_notCuttable.clear();
     setWindowTitle(m_baseTitle);
     ui->pushButton_save->setEnabled(false);
 
