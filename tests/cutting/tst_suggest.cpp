@@ -3,6 +3,7 @@
 
 #include "core/pagewords.h"
 #include "cutting/linesuggestion.h"
+#include "textblocks.h"
 
 #include <QImage>
 #include <QPainter>
@@ -16,27 +17,7 @@ namespace {
 
 const QSize portrait(1275, 1650);
 const QSize spread(2550, 1650);
-constexpr int lineHeight = 18;
-constexpr int linePitch = 25;
-
-// Words filling `area` line by line, ragged on the right like set text.
-Boxes textBlock(const QRect &area)
-{
-    static const int widths[] = {62, 35, 90, 48, 27, 75, 54, 40, 110, 33};
-    Boxes words;
-    int next = 0;
-    for (int y = area.top(); y + lineHeight <= area.bottom(); y += linePitch) {
-        int x = area.left();
-        while (true) {
-            const int width = widths[next++ % 10];
-            if (x + width > area.right())
-                break;
-            words.append(QRectF(x, y, width, lineHeight));
-            x += width + 7;
-        }
-    }
-    return words;
-}
+using textblocks::lineHeight;
 
 // The same words as ink on a scanned page: black on a slightly grey paper,
 // with a darker shadow where the page bends into the binding and a few specks.
@@ -107,17 +88,17 @@ void SuggestTest::fromWords_data()
     QTest::addColumn<Gaps>("vertical");
     QTest::addColumn<Gaps>("horizontal");
 
-    const Boxes left = textBlock(QRect(150, 150, 460, 1350));
-    const Boxes right = textBlock(QRect(665, 150, 460, 1350));
+    const Boxes left = textblocks::block(QRect(150, 150, 460, 1350));
+    const Boxes right = textblocks::block(QRect(665, 150, 460, 1350));
     QTest::newRow("two columns") << left + right << portrait << Gaps{{610, 665}} << Gaps{};
     QTest::newRow("a spread")
-        << textBlock(QRect(200, 150, 900, 1350)) + textBlock(QRect(1450, 150, 900, 1350)) << spread
+        << textblocks::block(QRect(200, 150, 900, 1350)) + textblocks::block(QRect(1450, 150, 900, 1350)) << spread
         << Gaps{{1100, 1450}} << Gaps{};
-    QTest::newRow("one column: no gutter") << textBlock(QRect(150, 150, 975, 1350)) << portrait << Gaps{}
+    QTest::newRow("one column: no gutter") << textblocks::block(QRect(150, 150, 975, 1350)) << portrait << Gaps{}
                                            << Gaps{};
     QTest::newRow("three columns")
-        << textBlock(QRect(150, 150, 300, 1350)) + textBlock(QRect(490, 150, 300, 1350))
-               + textBlock(QRect(830, 150, 295, 1350))
+        << textblocks::block(QRect(150, 150, 300, 1350)) + textblocks::block(QRect(490, 150, 300, 1350))
+               + textblocks::block(QRect(830, 150, 295, 1350))
         << portrait << Gaps{{450, 490}, {790, 830}} << Gaps{};
 
     // A running head over the left column and a page number standing in the
@@ -129,14 +110,14 @@ void SuggestTest::fromWords_data()
 
     // A title across both columns: a horizontal line under it, and no
     // vertical line, which would cut the title.
-    const Boxes title = textBlock(QRect(300, 150, 675, 60));
-    const Boxes belowTitle = textBlock(QRect(150, 300, 460, 1200)) + textBlock(QRect(665, 300, 460, 1200));
+    const Boxes title = textblocks::block(QRect(300, 150, 675, 60));
+    const Boxes belowTitle = textblocks::block(QRect(150, 300, 460, 1200)) + textblocks::block(QRect(665, 300, 460, 1200));
     QTest::newRow("title across the columns") << title + belowTitle << portrait << Gaps{}
                                               << Gaps{{193, 300}};
     // A heading between two stretches of text goes with the text below it.
     const Boxes heading{QRectF(150, 760, 200, lineHeight)};
     QTest::newRow("sections of one column")
-        << textBlock(QRect(150, 150, 975, 550)) + heading + textBlock(QRect(150, 830, 975, 650)) << portrait
+        << textblocks::block(QRect(150, 150, 975, 550)) + heading + textblocks::block(QRect(150, 830, 975, 650)) << portrait
         << Gaps{} << Gaps{{693, 760}};
     QTest::newRow("no words at all") << Boxes{} << portrait << Gaps{} << Gaps{};
 }
@@ -167,9 +148,9 @@ void SuggestTest::fromScans_data()
     QTest::addColumn<Gaps>("vertical");
     QTest::addColumn<Gaps>("horizontal");
 
-    const Boxes columns = textBlock(QRect(150, 150, 460, 1350)) + textBlock(QRect(665, 150, 460, 1350));
+    const Boxes columns = textblocks::block(QRect(150, 150, 460, 1350)) + textblocks::block(QRect(665, 150, 460, 1350));
     QTest::newRow("two columns") << scanOf(columns, portrait) << Gaps{{610, 665}} << Gaps{};
-    const Boxes pages = textBlock(QRect(200, 150, 900, 1350)) + textBlock(QRect(1450, 150, 900, 1350));
+    const Boxes pages = textblocks::block(QRect(200, 150, 900, 1350)) + textblocks::block(QRect(1450, 150, 900, 1350));
     QTest::newRow("a spread with its binding's shadow") << scanOf(pages, spread, 1275) << Gaps{{1100, 1450}}
                                                          << Gaps{};
 
@@ -181,7 +162,7 @@ void SuggestTest::fromScans_data()
     painter.end();
     QTest::newRow("a spread with a picture across it") << pictured << Gaps{{1100, 1450}} << Gaps{};
 
-    QTest::newRow("one column") << scanOf(textBlock(QRect(150, 150, 975, 1350)), portrait) << Gaps{} << Gaps{};
+    QTest::newRow("one column") << scanOf(textblocks::block(QRect(150, 150, 975, 1350)), portrait) << Gaps{} << Gaps{};
     QImage blank(portrait, QImage::Format_RGB32);
     blank.fill(Qt::white);
     QTest::newRow("a blank page") << blank << Gaps{} << Gaps{};
