@@ -25,6 +25,11 @@ void AppDialog::setWarning(Warning warning)
     m_warning = std::move(warning);
 }
 
+bool AppDialog::onlyPagesOfThisSize() const
+{
+    return ui->checkBox_sameSize->isChecked();
+}
+
 void AppDialog::on_radioButton_all_clicked()
 {
     ui->comboBox_all->setEnabled(true);

@@ -24,6 +24,10 @@ public:
     using Warning = std::function<void(const QString &title, const QString &text)>;
     void setWarning(Warning warning);
 
+    // "Only pages of this size": the pages chosen are kept only where their
+    // size is that of the page on screen.
+    bool onlyPagesOfThisSize() const;
+
     Ui::AppDialog *ui;
     QString rangeText;
     // 0 "All Pages", 1 "Even Only", 2 "Odd Only"; higher when the user has

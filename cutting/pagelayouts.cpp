@@ -3,6 +3,8 @@
 #include "cutting/pagerange.h"
 #include "cutting/pieces.h"
 
+#include <cstdlib>
+
 namespace pagelayouts {
 
 QVector<float> initialFractions()
@@ -57,6 +59,13 @@ QVector<Piece> scaled(const QVector<Piece> &pieces, QSize from, QSize to)
     if (from == to)
         return pieces;
     return mapped(pieces, ratio(to.width(), from.width()), ratio(to.height(), from.height()));
+}
+
+bool sameSize(QSize a, QSize b)
+{
+    auto points = [](int pixels) { return std::abs(pixels) * 72.0 / 150.0; };
+    return a.isValid() && b.isValid() && points(a.width() - b.width()) <= 1.0
+           && points(a.height() - b.height()) <= 1.0;
 }
 
 bool isKnownSelection(int selection)

@@ -25,6 +25,9 @@ QVector<Piece> toDisplayPixels(const QVector<Piece> &pieces, float zoom);
 // leaves out.
 QVector<Piece> scaled(const QVector<Piece> &pieces, QSize from, QSize to);
 
+// Whether two page images show pages of one size, to within 1 pt each way.
+bool sameSize(QSize a, QSize b);
+
 // The page selection of the page-range dialog: 0 all pages, 1 even pages,
 // 2 odd pages. Any other index, which the dialog's editable list allows,
 // selects no page.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pieces {
 
@@ -55,6 +56,46 @@ void keepDeletedFlags(QVector<Piece> &rebuilt, const QVector<Piece> &old, int co
 
 } // namespace
 
+Order orderAt(int index)
+{
+    switch (index) {
+    case 1:
+        return Order::ColumnByColumn;
+    case 2:
+        return Order::RowByRowRightToLeft;
+    case 3:
+        return Order::ColumnByColumnRightToLeft;
+    default:
+        return Order::RowByRow;
+    }
+}
+
+int indexOf(Order order)
+{
+    return int(order) - 1;
+}
+
+void sortByOrder(QVector<Piece> &pieces, Order order)
+{
+    // The key that comes first, then the one within it: a row or a column,
+    // counted from the left or from the right.
+    auto key = [order](const Piece &piece) {
+        switch (order) {
+        case Order::ColumnByColumn:
+            return std::pair(piece.column, piece.row);
+        case Order::RowByRowRightToLeft:
+            return std::pair(piece.row, -piece.column);
+        case Order::ColumnByColumnRightToLeft:
+            return std::pair(-piece.column, piece.row);
+        case Order::RowByRow:
+            break;
+        }
+        return std::pair(piece.row, piece.column);
+    };
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [&key](const Piece &a, const Piece &b) { return key(a) < key(b); });
+}
+
 void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts,
                    const QVector<float> &horizontalCuts, float displayWidth, float displayHeight,
                    Order order, bool deleteMode)
@@ -63,19 +104,10 @@ void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts,
     const int rows = std::max(int(horizontalCuts.size()) - 1, 0);
     QVector<Piece> rebuilt;
     rebuilt.reserve(columns * rows);
-    auto visit = [&](int column, int row) {
-        rebuilt.append(Piece{cell(verticalCuts, horizontalCuts, column, row, displayWidth, displayHeight), false,
-                             column, row});
-    };
-    if (order == Order::ColumnByColumn) {
+    for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= columns; ++c)
-            for (int r = 1; r <= rows; ++r)
-                visit(c, r);
-    } else {
-        for (int r = 1; r <= rows; ++r)
-            for (int c = 1; c <= columns; ++c)
-                visit(c, r);
-    }
+            rebuilt.append(Piece{cell(verticalCuts, horizontalCuts, c, r, displayWidth, displayHeight), false, c, r});
+    sortByOrder(rebuilt, order);
 
     if (deleteMode)
         keepDeletedFlags(rebuilt, pieces, columns, rows);

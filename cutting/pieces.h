@@ -12,7 +12,19 @@ constexpr float placeholderFraction = -1.0f;
 
 namespace pieces {
 
-enum class Order { RowByRow = 1, ColumnByColumn = 2 };
+// The order box's entries, in its order from 1: "Horizontal", "Vertical",
+// "Right to Left" (rows top to bottom, each read from the right) and
+// "Vertical, Right to Left" (columns from the right, each read downwards).
+enum class Order { RowByRow = 1, ColumnByColumn = 2, RowByRowRightToLeft = 3, ColumnByColumnRightToLeft = 4 };
+
+// The order for an entry of the order box (from 0); an index outside the box
+// is "Horizontal".
+Order orderAt(int index);
+int indexOf(Order order);
+
+// Lists `pieces` in `order` by the grid cell each one names; pieces of the
+// same cell keep their relative order.
+void sortByOrder(QVector<Piece> &pieces, Order order);
 
 // 0, every line's fraction that is not a placeholder, 1; ascending,
 // duplicates kept (two lines at one place make a piece of zero width). A

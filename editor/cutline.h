@@ -14,7 +14,7 @@ struct CutLine
 
 // The numbers are those the lines' undo records have always used.
 enum class LineKind { None = 0, Horizontal = 1, Vertical = 2, Grid = 3 };
-enum class UndoOp { Add = 1, Delete = 2, Move = 3 };
+enum class UndoOp { Add = 1, Delete = 2, Move = 3, Replace = 4 };
 // What a left click on the page draws.
 enum class DrawMode { None = 0, Horizontal = 1, Vertical = 2 };
 
@@ -31,4 +31,10 @@ struct UndoRecord
     float fraction = 0;
     float recordedWidth = 0;
     float recordedHeight = 0;
+    // A replacement of every line (kind Grid, op Replace): the lines'
+    // fractions before it, and after it.
+    QVector<float> horizontalBefore;
+    QVector<float> verticalBefore;
+    QVector<float> horizontalAfter;
+    QVector<float> verticalAfter;
 };

@@ -1,6 +1,7 @@
 #include "editor/cutlinemodel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cutlines {
 
@@ -60,6 +61,35 @@ CutLine restoredLine(const UndoRecord &record, float displayWidth, float display
     return CutLine{QLineF(x, 0, x, displayHeight), record.fraction};
 }
 
+// The lines at `fractions` laid out for the display, in the way a page's
+// stored lines are loaded.
+void layOut(LineLists lists, const QVector<float> &horizontal, const QVector<float> &vertical,
+            float displayWidth, float displayHeight)
+{
+    lists.horizontal.clear();
+    lists.vertical.clear();
+    for (float f : horizontal)
+        lists.horizontal.append(horizontalLine(displayHeight * f, displayWidth, displayHeight));
+    for (float f : vertical)
+        lists.vertical.append(verticalLine(displayWidth * f, displayHeight, displayWidth));
+}
+
+// Whether two sets of fractions are the same lines, in whatever order: a drag
+// moves its line to the end of the list, and its undo puts the line back
+// through display pixels.
+bool sameLines(QVector<float> a, QVector<float> b)
+{
+    if (a.size() != b.size())
+        return false;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    for (int i = 0; i < a.size(); ++i) {
+        if (!(std::abs(a[i] - b[i]) <= 1e-4f))
+            return false;
+    }
+    return true;
+}
+
 int gridLineCount(float count)
 {
     // The grid removal runs the same float loop as the grid's addition.
@@ -75,6 +105,22 @@ int gridLineCount(float count)
 }
 
 } // namespace
+
+UndoRecord replace(LineLists lists, const QVector<float> &horizontal, const QVector<float> &vertical,
+                   float displayWidth, float displayHeight)
+{
+    UndoRecord record;
+    record.kind = LineKind::Grid;
+    record.op = UndoOp::Replace;
+    record.horizontalBefore = fractions(lists.horizontal);
+    record.verticalBefore = fractions(lists.vertical);
+    layOut(lists, horizontal, vertical, displayWidth, displayHeight);
+    record.horizontalAfter = fractions(lists.horizontal);
+    record.verticalAfter = fractions(lists.vertical);
+    record.recordedWidth = displayWidth;
+    record.recordedHeight = displayHeight;
+    return record;
+}
 
 bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth,
           float displayHeight)
@@ -117,6 +163,14 @@ bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float d
         moveUndoDepth = std::min(moveUndoDepth + 1, 2);
         return true;
     }
+    case UndoOp::Replace:
+        // After a page change the lists are another page's: leave them be.
+        if (!sameLines(fractions(lists.horizontal), record.horizontalAfter)
+            || !sameLines(fractions(lists.vertical), record.verticalAfter))
+            return false;
+        layOut(lists, record.horizontalBefore, record.verticalBefore, displayWidth, displayHeight);
+        moveUndoDepth = 0;
+        return true;
     default:
         return false;
     }

@@ -29,9 +29,15 @@ struct LineLists
     QVector<CutLine> &vertical;
 };
 
+// Puts lines at the given fractions in place of every line of the lists, and
+// returns the record that takes the replacement back.
+UndoRecord replace(LineLists lists, const QVector<float> &horizontal, const QVector<float> &vertical,
+                   float displayWidth, float displayHeight);
+
 // Undoes one record against the lists. Returns false, touching nothing, when
 // a list is shorter than the record expects (edits, a page change or a grid
-// undo can shorten it): the record is then dropped. moveUndoDepth counts the
+// undo can shorten it), or, for a replacement, when the lists no longer hold
+// the lines it put there: the record is then dropped. moveUndoDepth counts the
 // move records undone in a row, which reach back from the end of the list.
 bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth,
           float displayHeight);

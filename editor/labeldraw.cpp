@@ -56,6 +56,16 @@ void labeldraw::addVerHor(float h, float v)
     update();
 }
 
+void labeldraw::replaceLines(const QVector<float> &horizontal, const QVector<float> &vertical)
+{
+    undoStack.append(
+        cutlines::replace({horizontalLines, verticalLines}, horizontal, vertical, displayWidth, displayHeight));
+    linesShown = true;
+    selectedHorizontal = -1;
+    selectedVertical = -1;
+    update();
+}
+
 void labeldraw::delline()
 {
     if ((selectedVertical == -1 && selectedHorizontal == -1) || deleteMode)

@@ -49,6 +49,13 @@ public:
     bool linesShown = false;
     QLabel *verticalHint = nullptr;
     QLabel *horizontalHint = nullptr;
+    // How far the pieces reach over the cuts, in page-image pixels: a light
+    // band on each side of every line shows it.
+    float overlap = 0;
+
+    // Puts lines at the given fractions (placeholders included) in place of
+    // every line on the page, as one step that undo takes back.
+    void replaceLines(const QVector<float> &horizontal, const QVector<float> &vertical);
 
     // A blank canvas: no page, no lines or pieces, no mode.
     void showNoPage();
@@ -99,6 +106,7 @@ private:
     QRegion selectedLineBand() const;
 
     void drawLines(QPainter &painter, const QRect &dirty);
+    void drawOverlapBands(QPainter &painter);
     void drawPieceMarks(QPainter &painter, const QRect &dirty);
 
     PieceMarkPainter m_markPainter;

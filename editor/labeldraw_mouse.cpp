@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <cmath>
+
 void labeldraw::mousePressEvent(QMouseEvent *event)
 {
     // The hints only say where to click; the first click makes them redundant.
@@ -161,11 +163,21 @@ QVector<Piece> labeldraw::piecesForCurrentLines() const
 
 QRegion labeldraw::selectedLineBand() const
 {
-    if (selectedVertical >= 0 && selectedVertical < verticalLines.size())
+    // The overlap band on either side of the line moves with it.
+    auto reach = [this](float display, float image) {
+        return overlap > 0 && image > 0 ? int(std::ceil(double(overlap) * display / image)) : 0;
+    };
+    if (selectedVertical >= 0 && selectedVertical < verticalLines.size()) {
+        const int band = reach(displayWidth, imageWidth);
         return piecemarks::lineBand(LineKind::Vertical, verticalLines[selectedVertical].fraction, displayWidth,
-                                    displayHeight);
-    if (selectedHorizontal >= 0 && selectedHorizontal < horizontalLines.size())
+                                    displayHeight)
+            .adjusted(-band, 0, band, 0);
+    }
+    if (selectedHorizontal >= 0 && selectedHorizontal < horizontalLines.size()) {
+        const int band = reach(displayHeight, imageHeight);
         return piecemarks::lineBand(LineKind::Horizontal, horizontalLines[selectedHorizontal].fraction,
-                                    displayWidth, displayHeight);
+                                    displayWidth, displayHeight)
+            .adjusted(0, -band, 0, band);
+    }
     return QRegion();
 }

@@ -22,6 +22,7 @@ void labeldraw::paintEvent(QPaintEvent *event)
 
     QPainter painter(this);
     if (linesShown) {
+        drawOverlapBands(painter);
         drawLines(painter, event->rect());
         // The window sets the piece order from its order box in answer, so
         // the pieces below are cut in the order chosen at this moment.
@@ -54,6 +55,29 @@ void labeldraw::drawLines(QPainter &painter, const QRect &dirty)
         const bool selected = i == selectedVertical && (dragging || selectionKind == LineKind::Vertical);
         painter.setPen(selected ? selectedPen : normalPen);
         painter.drawLine(QLineF(x, 0, x, displayHeight));
+    }
+}
+
+void labeldraw::drawOverlapBands(QPainter &painter)
+{
+    if (!(overlap > 0) || imageWidth <= 0 || imageHeight <= 0)
+        return;
+    const QColor band(255, 0, 0, 40);
+    const double across = double(overlap) * displayWidth / imageWidth;
+    const double down = double(overlap) * displayHeight / imageHeight;
+    const QRectF page(0, 0, displayWidth, displayHeight);
+    // Lines on the page edge or off it cut nothing, so nothing overlaps there.
+    for (const CutLine &line : std::as_const(horizontalLines)) {
+        if (line.fraction > 0 && line.fraction < 1) {
+            const double y = double(displayHeight) * line.fraction;
+            painter.fillRect(QRectF(0, y - down, displayWidth, 2 * down).intersected(page), band);
+        }
+    }
+    for (const CutLine &line : std::as_const(verticalLines)) {
+        if (line.fraction > 0 && line.fraction < 1) {
+            const double x = double(displayWidth) * line.fraction;
+            painter.fillRect(QRectF(x - across, 0, 2 * across, displayHeight).intersected(page), band);
+        }
     }
 }
 

@@ -89,12 +89,14 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     QPalette canvasPalette = canvas->palette();
     canvasPalette.setBrush(QPalette::All, QPalette::Window, Qt::white);
     canvas->setPalette(canvasPalette);
+    setUpOverlapBox();
 
     setMouseTracking(true);
     ui->centralwidget->setMouseTracking(true);
 
     connect(ui->pushButton_openfile, &QPushButton::clicked, this, &VidudIdiz::on_action_Open_triggered);
     connect(ui->pushButton_save, &QPushButton::clicked, this, &VidudIdiz::on_action_Save_triggered);
+    connect(ui->pushButton_suggest, &QPushButton::clicked, this, &VidudIdiz::on_actionSuggest_Cut_Lines_triggered);
     connect(ui->action_About, &QAction::triggered, this, &VidudIdiz::showAboutDialog);
     connect(ui->pushButton_about, &QPushButton::clicked, this, &VidudIdiz::showAboutDialog);
     connect(ui->actionAddHorizontal_Line, &QAction::triggered, this, &VidudIdiz::on_pushButton_drawline_clicked);

@@ -3,6 +3,7 @@
 
 #include "converter/convertercommand.h"
 #include "cutting/cropboxfile.h"
+#include "cutting/overlap.h"
 #include "editor/labeldraw.h"
 #include "window/converterprocess.h"
 
@@ -44,7 +45,7 @@ void VidudIdiz::on_action_Save_triggered()
     // stops the job here (Indorvhrect has told the user why).
     Indorvhrect();
     const QString boxPath = cropBoxPath();
-    const QByteArray plan = cutPlan.cropBoxText();
+    const QByteArray plan = cropBoxText();
     if (!QFileInfo(boxPath).isFile() || fileContents(boxPath) != plan)
         return;
     if (plan.isEmpty()) {
@@ -80,6 +81,11 @@ void VidudIdiz::on_action_Save_triggered()
     m_converter->start(run.program, run.arguments);
 }
 
+QByteArray VidudIdiz::cropBoxText() const
+{
+    return cutPlan.cropBoxText(overlap::toImagePixels(ui->doubleSpinBox_overlap->value()));
+}
+
 // The dialog asked about replacing the name the user typed; a name that gets
 // ".pdf" here names another file, so the same question is asked for it. An
 // empty string when the user cancelled.
@@ -100,7 +106,7 @@ QString VidudIdiz::chosenOutputPath()
 
 void VidudIdiz::Indorvhrect()
 {
-    const QString error = cropboxfile::write(cropBoxPath(), cutPlan.cropBoxText());
+    const QString error = cropboxfile::write(cropBoxPath(), cropBoxText());
     if (error.isEmpty())
         return;
     qWarning().noquote() << "Cannot open file for writing:" << error;

@@ -5,6 +5,7 @@
 #include "editor/labeldraw.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -112,10 +113,10 @@ void VidudIdiz::updateMainButtonout(bool bol)
         return;
     }
     ui->comboBox_order->setEnabled(bol);
-    if (!bol)
-        return;
-    const pieces::Order order
-        = ui->comboBox_order->currentIndex() == 1 ? pieces::Order::ColumnByColumn : pieces::Order::RowByRow;
+    // The canvas cuts in the order the box shows, also while the box is off
+    // for want of one kind of line: with vertical lines alone the two
+    // left-to-right orders list the same pieces, the right-to-left ones do not.
+    const pieces::Order order = pieces::orderAt(ui->comboBox_order->currentIndex());
     // This runs inside every paint of the canvas; asking for a repaint each
     // time would keep it painting for ever. Only a new order needs one, since
     // every piece number changes with it.
@@ -125,9 +126,22 @@ void VidudIdiz::updateMainButtonout(bool bol)
     }
 }
 
-void VidudIdiz::on_comboBox_order_currentIndexChanged(int)
+// Only a choice of the user's reaches here: a page change sets the box with
+// its signals blocked.
+void VidudIdiz::on_comboBox_order_currentIndexChanged(int index)
 {
+    const pieces::Order order = pieces::orderAt(index);
+    if (m_pageCount > 0)
+        cutPlan.chooseOrder(ui->spinBox_pagenumber->value() - 1, order);
+    canvas->pieceOrder = order;
     canvas->update();
+}
+
+void VidudIdiz::showPageOrder(pieces::Order order)
+{
+    const QSignalBlocker blocker(ui->comboBox_order);
+    ui->comboBox_order->setCurrentIndex(pieces::indexOf(order));
+    canvas->pieceOrder = order;
 }
 
 void VidudIdiz::on_pushButton_split_clicked()

@@ -7,6 +7,8 @@
 #include "editor/cutlinemodel.h"
 #include "editor/labeldraw.h"
 
+#include <QStatusBar>
+
 #include <algorithm>
 
 // The canvas reports every change of its page here (at every repaint, after a
@@ -21,8 +23,15 @@ void VidudIdiz::Updateoutput()
 
 PageLayout VidudIdiz::layoutOnCanvas() const
 {
-    return PageLayout{cutlines::fractions(canvas->verticalLines), cutlines::fractions(canvas->horizontalLines),
+    PageLayout layout{cutlines::fractions(canvas->verticalLines), cutlines::fractions(canvas->horizontalLines),
                       pagelayouts::toImagePixels(canvas->pieces, m_zoom), canvas->deleteMode};
+    // The page's order is the plan's: the order box and Apply set it.
+    const int index = ui->spinBox_pagenumber->value() - 1;
+    if (cutPlan.holds(index)) {
+        layout.order = cutPlan.page(index).order;
+        layout.orderChosen = cutPlan.page(index).orderChosen;
+    }
+    return layout;
 }
 
 void VidudIdiz::loadPageIntoCanvas(int page)
@@ -33,6 +42,7 @@ void VidudIdiz::loadPageIntoCanvas(int page)
     const PageLayout &layout = cutPlan.page(index);
     canvas->deleteMode = layout.deleteMode;
     showDeleteMode(layout.deleteMode);
+    showPageOrder(layout.order);
 
     QVector<Piece> pieces = pagelayouts::toDisplayPixels(layout.pieces, m_zoom);
     canvas->loadPageLayout(layout.horizontalFractions, layout.verticalFractions, pieces);
@@ -43,24 +53,41 @@ void VidudIdiz::on_pushButton_apply_clicked()
 {
     if (m_pageCount == 0 || !pageImageLoads())
         return;
-
-    if (m_rangeDialog->exec() != QDialog::Accepted)
-        return;
-
     QVector<int> targets;
+    int leftOut = 0;
+    if (!askForPages(&targets, &leftOut))
+        return;
+    cutPlan.apply(layoutOnCanvas(), ui->spinBox_pagenumber->value() - 1, targets);
+    if (leftOut >= 0)
+        statusBar()->showMessage(pagesLeftOut(leftOut), 10000);
+}
+
+QString VidudIdiz::pagesLeftOut(int count)
+{
+    return count == 1 ? tr("1 page of another size left out.") : tr("%1 pages of another size left out.").arg(count);
+}
+
+bool VidudIdiz::askForPages(QVector<int> *pages, int *leftOut)
+{
+    if (m_rangeDialog->exec() != QDialog::Accepted)
+        return false;
+
     const QString rangeText = m_rangeDialog->rangeText;
     if (pagelayouts::usesSelection(rangeText)) {
         const int selection = m_rangeDialog->pageSelection;
         if (!pagelayouts::isKnownSelection(selection))
             m_prompts->warn(this, pagerange::inputErrorTitle(), pagerange::inputErrorText());
-        targets = pagelayouts::selectedPages(selection, m_pageCount);
+        *pages = pagelayouts::selectedPages(selection, m_pageCount);
     } else {
         const pagerange::Result range = pagerange::parse(rangeText, m_pageCount);
         const qint64 warnings = std::min<qint64>(range.invalid, pagerange::maxWarnings);
         for (qint64 i = 0; i < warnings; ++i)
             m_prompts->warn(this, pagerange::inputErrorTitle(), pagerange::inputErrorText());
-        targets = range.pages;
+        *pages = range.pages;
     }
 
-    cutPlan.apply(layoutOnCanvas(), ui->spinBox_pagenumber->value() - 1, targets);
+    *leftOut = -1;
+    if (m_rangeDialog->onlyPagesOfThisSize())
+        *pages = cutPlan.pagesSizedLike(ui->spinBox_pagenumber->value() - 1, *pages, leftOut);
+    return true;
 }

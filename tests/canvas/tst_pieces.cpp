@@ -58,6 +58,7 @@ private slots:
     void numbers_data();
     void numbers();
     void deleteModeRefresh();
+    void deletedRegionSurvivesEveryOrder();
     void toggleHitsFirstPieceAtPoint();
     void changedMarksOfAMovedLine();
 
@@ -96,6 +97,21 @@ void PiecesTest::cutsAndPieces_data()
     QTest::newRow("one each way, column by column")
         << QVector<float>{0.5f} << QVector<float>{0.5f} << Order::ColumnByColumn << QVector<float>{0, 0.5f, 1}
         << QVector<float>{0, 0.5f, 1} << QVector<QRectF>{topLeft, bottomLeft, topRight, bottomRight};
+    QTest::newRow("one each way, right to left")
+        << QVector<float>{0.5f} << QVector<float>{0.5f} << Order::RowByRowRightToLeft << QVector<float>{0, 0.5f, 1}
+        << QVector<float>{0, 0.5f, 1} << QVector<QRectF>{topRight, topLeft, bottomRight, bottomLeft};
+    QTest::newRow("one each way, vertical, right to left")
+        << QVector<float>{0.5f} << QVector<float>{0.5f} << Order::ColumnByColumnRightToLeft
+        << QVector<float>{0, 0.5f, 1} << QVector<float>{0, 0.5f, 1}
+        << QVector<QRectF>{topRight, bottomRight, topLeft, bottomLeft};
+    // A spread cut at its gutter: the right half is read first.
+    QTest::newRow("only vertical lines, right to left")
+        << QVector<float>{0.75f, 0.25f} << QVector<float>{} << Order::RowByRowRightToLeft
+        << QVector<float>{0, 0.25f, 0.75f, 1} << QVector<float>{0, 1}
+        << QVector<QRectF>{{300, 0, 100, 200}, {100, 0, 200, 200}, {0, 0, 100, 200}};
+    QTest::newRow("only horizontal lines, vertical, right to left")
+        << QVector<float>{} << QVector<float>{0.5f} << Order::ColumnByColumnRightToLeft << QVector<float>{0, 1}
+        << QVector<float>{0, 0.5f, 1} << QVector<QRectF>{{0, 0, 400, 100}, {0, 100, 400, 100}};
     QTest::newRow("only vertical lines, column by column")
         << QVector<float>{0.75f, 0.25f} << QVector<float>{} << Order::ColumnByColumn << QVector<float>{0, 0.25f, 0.75f, 1}
         << QVector<float>{0, 1} << QVector<QRectF>{{0, 0, 100, 200}, {100, 0, 200, 200}, {300, 0, 100, 200}};
@@ -171,6 +187,26 @@ void PiecesTest::deleteModeRefresh()
     QCOMPARE(rectsOf(left), rectsOf(deleted));
     for (const Piece &piece : left)
         QCOMPARE(piece.deleted, 0);
+}
+
+void PiecesTest::deletedRegionSurvivesEveryOrder()
+{
+    // The top-right quarter deleted while listed row by row stays the one
+    // deleted in every other order, wherever the order lists it.
+    QVector<Piece> listed = cut({0.5f}, {0.5f}, Order::RowByRow);
+    listed[1].deleted = true;
+    const QRectF topRight(200, 0, 200, 100);
+    for (Order order : {Order::ColumnByColumn, Order::RowByRowRightToLeft, Order::ColumnByColumnRightToLeft,
+                        Order::RowByRow}) {
+        listed = cut({0.5f}, {0.5f}, order, listed, true);
+        QCOMPARE(listed.size(), 4);
+        for (const Piece &piece : std::as_const(listed))
+            QCOMPARE(piece.deleted, piece.rect == topRight);
+    }
+    // Sorting a stored list into another order carries the flags along too.
+    pieces::sortByOrder(listed, Order::ColumnByColumnRightToLeft);
+    QCOMPARE(listed.first().rect, topRight);
+    QVERIFY(listed.first().deleted);
 }
 
 void PiecesTest::toggleHitsFirstPieceAtPoint()

@@ -1,12 +1,16 @@
 #include "cutplanaccess.h"
 
+#include "cutting/AppDialog.h"
 #include "editor/labeldraw.h"
+#include "ui_AppDialog.h"
 #include "ui_VidudIdiz.h"
 #include "window/VidudIdiz.h"
 #include "core/workspace.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QTimer>
 #include <QStringList>
 #include <QtTest>
 
@@ -50,6 +54,23 @@ void CutPlanAccess::setZoom(VidudIdiz &window, float zoom)
 void CutPlanAccess::repaint(VidudIdiz &window)
 {
     window.canvas->grab();
+}
+
+bool answerRangeDialog(const std::function<void()> &open, const std::function<void(AppDialog &)> &choose,
+                       bool accept)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<AppDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        choose(*dialog);
+        const auto button = accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel;
+        QTest::mouseClick(dialog->ui->buttonBox->button(button), Qt::LeftButton);
+    });
+    open();
+    return shown;
 }
 
 QString piecesDiffer(const QVector<Piece> &actual, const QVector<Piece> &expected)

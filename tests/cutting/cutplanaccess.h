@@ -7,10 +7,17 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
+class AppDialog;
 class VidudIdiz;
 struct Piece;
+
+// Runs `open`, which brings up the page-range dialog, fills the dialog in the
+// way `choose` does and presses OK (or Cancel). False when no dialog came up.
+bool answerRangeDialog(const std::function<void()> &open, const std::function<void(AppDialog &)> &choose,
+                       bool accept = true);
 
 // Empty when the two lists hold the same pieces to a thousandth of a pixel,
 // else what differs. The window stores pieces in display pixels divided by

@@ -40,18 +40,8 @@ void togglePiece(VidudIdiz &window, int index)
 // `choose` does and presses OK (or Cancel).
 void apply(VidudIdiz &window, const std::function<void(AppDialog &)> &choose, bool accept = true)
 {
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<AppDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        shown = true;
-        choose(*dialog);
-        const auto button = accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel;
-        QTest::mouseClick(dialog->ui->buttonBox->button(button), Qt::LeftButton);
-    });
-    QTest::mouseClick(window.ui->pushButton_apply, Qt::LeftButton);
-    QVERIFY(shown);
+    const auto open = [&window] { QTest::mouseClick(window.ui->pushButton_apply, Qt::LeftButton); };
+    QVERIFY(answerRangeDialog(open, choose, accept));
 }
 
 // The dialog's warnings recorded as the window's would be.
