@@ -118,18 +118,31 @@ Blocks blocksOf(const PageInk &ink)
     return found;
 }
 
+// What a line along each column crosses, or any column within `reach` of
+// it: a scan's ink shows a letter without the space its word takes beside
+// it, so the line keeps that far from the ink.
+QVector<int> widened(const QVector<int> &crossing, int reach)
+{
+    QVector<int> result(crossing.size(), 0);
+    for (int x = 0; x < crossing.size(); ++x) {
+        const int from = std::max(0, x - reach);
+        const int to = std::min(int(crossing.size()), x + reach + 1);
+        result[x] = *std::max_element(crossing.begin() + from, crossing.begin() + to);
+    }
+    return result;
+}
+
 // Where in `gutter` a vertical line crosses least: the middle of the widest
 // stretch of it that crosses nothing more. A gutter that every line across
 // it would cut a word in has no place.
-bool placeIn(const PageInk::Columns &columns, Span gutter, bool strict, int tolerance, double *x)
+bool placeIn(const QVector<int> &crossing, Span gutter, bool strict, int tolerance, double *x)
 {
-    const auto begin = columns.crossing.begin();
-    const int least = *std::min_element(begin + gutter.from, begin + gutter.to);
+    const int least = *std::min_element(crossing.begin() + gutter.from, crossing.begin() + gutter.to);
     if (strict && least > 0)
         return false;
-    QVector<bool> clear(columns.crossing.size(), false);
+    QVector<bool> clear(crossing.size(), false);
     for (int i = gutter.from; i < gutter.to; ++i)
-        clear[i] = columns.crossing[i] <= least + tolerance;
+        clear[i] = crossing[i] <= least + tolerance;
     Span widest;
     int start = -1;
     for (int i = gutter.from; i <= gutter.to; ++i) {
@@ -165,13 +178,18 @@ QVector<double> gutterLines(const PageInk &ink, Span rows)
     std::stable_sort(gutters.begin(), gutters.end(),
                      [](const Span &a, const Span &b) { return a.length() > b.length(); });
 
+    // Words are measured exactly; a scan's ink has specks of dust, and its
+    // letters' outer edges are faint.
+    const bool words = ink.fromWords();
+    const QVector<int> crossing = words ? columns.crossing : widened(columns.crossing, 2);
+    const int tolerance = words ? 0 : 2;
+
     // The widest gutters first, each kept while every column it leaves is
     // one: enough text and width on each side.
-    const int tolerance = ink.fromWords() ? 0 : std::max(2, ink.height() / 300);
     QVector<double> lines;
     for (const Span &gutter : std::as_const(gutters)) {
         double x = 0;
-        if (!placeIn(columns, gutter, ink.fromWords(), tolerance, &x))
+        if (!placeIn(crossing, gutter, words, tolerance, &x))
             continue;
         QVector<double> trial = lines;
         trial.append(x);

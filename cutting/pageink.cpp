@@ -49,6 +49,26 @@ int longBlankRun(int height)
 // A scan's column is open when it is blank over this share of the rows.
 constexpr double openShare = 0.65;
 
+// The page at half its size each way, each pixel the darkest of the four it
+// stands for: a thin stroke stays, and every later pass has a quarter of
+// the pixels to read.
+QImage halved(const QImage &image)
+{
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const int width = gray.width() / 2;
+    const int height = gray.height() / 2;
+    QImage half(width, height, QImage::Format_Grayscale8);
+    for (int y = 0; y < height; ++y) {
+        const uchar *upper = gray.constScanLine(2 * y);
+        const uchar *lower = gray.constScanLine(2 * y + 1);
+        uchar *line = half.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            line[x] = std::min(std::min(upper[2 * x], upper[2 * x + 1]), std::min(lower[2 * x], lower[2 * x + 1]));
+        }
+    }
+    return half;
+}
+
 } // namespace
 
 PageInk PageInk::fromWords(const QVector<QRectF> &words, QSize pageSize)
@@ -75,9 +95,9 @@ PageInk PageInk::fromWords(const QVector<QRectF> &words, QSize pageSize)
 PageInk PageInk::fromImage(const QImage &image)
 {
     PageInk ink;
-    if (image.isNull())
+    if (image.width() < 2 || image.height() < 2)
         return ink;
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const QImage gray = halved(image);
     const int width = gray.width();
     const int height = gray.height();
 

@@ -16,10 +16,13 @@ class PageInk
 public:
     // Word boxes in page-image pixels of a page of `pageSize`.
     static PageInk fromWords(const QVector<QRectF> &words, QSize pageSize);
-    // Ink is what is clearly darker than the paper; a page of one tone has none.
+    // Ink is what is clearly darker than the paper; a page of one tone has
+    // none. A scan is measured at half its size each way, which is plenty to
+    // find gaps in and four times faster.
     static PageInk fromImage(const QImage &image);
 
     bool fromWords() const { return m_fromWords; }
+    // In the pixels it is measured in; the lines are placed as fractions.
     int width() const { return m_width; }
     int height() const { return m_height; }
     // The usual height of a line of text, in pixels.
