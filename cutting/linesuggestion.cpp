@@ -118,35 +118,37 @@ Blocks blocksOf(const PageInk &ink)
     return found;
 }
 
-// What a line along each column crosses, or any column within `reach` of
-// it: a scan's ink shows a letter without the space its word takes beside
-// it, so the line keeps that far from the ink.
-QVector<int> widened(const QVector<int> &crossing, int reach)
+// The ink a line along each column would cross, or any column within
+// `reach` of it: a letter's ink lies inside the space its word takes, so
+// the line keeps that far from the ink.
+QVector<int> widened(const QVector<int> &ink, int reach)
 {
-    QVector<int> result(crossing.size(), 0);
-    for (int x = 0; x < crossing.size(); ++x) {
+    QVector<int> result(ink.size(), 0);
+    for (int x = 0; x < ink.size(); ++x) {
         const int from = std::max(0, x - reach);
-        const int to = std::min(int(crossing.size()), x + reach + 1);
-        result[x] = *std::max_element(crossing.begin() + from, crossing.begin() + to);
+        const int to = std::min(int(ink.size()), x + reach + 1);
+        result[x] = *std::max_element(ink.begin() + from, ink.begin() + to);
     }
     return result;
 }
 
 // Where in `gutter` a vertical line crosses least: the middle of the widest
-// stretch of it that crosses nothing more. A gutter that every line across
-// it would cut a word in has no place.
-bool placeIn(const QVector<int> &crossing, Span gutter, bool strict, int tolerance, double *x)
+// stretch that crosses no word and hardly more ink than the least there is
+// (a picture across the gutter, a speck of dust). A gutter that every line
+// across would cut a word in has no place.
+bool placeIn(const PageInk::Columns &columns, const QVector<int> &ink, Span gutter, double *x)
 {
-    const int least = *std::min_element(crossing.begin() + gutter.from, crossing.begin() + gutter.to);
-    if (strict && least > 0)
+    int least = -1;
+    for (int i = gutter.from; i < gutter.to; ++i) {
+        if (columns.words[i] == 0 && (least < 0 || ink[i] < least))
+            least = ink[i];
+    }
+    if (least < 0)
         return false;
-    QVector<bool> clear(crossing.size(), false);
-    for (int i = gutter.from; i < gutter.to; ++i)
-        clear[i] = crossing[i] <= least + tolerance;
     Span widest;
     int start = -1;
     for (int i = gutter.from; i <= gutter.to; ++i) {
-        if (i < gutter.to && clear[i]) {
+        if (i < gutter.to && columns.words[i] == 0 && ink[i] <= least + 2) {
             if (start < 0)
                 start = i;
         } else if (start >= 0) {
@@ -178,18 +180,14 @@ QVector<double> gutterLines(const PageInk &ink, Span rows)
     std::stable_sort(gutters.begin(), gutters.end(),
                      [](const Span &a, const Span &b) { return a.length() > b.length(); });
 
-    // Words are measured exactly; a scan's ink has specks of dust, and its
-    // letters' outer edges are faint.
-    const bool words = ink.fromWords();
-    const QVector<int> crossing = words ? columns.crossing : widened(columns.crossing, 2);
-    const int tolerance = words ? 0 : 2;
+    const QVector<int> inkNear = widened(columns.ink, 2);
 
     // The widest gutters first, each kept while every column it leaves is
     // one: enough text and width on each side.
     QVector<double> lines;
     for (const Span &gutter : std::as_const(gutters)) {
         double x = 0;
-        if (!placeIn(crossing, gutter, words, tolerance, &x))
+        if (!placeIn(columns, inkNear, gutter, &x))
             continue;
         QVector<double> trial = lines;
         trial.append(x);
@@ -213,7 +211,7 @@ QVector<double> gutterLines(const PageInk &ink, Span rows)
 
 Lines suggest(const QVector<QRectF> &words, const QImage &image, QSize pageSize)
 {
-    const PageInk ink = words.isEmpty() ? PageInk::fromImage(image) : PageInk::fromWords(words, pageSize);
+    const PageInk ink = PageInk::measure(words, image, pageSize);
     if (ink.width() <= 0 || ink.height() <= 0)
         return {};
     const Blocks blocks = blocksOf(ink);

@@ -2,7 +2,7 @@
 // its test book (testbook.h), has the converter this tree builds render it
 // as the editor would, then has the same pages scanned: grey paper, dust, a
 // binding's shadow, no text layer. On every page it runs the suggestion
-// the way "Suggest Cut Lines" does and counts the pages whose one vertical
+// the way "Suggest Cut Lines" does (the page's words and its image) and counts the pages whose one vertical
 // line lies inside the true gutter and crosses no word (on a page without a
 // gutter: no vertical line at all).
 //
@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -102,10 +101,8 @@ Run suggestOnEveryPage(const QString &folder, const QList<PagePlan> &plans, cons
         QElapsedTimer whole;
         whole.start();
         const QVector<QRectF> words = pagewords::read(pageFile(folder, page, "htm"));
-        const QImage image = words.isEmpty() ? QImage(pageFile(folder, page, "png")) : QImage();
-        // The window knows each page's size from its opening; the file's
-        // header tells it here.
-        const QSize size = QImageReader(pageFile(folder, page, "png")).size();
+        const QImage image(pageFile(folder, page, "png"));
+        const QSize size = image.size();
         QElapsedTimer alone;
         alone.start();
         const linesuggestion::Lines lines = linesuggestion::suggest(words, image, size);
