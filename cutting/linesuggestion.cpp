@@ -161,18 +161,12 @@ bool placeIn(const PageInk::Columns &columns, const QVector<int> &ink, Span gutt
     return true;
 }
 
-QVector<double> gutterLines(const PageInk &ink, Span rows)
+// The gutters among `free` columns, widest first, each kept while every
+// column of text it leaves is one: enough text and width on each side.
+QVector<double> linesIn(const PageInk &ink, const PageInk::Columns &columns, const QVector<bool> &free,
+                        Span content)
 {
-    const PageInk::Columns columns = ink.columns(rows.from, rows.to);
-    QVector<bool> empty(columns.mass.size());
-    for (int x = 0; x < empty.size(); ++x)
-        empty[x] = columns.mass[x] <= 0;
-    const Span content = takenExtent(empty);
-    if (content.length() <= 0)
-        return {};
-    const double total = massIn(columns.mass, content);
-
-    QVector<Span> gutters = runsBetween(columns.open, content);
+    QVector<Span> gutters = runsBetween(free, content);
     const double minWidth = std::max(3.0, gutterShare * ink.width());
     gutters.erase(std::remove_if(gutters.begin(), gutters.end(),
                                  [&](const Span &gutter) { return gutter.length() < minWidth; }),
@@ -180,10 +174,8 @@ QVector<double> gutterLines(const PageInk &ink, Span rows)
     std::stable_sort(gutters.begin(), gutters.end(),
                      [](const Span &a, const Span &b) { return a.length() > b.length(); });
 
+    const double total = massIn(columns.mass, content);
     const QVector<int> inkNear = widened(columns.ink, 2);
-
-    // The widest gutters first, each kept while every column it leaves is
-    // one: enough text and width on each side.
     QVector<double> lines;
     for (const Span &gutter : std::as_const(gutters)) {
         double x = 0;
@@ -205,6 +197,22 @@ QVector<double> gutterLines(const PageInk &ink, Span rows)
             lines = trial;
     }
     return lines;
+}
+
+// Gutters blank from top to bottom where the page has them (a comic's fold
+// between panels that are blank in places too); else gutters that a
+// picture crosses.
+QVector<double> gutterLines(const PageInk &ink, Span rows)
+{
+    const PageInk::Columns columns = ink.columns(rows.from, rows.to);
+    QVector<bool> empty(columns.mass.size());
+    for (int x = 0; x < empty.size(); ++x)
+        empty[x] = columns.mass[x] <= 0;
+    const Span content = takenExtent(empty);
+    if (content.length() <= 0)
+        return {};
+    const QVector<double> blank = linesIn(ink, columns, columns.blank, content);
+    return blank.isEmpty() ? linesIn(ink, columns, columns.open, content) : blank;
 }
 
 } // namespace

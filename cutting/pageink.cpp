@@ -45,9 +45,14 @@ int longBlankRun(int height)
     return std::max(4, int(height * 0.03));
 }
 
-// A column is open when it is blank over this share of the rows: a picture
-// across a gutter may take the rest.
+// A column is open when it is blank over this share of the rows and its ink
+// lies in at most this many stretches, ink closer than a tenth of the rows
+// counting as one: a picture across a gutter may take the rest (with a
+// speck of dust or two), but a column down through a comic's panels,
+// crossing the borders of every row of them, is no gutter.
 constexpr double openShare = 0.55;
+constexpr int openStretches = 3;
+constexpr double stretchGapShare = 0.10;
 
 // The image at half its size each way, each pixel the darkest of the four it
 // stands for, so that a thin stroke stays. A page image is read once, in
@@ -83,39 +88,52 @@ QImage halved(const QImage &image)
     return half;
 }
 
-// Marks the ink of `gray` in `mask`: what is darker than halfway between the
-// paper (most of the page) and the darkest few pixels. That leaves a scan's
-// grey binding shadow and its speckle on the paper's side.
+// Marks the ink of `gray` in `mask`: every pixel that is not near-white,
+// that is, clearly darker than the paper around it. The paper is the
+// brightest tenth of each column, so that a scan's grey binding shadow
+// counts as paper; it is never taken for darker than a shadow can make it,
+// so that a grey picture still counts as ink.
 void markInk(const QImage &gray, std::vector<std::uint8_t> &mask)
 {
     const int width = gray.width();
     const int height = gray.height();
+    // Every fourth row is plenty to know a column's paper.
+    std::vector<std::uint16_t> columnLevels(std::size_t(width) * 256, 0);
     std::array<qint64, 256> histogram{};
-    for (int y = 0; y < height; ++y) {
+    int sampled = 0;
+    for (int y = 0; y < height; y += 4, ++sampled) {
         const uchar *line = gray.constScanLine(y);
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < width; ++x) {
+            ++columnLevels[std::size_t(x) * 256 + line[x]];
             ++histogram[line[x]];
+        }
     }
-    auto level = [&](double share) {
-        const qint64 wanted = qint64(share * double(width) * height);
+    auto level = [](auto counts, qint64 total, double share) {
+        const qint64 wanted = qint64(share * double(total));
         qint64 seen = 0;
         for (int value = 0; value < 256; ++value) {
-            seen += histogram[value];
+            seen += counts[value];
             if (seen > wanted)
                 return value;
         }
         return 255;
     };
-    const int paper = level(0.90);
-    const int darkest = level(0.005);
+    const qint64 samples = qint64(sampled) * width;
+    const int paper = level(histogram.data(), samples, 0.90);
+    const int darkest = level(histogram.data(), samples, 0.005);
     if (paper - darkest < 48)
         return;
-    const int threshold = (paper + darkest) / 2;
+    const int margin = std::max(24, (paper - darkest) / 4);
+    std::vector<int> threshold(width);
+    for (int x = 0; x < width; ++x) {
+        const int columnPaper = level(columnLevels.data() + std::size_t(x) * 256, sampled, 0.90);
+        threshold[x] = std::clamp(columnPaper, paper - 80, paper) - margin;
+    }
     for (int y = 0; y < height; ++y) {
         const uchar *line = gray.constScanLine(y);
         std::uint8_t *row = mask.data() + std::size_t(y) * width;
         for (int x = 0; x < width; ++x)
-            row[x] |= std::uint8_t(line[x] < threshold);
+            row[x] |= std::uint8_t(line[x] < threshold[x]);
     }
 }
 
@@ -193,6 +211,7 @@ PageInk::Columns PageInk::columns(int top, int bottom) const
 {
     Columns columns;
     columns.mass.fill(0, m_width);
+    columns.blank.fill(true, m_width);
     columns.open.fill(true, m_width);
     columns.ink.fill(0, m_width);
     top = std::clamp(top, 0, m_height);
@@ -204,11 +223,15 @@ PageInk::Columns PageInk::columns(int top, int bottom) const
         spans.append({word.left(), word.right() + 1});
     columns.words = coverage(spans, m_width);
 
-    // Per column: the ink, and the rows that lie in long blank stretches.
+    // Per column: the ink, the rows that lie in long blank stretches, and
+    // the stretches of ink between them.
     const int longRun = longBlankRun(m_height);
     std::vector<int> run(m_width, 0);
     std::vector<int> openRows(m_width, 0);
     std::vector<int> inkInRows(m_width, 0);
+    std::vector<int> stretches(m_width, 0);
+    std::vector<int> lastInk(m_width, -1);
+    const int stretchGap = std::max(longRun, int(stretchGapShare * (bottom - top)));
     for (int y = 0; y < m_height; ++y) {
         const std::uint8_t *mask = m_ink.data() + std::size_t(y) * m_width;
         const bool inside = y >= top && y < bottom;
@@ -217,6 +240,9 @@ PageInk::Columns PageInk::columns(int top, int bottom) const
             if (!inside)
                 continue;
             if (mask[x]) {
+                if (lastInk[x] < 0 || y - lastInk[x] > stretchGap)
+                    ++stretches[x];
+                lastInk[x] = y;
                 ++inkInRows[x];
                 if (run[x] >= longRun)
                     openRows[x] += run[x];
@@ -231,7 +257,9 @@ PageInk::Columns PageInk::columns(int top, int bottom) const
         if (run[x] >= longRun)
             openRows[x] += run[x];
         columns.mass[x] = inkInRows[x];
-        columns.open[x] = inkInRows[x] <= noise || openRows[x] >= openShare * (bottom - top);
+        columns.blank[x] = inkInRows[x] <= noise;
+        columns.open[x] = columns.blank[x]
+                          || (openRows[x] >= openShare * (bottom - top) && stretches[x] <= openStretches);
     }
     return columns;
 }

@@ -42,9 +42,11 @@ public:
     {
         // How much is on each column within the rows asked for.
         QVector<double> mass;
-        // Whether the column is free to take a vertical cut within those
-        // rows: blank over most of them. A picture may span a gutter, and a
-        // scan's title cannot be told from a picture.
+        // Whether the column is blank within those rows (but for specks of
+        // dust), and whether it is at least free to take a vertical cut
+        // there: blank over most of them. A picture may span a gutter, and
+        // a scan's title cannot be told from a picture.
+        QVector<bool> blank;
         QVector<bool> open;
         // What a vertical line along the column would cross over the whole
         // page: pixels of ink, and words, which a line never crosses.

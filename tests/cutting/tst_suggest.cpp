@@ -41,7 +41,7 @@ QImage scanOf(const Boxes &words, QSize size, int binding = -1)
 }
 
 // A page image of the words in black and of pictures: framed, filled grey,
-// with a few shapes in them.
+// a shape in the middle of each.
 QImage pictured(const Boxes &words, QSize size, const QList<QRect> &pictures)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -56,6 +56,47 @@ QImage pictured(const Boxes &words, QSize size, const QList<QRect> &pictures)
     }
     for (const QRectF &word : words)
         painter.fillRect(word, Qt::black);
+    return image;
+}
+
+// A comic's spread as the converter renders one: on each page three rows
+// of two panels, pale inside, with a coloured shape and a balloon of two
+// words in each; the rows and their splits differ from page to page. The
+// words go to `words`.
+QImage comicSpread(Boxes *words)
+{
+    QImage image(spread, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(150.0 / 72, 150.0 / 72);
+    const double heights[2][3] = {{220, 260, 230}, {300, 180, 240}};
+    const double splits[2][3] = {{0.45, 0.55, 0.48}, {0.42, 0.58, 0.5}};
+    for (int side = 0; side < 2; ++side) {
+        const double left = side == 0 ? 52 : 648;
+        double top = side == 0 ? 40 : 60;
+        for (int row = 0; row < 3; ++row) {
+            const double split = 524 * splits[side][row];
+            const double height = heights[side][row];
+            for (const QRectF &panel : {QRectF(left, top, split - 8, height),
+                                        QRectF(left + split + 8, top, 524 - split - 8, height)}) {
+                painter.setPen(QPen(Qt::black, 3));
+                painter.setBrush(QColor(235, 235, 235));
+                painter.drawRect(panel);
+                painter.setBrush(QColor::fromHsv(60 * row + 100 * side, 90, 200));
+                painter.drawEllipse(panel.center() + QPointF(10, 20), panel.width() / 4, panel.height() / 4);
+                const QRectF balloon(panel.left() + 12, panel.top() + 12, 120, 40);
+                painter.setBrush(Qt::white);
+                painter.setPen(QPen(Qt::black, 1.5));
+                painter.drawEllipse(balloon);
+                for (const QRectF &word : {QRectF(balloon.left() + 18, balloon.top() + 8, 60, 9),
+                                           QRectF(balloon.left() + 18, balloon.top() + 22, 35, 9)}) {
+                    painter.fillRect(word, Qt::black);
+                    words->append(QRectF(word.topLeft() * 150 / 72, word.size() * 150 / 72));
+                }
+            }
+            top += height + 16;
+        }
+    }
     return image;
 }
 
@@ -160,6 +201,13 @@ void SuggestTest::fromWords_data()
                               QRect(1410, 150, 990, 500),  QRect(1410, 680, 480, 820), QRect(1920, 680, 480, 820)};
     QTest::newRow("a comic's spread") << balloons << spread << pictured(balloons, spread, panels)
                                       << Gaps{{1140, 1410}} << Gaps{};
+    // Columns down through its pale panels are blank but for the panels'
+    // frames and a shape or two: the fold, blank from top to bottom, is the
+    // only gap.
+    Boxes comicWords;
+    const QImage comic = comicSpread(&comicWords);
+    QTest::newRow("a comic's spread of pale panels") << comicWords << spread << comic << Gaps{{1200, 1350}}
+                                                     << Gaps{};
 }
 
 void SuggestTest::fromWords()
