@@ -118,22 +118,37 @@ Blocks blocksOf(const PageInk &ink)
     return found;
 }
 
-// Where in `gutter` a vertical line crosses least: the middle of the widest
-// stretch of it that crosses nothing more. A gutter that every line across
-// it would cut a word in has no place.
-bool placeIn(const PageInk::Columns &columns, Span gutter, bool strict, int tolerance, double *x)
+// The ink a line along each column would cross, or any column within
+// `reach` of it: a letter's ink lies inside the space its word takes, so
+// the line keeps that far from the ink.
+QVector<int> widened(const QVector<int> &ink, int reach)
 {
-    const auto begin = columns.crossing.begin();
-    const int least = *std::min_element(begin + gutter.from, begin + gutter.to);
-    if (strict && least > 0)
+    QVector<int> result(ink.size(), 0);
+    for (int x = 0; x < ink.size(); ++x) {
+        const int from = std::max(0, x - reach);
+        const int to = std::min(int(ink.size()), x + reach + 1);
+        result[x] = *std::max_element(ink.begin() + from, ink.begin() + to);
+    }
+    return result;
+}
+
+// Where in `gutter` a vertical line crosses least: the middle of the widest
+// stretch that crosses no word and hardly more ink than the least there is
+// (a picture across the gutter, a speck of dust). A gutter that every line
+// across would cut a word in has no place.
+bool placeIn(const PageInk::Columns &columns, const QVector<int> &ink, Span gutter, double *x)
+{
+    int least = -1;
+    for (int i = gutter.from; i < gutter.to; ++i) {
+        if (columns.words[i] == 0 && (least < 0 || ink[i] < least))
+            least = ink[i];
+    }
+    if (least < 0)
         return false;
-    QVector<bool> clear(columns.crossing.size(), false);
-    for (int i = gutter.from; i < gutter.to; ++i)
-        clear[i] = columns.crossing[i] <= least + tolerance;
     Span widest;
     int start = -1;
     for (int i = gutter.from; i <= gutter.to; ++i) {
-        if (i < gutter.to && clear[i]) {
+        if (i < gutter.to && columns.words[i] == 0 && ink[i] <= least + 2) {
             if (start < 0)
                 start = i;
         } else if (start >= 0) {
@@ -146,18 +161,12 @@ bool placeIn(const PageInk::Columns &columns, Span gutter, bool strict, int tole
     return true;
 }
 
-QVector<double> gutterLines(const PageInk &ink, Span rows)
+// The gutters among `free` columns, widest first, each kept while every
+// column of text it leaves is one: enough text and width on each side.
+QVector<double> linesIn(const PageInk &ink, const PageInk::Columns &columns, const QVector<bool> &free,
+                        Span content)
 {
-    const PageInk::Columns columns = ink.columns(rows.from, rows.to);
-    QVector<bool> empty(columns.mass.size());
-    for (int x = 0; x < empty.size(); ++x)
-        empty[x] = columns.mass[x] <= 0;
-    const Span content = takenExtent(empty);
-    if (content.length() <= 0)
-        return {};
-    const double total = massIn(columns.mass, content);
-
-    QVector<Span> gutters = runsBetween(columns.open, content);
+    QVector<Span> gutters = runsBetween(free, content);
     const double minWidth = std::max(3.0, gutterShare * ink.width());
     gutters.erase(std::remove_if(gutters.begin(), gutters.end(),
                                  [&](const Span &gutter) { return gutter.length() < minWidth; }),
@@ -165,13 +174,12 @@ QVector<double> gutterLines(const PageInk &ink, Span rows)
     std::stable_sort(gutters.begin(), gutters.end(),
                      [](const Span &a, const Span &b) { return a.length() > b.length(); });
 
-    // The widest gutters first, each kept while every column it leaves is
-    // one: enough text and width on each side.
-    const int tolerance = ink.fromWords() ? 0 : std::max(2, ink.height() / 300);
+    const double total = massIn(columns.mass, content);
+    const QVector<int> inkNear = widened(columns.ink, 2);
     QVector<double> lines;
     for (const Span &gutter : std::as_const(gutters)) {
         double x = 0;
-        if (!placeIn(columns, gutter, ink.fromWords(), tolerance, &x))
+        if (!placeIn(columns, inkNear, gutter, &x))
             continue;
         QVector<double> trial = lines;
         trial.append(x);
@@ -191,11 +199,27 @@ QVector<double> gutterLines(const PageInk &ink, Span rows)
     return lines;
 }
 
+// Gutters blank from top to bottom where the page has them (a comic's fold
+// between panels that are blank in places too); else gutters that a
+// picture crosses.
+QVector<double> gutterLines(const PageInk &ink, Span rows)
+{
+    const PageInk::Columns columns = ink.columns(rows.from, rows.to);
+    QVector<bool> empty(columns.mass.size());
+    for (int x = 0; x < empty.size(); ++x)
+        empty[x] = columns.mass[x] <= 0;
+    const Span content = takenExtent(empty);
+    if (content.length() <= 0)
+        return {};
+    const QVector<double> blank = linesIn(ink, columns, columns.blank, content);
+    return blank.isEmpty() ? linesIn(ink, columns, columns.open, content) : blank;
+}
+
 } // namespace
 
 Lines suggest(const QVector<QRectF> &words, const QImage &image, QSize pageSize)
 {
-    const PageInk ink = words.isEmpty() ? PageInk::fromImage(image) : PageInk::fromWords(words, pageSize);
+    const PageInk ink = PageInk::measure(words, image, pageSize);
     if (ink.width() <= 0 || ink.height() <= 0)
         return {};
     const Blocks blocks = blocksOf(ink);

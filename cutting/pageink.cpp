@@ -32,95 +32,151 @@ QVector<int> coverage(const QVector<QPair<int, int>> &intervals, int size)
     return counts;
 }
 
-// A scan's rows and columns may carry a speck or two of dust and still be
-// blank.
+// A row or column may carry a speck or two of dust and still be blank.
 int specks(int length)
 {
     return std::max(2, length / 300);
 }
 
-// How long a blank stretch of a column must be to count as open: a few
-// lines of text, so that the spaces between lines and words do not count.
+// How long a blank stretch of a column must be to count towards its being
+// open: a few lines of text, so that the spaces between lines do not count.
 int longBlankRun(int height)
 {
     return std::max(4, int(height * 0.03));
 }
 
-// A scan's column is open when it is blank over this share of the rows.
-constexpr double openShare = 0.65;
+// A column is open when it is blank over this share of the rows and its ink
+// lies in at most this many stretches, ink closer than a tenth of the rows
+// counting as one: a picture across a gutter may take the rest (with a
+// speck of dust or two), but a column down through a comic's panels,
+// crossing the borders of every row of them, is no gutter.
+constexpr double openShare = 0.55;
+constexpr int openStretches = 3;
+constexpr double stretchGapShare = 0.10;
 
-} // namespace
-
-PageInk PageInk::fromWords(const QVector<QRectF> &words, QSize pageSize)
+// The image at half its size each way, each pixel the darkest of the four it
+// stands for, so that a thin stroke stays. A page image is read once, in
+// its own format where it is grey or 32-bit colour, as the converter writes.
+QImage halved(const QImage &image)
 {
-    PageInk ink;
-    ink.m_fromWords = true;
-    ink.m_width = std::max(0, pageSize.width());
-    ink.m_height = std::max(0, pageSize.height());
-    QVector<double> heights;
-    for (const QRectF &word : words) {
-        const int left = std::clamp(int(std::floor(word.left())), 0, ink.m_width);
-        const int right = std::clamp(int(std::ceil(word.right())), 0, ink.m_width);
-        const int top = std::clamp(int(std::floor(word.top())), 0, ink.m_height);
-        const int bottom = std::clamp(int(std::ceil(word.bottom())), 0, ink.m_height);
-        if (right <= left || bottom <= top)
-            continue;
-        ink.m_words.append(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
-        heights.append(bottom - top);
+    const int width = image.width() / 2;
+    const int height = image.height() / 2;
+    QImage half(width, height, QImage::Format_Grayscale8);
+    if (image.format() == QImage::Format_Grayscale8) {
+        for (int y = 0; y < height; ++y) {
+            const uchar *upper = image.constScanLine(2 * y);
+            const uchar *lower = image.constScanLine(2 * y + 1);
+            uchar *line = half.scanLine(y);
+            for (int x = 0; x < width; ++x)
+                line[x] = std::min(std::min(upper[2 * x], upper[2 * x + 1]), std::min(lower[2 * x], lower[2 * x + 1]));
+        }
+        return half;
     }
-    ink.m_lineHeight = median(heights);
-    return ink;
+    const QImage colour = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+                              ? image
+                              : image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const auto *upper = reinterpret_cast<const QRgb *>(colour.constScanLine(2 * y));
+        const auto *lower = reinterpret_cast<const QRgb *>(colour.constScanLine(2 * y + 1));
+        uchar *line = half.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int darkest = std::min(std::min(qGray(upper[2 * x]), qGray(upper[2 * x + 1])),
+                                         std::min(qGray(lower[2 * x]), qGray(lower[2 * x + 1])));
+            line[x] = uchar(darkest);
+        }
+    }
+    return half;
 }
 
-PageInk PageInk::fromImage(const QImage &image)
+// Marks the ink of `gray` in `mask`: every pixel that is not near-white,
+// that is, clearly darker than the paper around it. The paper is the
+// brightest tenth of each column, so that a scan's grey binding shadow
+// counts as paper; it is never taken for darker than a shadow can make it,
+// so that a grey picture still counts as ink.
+void markInk(const QImage &gray, std::vector<std::uint8_t> &mask)
 {
-    PageInk ink;
-    if (image.isNull())
-        return ink;
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     const int width = gray.width();
     const int height = gray.height();
-
+    // Every fourth row is plenty to know a column's paper.
+    std::vector<std::uint16_t> columnLevels(std::size_t(width) * 256, 0);
     std::array<qint64, 256> histogram{};
-    for (int y = 0; y < height; ++y) {
+    int sampled = 0;
+    for (int y = 0; y < height; y += 4, ++sampled) {
         const uchar *line = gray.constScanLine(y);
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < width; ++x) {
+            ++columnLevels[std::size_t(x) * 256 + line[x]];
             ++histogram[line[x]];
+        }
     }
-    auto level = [&](double share) {
-        const qint64 wanted = qint64(share * double(width) * height);
+    auto level = [](auto counts, qint64 total, double share) {
+        const qint64 wanted = qint64(share * double(total));
         qint64 seen = 0;
         for (int value = 0; value < 256; ++value) {
-            seen += histogram[value];
+            seen += counts[value];
             if (seen > wanted)
                 return value;
         }
         return 255;
     };
-    // Most of a page is paper; its darkest few pixels are the ink. Halfway
-    // between them leaves a scan's grey gutter shadow and its speckle on the
-    // paper's side.
-    const int paper = level(0.90);
-    const int darkest = level(0.005);
-    ink.m_width = width;
-    ink.m_height = height;
-    ink.m_ink.assign(std::size_t(width) * height, 0);
+    const qint64 samples = qint64(sampled) * width;
+    const int paper = level(histogram.data(), samples, 0.90);
+    const int darkest = level(histogram.data(), samples, 0.005);
     if (paper - darkest < 48)
-        return ink;
-    const int threshold = (paper + darkest) / 2;
+        return;
+    const int margin = std::max(24, (paper - darkest) / 4);
+    std::vector<int> threshold(width);
+    for (int x = 0; x < width; ++x) {
+        const int columnPaper = level(columnLevels.data() + std::size_t(x) * 256, sampled, 0.90);
+        threshold[x] = std::clamp(columnPaper, paper - 80, paper) - margin;
+    }
     for (int y = 0; y < height; ++y) {
         const uchar *line = gray.constScanLine(y);
-        std::uint8_t *mask = ink.m_ink.data() + std::size_t(y) * width;
+        std::uint8_t *row = mask.data() + std::size_t(y) * width;
         for (int x = 0; x < width; ++x)
-            mask[x] = line[x] < threshold;
+            row[x] |= std::uint8_t(line[x] < threshold[x]);
+    }
+}
+
+} // namespace
+
+PageInk PageInk::measure(const QVector<QRectF> &words, const QImage &image, QSize pageSize)
+{
+    PageInk ink;
+    const bool hasImage = image.width() >= 2 && image.height() >= 2;
+    const QImage gray = hasImage ? halved(image) : QImage();
+    ink.m_width = hasImage ? gray.width() : std::max(0, pageSize.width() / 2);
+    ink.m_height = hasImage ? gray.height() : std::max(0, pageSize.height() / 2);
+    ink.m_ink.assign(std::size_t(ink.m_width) * ink.m_height, 0);
+    if (hasImage)
+        markInk(gray, ink.m_ink);
+
+    // Words in the pixels measured here, each grown to whole pixels.
+    const double sx = pageSize.width() > 0 ? double(ink.m_width) / pageSize.width() : 0;
+    const double sy = pageSize.height() > 0 ? double(ink.m_height) / pageSize.height() : 0;
+    QVector<double> heights;
+    for (const QRectF &word : words) {
+        const int left = std::clamp(int(std::floor(word.left() * sx)), 0, ink.m_width);
+        const int right = std::clamp(int(std::ceil(word.right() * sx)), 0, ink.m_width);
+        const int top = std::clamp(int(std::floor(word.top() * sy)), 0, ink.m_height);
+        const int bottom = std::clamp(int(std::ceil(word.bottom() * sy)), 0, ink.m_height);
+        if (right <= left || bottom <= top)
+            continue;
+        ink.m_words.append(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+        heights.append(bottom - top);
+        for (int y = top; y < bottom; ++y)
+            std::fill_n(ink.m_ink.begin() + std::ptrdiff_t(y) * ink.m_width + left, right - left, 1);
     }
 
-    // Lines of text are the runs of rows with ink.
+    if (!heights.isEmpty()) {
+        ink.m_lineHeight = median(heights);
+        return ink;
+    }
+    // Without words, the lines of text are the runs of rows with ink.
     const Rows rows = ink.rows();
     QVector<double> runs;
     int run = 0;
-    for (int y = 0; y <= height; ++y) {
-        if (y < height && !rows.blank[y]) {
+    for (int y = 0; y <= ink.m_height; ++y) {
+        if (y < ink.m_height && !rows.blank[y]) {
             ++run;
         } else if (run > 0) {
             runs.append(run);
@@ -136,25 +192,17 @@ PageInk::Rows PageInk::rows() const
     Rows rows;
     rows.mass.fill(0, m_height);
     rows.blank.fill(true, m_height);
-    if (m_fromWords) {
-        QVector<QPair<int, int>> spans;
-        spans.reserve(m_words.size());
-        for (const QRect &word : m_words) {
-            spans.append({word.top(), word.bottom() + 1});
-            for (int y = word.top(); y <= word.bottom(); ++y)
-                rows.mass[y] += word.width();
-        }
-        const QVector<int> cover = coverage(spans, m_height);
-        for (int y = 0; y < m_height; ++y)
-            rows.blank[y] = cover[y] == 0;
-        return rows;
-    }
+    QVector<QPair<int, int>> spans;
+    spans.reserve(m_words.size());
+    for (const QRect &word : m_words)
+        spans.append({word.top(), word.bottom() + 1});
+    const QVector<int> words = coverage(spans, m_height);
     const int noise = specks(m_width);
-    for (int y = 0; y < m_height && !m_ink.empty(); ++y) {
+    for (int y = 0; y < m_height; ++y) {
         const std::uint8_t *mask = m_ink.data() + std::size_t(y) * m_width;
         const int count = int(std::count(mask, mask + m_width, std::uint8_t(1)));
         rows.mass[y] = count;
-        rows.blank[y] = count <= noise;
+        rows.blank[y] = count <= noise && words[y] == 0;
     }
     return rows;
 }
@@ -163,47 +211,38 @@ PageInk::Columns PageInk::columns(int top, int bottom) const
 {
     Columns columns;
     columns.mass.fill(0, m_width);
+    columns.blank.fill(true, m_width);
     columns.open.fill(true, m_width);
-    columns.crossing.fill(0, m_width);
+    columns.ink.fill(0, m_width);
     top = std::clamp(top, 0, m_height);
     bottom = std::clamp(bottom, top, m_height);
 
-    if (m_fromWords) {
-        QVector<QPair<int, int>> within;
-        QVector<QPair<int, int>> all;
-        for (const QRect &word : m_words) {
-            const QPair<int, int> span{word.left(), word.right() + 1};
-            all.append(span);
-            // A word belongs to the rows its middle stands in.
-            const int middle = (word.top() + word.bottom()) / 2;
-            if (middle < top || middle >= bottom)
-                continue;
-            within.append(span);
-            for (int x = word.left(); x <= word.right(); ++x)
-                columns.mass[x] += word.height();
-        }
-        const QVector<int> cover = coverage(within, m_width);
-        for (int x = 0; x < m_width; ++x)
-            columns.open[x] = cover[x] == 0;
-        columns.crossing = coverage(all, m_width);
-        return columns;
-    }
+    QVector<QPair<int, int>> spans;
+    spans.reserve(m_words.size());
+    for (const QRect &word : m_words)
+        spans.append({word.left(), word.right() + 1});
+    columns.words = coverage(spans, m_width);
 
-    if (m_ink.empty())
-        return columns;
-    // Per column: the ink, and the rows that lie in long blank stretches.
+    // Per column: the ink, the rows that lie in long blank stretches, and
+    // the stretches of ink between them.
     const int longRun = longBlankRun(m_height);
     std::vector<int> run(m_width, 0);
     std::vector<int> openRows(m_width, 0);
     std::vector<int> inkInRows(m_width, 0);
+    std::vector<int> stretches(m_width, 0);
+    std::vector<int> lastInk(m_width, -1);
+    const int stretchGap = std::max(longRun, int(stretchGapShare * (bottom - top)));
     for (int y = 0; y < m_height; ++y) {
         const std::uint8_t *mask = m_ink.data() + std::size_t(y) * m_width;
         const bool inside = y >= top && y < bottom;
         for (int x = 0; x < m_width; ++x) {
-            columns.crossing[x] += mask[x];
+            columns.ink[x] += mask[x];
             if (!inside)
                 continue;
             if (mask[x]) {
+                if (lastInk[x] < 0 || y - lastInk[x] > stretchGap)
+                    ++stretches[x];
+                lastInk[x] = y;
                 ++inkInRows[x];
                 if (run[x] >= longRun)
                     openRows[x] += run[x];
@@ -218,7 +257,9 @@ PageInk::Columns PageInk::columns(int top, int bottom) const
         if (run[x] >= longRun)
             openRows[x] += run[x];
         columns.mass[x] = inkInRows[x];
-        columns.open[x] = inkInRows[x] <= noise || openRows[x] >= openShare * (bottom - top);
+        columns.blank[x] = inkInRows[x] <= noise;
+        columns.open[x] = columns.blank[x]
+                          || (openRows[x] >= openShare * (bottom - top) && stretches[x] <= openStretches);
     }
     return columns;
 }

@@ -15,13 +15,12 @@
 
 namespace {
 
-// Page `page`'s suggestion, from the words the converter wrote for it, or
-// from its image when it has none (a scan).
+// Page `page`'s suggestion, from the words the converter wrote for it and
+// from its image, which shows its pictures, and all of a scan.
 linesuggestion::Lines suggestionFor(int page, QSize pageSize)
 {
-    const QVector<QRectF> words = pagewords::read(workspace::pageTextPath(page));
-    const QImage image = words.isEmpty() ? QImage(workspace::pageImagePath(page)) : QImage();
-    return linesuggestion::suggest(words, image, pageSize);
+    return linesuggestion::suggest(pagewords::read(workspace::pageTextPath(page)),
+                                   QImage(workspace::pageImagePath(page)), pageSize);
 }
 
 // A page's lines always start with the placeholder of each orientation that

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 namespace cutsteps {
 
 inline const QSizeF portrait(612, 792);
@@ -78,21 +80,29 @@ inline void drawVerticalAtHalf(RealConverterWindow &f)
     QTRY_COMPARE(canvas->pieces.size(), 2);
 }
 
-// "Apply" with "All Pages" picked in the page-range dialog.
-inline void applyToAllPages(RealConverterWindow &f)
+// Runs `open`, which brings up the page-range dialog, and picks "All Pages"
+// there, with "Only pages of this size" ticked or not.
+inline void onAllPages(RealConverterWindow &f, const std::function<void()> &open, bool onlyThisSize = false)
 {
     bool answered = false;
-    QTimer::singleShot(0, f.window.get(), [&answered] {
+    QTimer::singleShot(0, f.window.get(), [&answered, onlyThisSize] {
         auto *dialog = qobject_cast<AppDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         QTest::mouseClick(dialog->ui->radioButton_all, Qt::LeftButton);
         dialog->ui->comboBox_all->setCurrentIndex(0);
+        dialog->ui->checkBox_sameSize->setChecked(onlyThisSize);
         QTest::mouseClick(dialog->ui->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
         answered = true;
     });
-    QTest::mouseClick(f.window->ui->pushButton_apply, Qt::LeftButton);
+    open();
     QVERIFY(answered);
+}
+
+// "Apply" with "All Pages" picked in the page-range dialog.
+inline void applyToAllPages(RealConverterWindow &f)
+{
+    onAllPages(f, [&f] { QTest::mouseClick(f.window->ui->pushButton_apply, Qt::LeftButton); });
 }
 
 // A left click on the page at (x, y), given as fractions of the page.

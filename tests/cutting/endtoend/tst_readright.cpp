@@ -73,19 +73,7 @@ void ReadRightTest::rightToLeftBookWithCover()
     QTest::keyClick(ui->spinBox_pagenumber, Qt::Key_Up);
 
     // Suggest Cut Lines on all pages of the spread's size.
-    bool answered = false;
-    QTimer::singleShot(0, f.window.get(), [&answered] {
-        auto *dialog = qobject_cast<AppDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        QTest::mouseClick(dialog->ui->radioButton_all, Qt::LeftButton);
-        dialog->ui->comboBox_all->setCurrentIndex(0);
-        dialog->ui->checkBox_sameSize->setChecked(true);
-        QTest::mouseClick(dialog->ui->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        answered = true;
-    });
-    ui->actionSuggest_Cut_Lines_on_Pages->trigger();
-    QVERIFY(answered);
+    STEP(onAllPages(f, [ui] { ui->actionSuggest_Cut_Lines_on_Pages->trigger(); }, true));
 
     ui->comboBox_order->setCurrentIndex(ui->comboBox_order->findText(QStringLiteral("Right to Left")));
     ui->doubleSpinBox_overlap->setValue(2);
