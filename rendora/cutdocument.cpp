@@ -1,11 +1,16 @@
 #include "cutdocument.h"
 
 #include "cutcatalog.h"
+#include "cutcopy.h"
+#include "cutlinks.h"
 #include "cutplan.h"
+#include "cutsource.h"
 #include "cutupdate.h"
 #include "exitcodes.h"
 #include "guardedrun.h"
-#include "sourcepages.h"
+#include "piecelocator.h"
+#include "qpdfobjects.h"
+#include "sourceobjects.h"
 
 #include <QFile>
 
@@ -14,33 +19,13 @@
 #include <qpdf/QPDFSystemError.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <set>
 #include <unistd.h>
 #include <unordered_map>
 
 namespace {
-
-// Page attributes a page may take from its ancestors in the page tree.
-QPDFObjectHandle inheritedAttribute(QPDFObjectHandle node, const std::string &key)
-{
-    std::set<QPDFObjGen> visited; // a damaged tree may loop
-    while (node.isDictionary()) {
-        if (node.hasKey(key))
-            return node.getKey(key);
-        if (node.isIndirect() && !visited.insert(node.getObjGen()).second)
-            break;
-        node = node.getKey("/Parent");
-    }
-    return QPDFObjectHandle::newNull();
-}
-
-PageGeometry geometryOf(QPDFObjectHandle page)
-{
-    return pageGeometry(inheritedAttribute(page, "/MediaBox"), inheritedAttribute(page, "/CropBox"),
-                        inheritedAttribute(page, "/Rotate"));
-}
 
 QPDFObjectHandle rectangleArray(const PdfRect &rect)
 {
@@ -60,27 +45,30 @@ struct SharedParts
     QPDFObjectHandle userUnit;
 };
 
-QPDFObjectHandle sharedOnce(QPDF &pdf, QPDFObjectHandle object)
+QPDFObjectHandle sharedOnce(QpdfCutObjects &cut, QPDFObjectHandle object)
 {
     if (object.isNull() || object.isIndirect() || object.isScalar())
         return object;
-    return pdf.makeIndirectObject(object);
+    return cut.add(object);
 }
 
-SharedParts sharedPartsOf(QPDF &pdf, QPDFObjectHandle page)
+SharedParts sharedPartsOf(QPDF &pdf, QpdfCutObjects &cut, const SourcePage &source)
 {
+    QPDFObjectHandle page = pdf.getObject(source.id);
     SharedParts parts;
-    parts.resources = sharedOnce(pdf, inheritedAttribute(page, "/Resources"));
-    parts.contents = sharedOnce(pdf, page.getKey("/Contents"));
-    parts.group = sharedOnce(pdf, page.getKey("/Group"));
+    parts.resources = source.resources.empty()
+                          ? QPDFObjectHandle::newNull()
+                          : sharedOnce(cut, parsedValue(pdf, source.resources));
+    parts.contents = sharedOnce(cut, page.getKey("/Contents"));
+    parts.group = sharedOnce(cut, page.getKey("/Group"));
     parts.userUnit = page.getKey("/UserUnit");
     return parts;
 }
 
 // A new page that draws the source page's content through a window. Only what
-// describes the drawing is taken over: annotations, thread beads, thumbnails
-// and structure references all point into the source page, which is not part
-// of the output.
+// describes the drawing is taken over: thread beads, thumbnails and structure
+// references all point into the source page, which is not part of the
+// output. The annotations follow through cutLinks().
 QPDFObjectHandle piecePage(SharedParts &parts, const CutPiece &piece, QPDFObjectHandle parent)
 {
     QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
@@ -108,7 +96,8 @@ int openFailure(const QPDFExc &e, const QString &pdfPath)
                                        .arg(pdfPath, QString::fromStdString(e.getMessageDetail())));
 }
 
-int writeTo(QPDF &pdf, int outHandle, const QString &pdfPath, const QString &outPath, ProgressReporter &progress)
+int writeTo(QPDF &cut, QPDF &source, int outHandle, const QString &pdfPath, const QString &outPath,
+            ProgressReporter &progress)
 {
     // qpdf writes through stdio; its own descriptor lets us close it and see
     // the last write fail (a full disk) before we report success.
@@ -118,8 +107,11 @@ int writeTo(QPDF &pdf, int outHandle, const QString &pdfPath, const QString &out
     try {
         // The writer keeps the name's pointer, not a copy, until it is done.
         const QByteArray outName = QFile::encodeName(outPath);
-        QPDFWriter writer(pdf);
+        QPDFWriter writer(cut);
         writer.setOutputFile(outName.constData(), file, false);
+        writer.setMinimumPDFVersion(source.getPDFVersion(), source.getExtensionLevel());
+        if (source.isEncrypted())
+            writer.copyEncryptionParameters(source);
         // Object streams keep the thousands of small page dictionaries of a
         // large cut from costing more than the content they show.
         writer.setObjectStreamMode(qpdf_o_generate);
@@ -140,6 +132,62 @@ int writeTo(QPDF &pdf, int outHandle, const QString &pdfPath, const QString &out
     return toInt(ExitCode::Ok);
 }
 
+bool usesEveryPage(const CutPlan &plan, size_t pageCount)
+{
+    std::vector<bool> used(pageCount, false);
+    for (const CutPiece &piece : plan.pieces)
+        used[size_t(piece.page)] = true;
+    return std::find(used.begin(), used.end(), false) == used.end();
+}
+
+// Builds the cut inside the opened document and copies it into cut: new
+// pages for the pieces, with the links carried over, and the catalog's
+// document-wide entries.
+void buildCut(QPDF &pdf, CutSource &source, const CutPlan &plan, QPDF &cut, ProgressReporter &progress)
+{
+    QpdfCutObjects objects(pdf);
+    QPDFObjectHandle tree = objects.add(QPDFObjectHandle::newDictionary());
+    QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+    std::unordered_map<int, SharedParts> shared;
+    std::vector<QPDFObjectHandle> pieces;
+    std::vector<QPDFObjGen> piecePages;
+    for (const CutPiece &piece : plan.pieces) {
+        auto found = shared.find(piece.page);
+        if (found == shared.end())
+            found = shared.emplace(piece.page, sharedPartsOf(pdf, objects, source.pages[size_t(piece.page)])).first;
+        pieces.push_back(objects.add(piecePage(found->second, piece, tree)));
+        kids.appendItem(pieces.back());
+        piecePages.push_back(pieces.back().getObjGen());
+        progress.tick();
+    }
+
+    QPDFObjectHandle root = pdf.getRoot();
+    const PieceLocator locator(plan.pieces, int(source.pages.size()));
+    const CutLinks links = cutLinks(linkSourcesOf(source.pages, root), locator, piecePages, *source.objects, objects);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (!links.annots[i].empty())
+            pieces[i].replaceKey("/Annots", parsedValue(pdf, links.annots[i]));
+    }
+    progress.tick();
+
+    tree.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+    tree.replaceKey("/Kids", kids);
+    tree.replaceKey("/Count", QPDFObjectHandle::newInteger(kids.getArrayNItems()));
+    keepDocumentWideEntries(root);
+    const std::string carried = carriedCatalogEntries(root, links);
+    for (const auto &[key, value] : parsedValue(pdf, "<<" + carried + " >>").getDictAsMap())
+        root.replaceKey(key, value);
+    root.replaceKey("/Pages", tree);
+    // The pieces are the document's pages now; whatever still points at a
+    // source page (an action chained behind a link, a reply to a note that
+    // was cut away) finds nothing there, so no page the user threw away,
+    // nor its content, comes along into the cut.
+    for (const SourcePage &page : source.pages)
+        pdf.replaceObject(page.id, QPDFObjectHandle::newNull());
+    pdf.updateAllPagesCache();
+    copyCut(pdf, objects, pieces, cut);
+}
+
 } // namespace
 
 int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int outHandle, const QString &outPath,
@@ -147,48 +195,38 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
 {
     QPDF pdf;
     pdf.setSuppressWarnings(true); // a repaired file is fine; its warnings are no reason to fail
-    std::vector<QPDFObjectHandle> sourcePages;
+    CutSource source;
     CutPlan plan;
     try {
         pdf.processFile(QFile::encodeName(pdfPath).constData());
         progress.tick();
-        if (const std::optional<int> code = writeCutAsUpdate(pdf, boxes, pdfPath, outHandle, outPath, progress))
-            return *code;
-        sourcePages = pdf.getAllPages();
-        if (sourcePages.empty())
+        source = readCutSource(pdf, pdfPath, progress);
+        if (source.pages.empty())
             return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (no pages found)").arg(pdfPath));
-        const QString outOfRange = checkPages(boxes, int(sourcePages.size()));
+        const QString outOfRange = checkPages(boxes, int(source.pages.size()));
         if (!outOfRange.isEmpty())
             return fail(ExitCode::BadBoxFile, outOfRange);
-        plan = planCut(boxes, [&sourcePages](int page) { return geometryOf(sourcePages[size_t(page)]); });
+        plan = planCut(boxes, [&source](int page) {
+            const SourcePage &sourcePage = source.pages[size_t(page)];
+            return pageGeometry(sourcePage.mediaBox, sourcePage.cropBox, sourcePage.rotate, *source.objects);
+        });
     } catch (const QPDFExc &e) {
         return openFailure(e, pdfPath);
     }
     if (const int code = reportPlan(plan))
         return code;
+    // Appending to the file is much faster than writing it anew, but it keeps
+    // every page in the file: a page the user threw away would only be hidden.
+    if (source.readAsText && usesEveryPage(plan, source.pages.size())) {
+        if (const std::optional<int> code = writeCutAsUpdate(pdf, source, plan, pdfPath, outHandle, outPath, progress))
+            return *code;
+    }
+    QPDF cut;
+    cut.setSuppressWarnings(true);
     try {
-        QPDFObjectHandle tree = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        QPDFObjectHandle kids = QPDFObjectHandle::newArray();
-        std::unordered_map<int, SharedParts> shared;
-        for (const CutPiece &piece : plan.pieces) {
-            auto found = shared.find(piece.page);
-            if (found == shared.end())
-                found = shared.emplace(piece.page, sharedPartsOf(pdf, sourcePages[size_t(piece.page)])).first;
-            kids.appendItem(pdf.makeIndirectObject(piecePage(found->second, piece, tree)));
-            progress.tick();
-        }
-
-        // The whole new page tree at once: removing thousands of pages one by
-        // one from the old tree costs time quadratic in the page count.
-        tree.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
-        tree.replaceKey("/Kids", kids);
-        tree.replaceKey("/Count", QPDFObjectHandle::newInteger(kids.getArrayNItems()));
-        QPDFObjectHandle root = pdf.getRoot();
-        keepDocumentWideEntries(root);
-        root.replaceKey("/Pages", tree);
-        pdf.updateAllPagesCache();
+        buildCut(pdf, source, plan, cut, progress);
     } catch (const QPDFExc &e) {
         return openFailure(e, pdfPath);
     }
-    return writeTo(pdf, outHandle, pdfPath, outPath, progress);
+    return writeTo(cut, pdf, outHandle, pdfPath, outPath, progress);
 }

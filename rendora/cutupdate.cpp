@@ -1,11 +1,16 @@
 #include "cutupdate.h"
 
 #include "cutcatalog.h"
+#include "cutlinks.h"
 #include "cutplan.h"
 #include "exitcodes.h"
+#include "cutsource.h"
 #include "guardedrun.h"
+#include "objecttext.h"
+#include "pdfsyntax.h"
 #include "pdfupdate.h"
-#include "sourcepages.h"
+#include "piecelocator.h"
+#include "sourceobjects.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -16,45 +21,11 @@
 
 namespace {
 
-bool isGiven(QPDFObjectHandle value)
-{
-    return value.isIndirect() || !value.isNull();
-}
-
-std::string textOf(QPDFObjectHandle object);
-
-// extraEntries: further "/Key value" pairs, such as references to new objects.
-std::string dictionaryText(QPDFObjectHandle dictionary, const std::string &extraEntries = std::string())
-{
-    std::string text = "<<";
-    for (const auto &[key, value] : dictionary.getDictAsMap())
-        text += " " + QPDFObjectHandle::newName(key).unparse() + " " + textOf(value);
-    return text + extraEntries + " >>";
-}
-
-// An object's text as the update writes it. References stay "N G R" and are
-// never followed, so nothing they point at is loaded (unparse() itself would
-// read every referenced value of a direct dictionary to skip the null ones).
-std::string textOf(QPDFObjectHandle object)
-{
-    if (object.isIndirect())
-        return object.unparse();
-    if (object.isDictionary())
-        return dictionaryText(object);
-    if (object.isArray()) {
-        std::string text = "[";
-        for (const QPDFObjectHandle &item : object.getArrayAsVector())
-            text += " " + textOf(item);
-        return text + " ]";
-    }
-    return object.unparse();
-}
-
 std::string rectangleText(const PdfRect &rect)
 {
     std::string text = "[";
     for (const double value : {rect.left, rect.bottom, rect.right, rect.top})
-        text += " " + QPDFObjectHandle::newReal(value, 4).unparse();
+        text += " " + pdfsyntax::numberText(value);
     return text + " ]";
 }
 
@@ -67,17 +38,42 @@ struct SharedText
     std::string userUnit;
 };
 
-class UpdateBuilder
+// The update's objects. The numbers of the pieces' pages are taken first, so
+// that links anywhere in the document can point at any piece.
+class UpdateBuilder : public CutObjects
 {
 public:
-    explicit UpdateBuilder(int firstNumber)
+    UpdateBuilder(int firstNumber, size_t pieceCount)
         : m_update(firstNumber)
+        , m_firstNumber(firstNumber)
         , m_pagesNumber(m_update.reserve())
         , m_catalogNumber(m_update.reserve())
     {
+        m_piecePages.reserve(pieceCount);
+        for (size_t i = 0; i < pieceCount; ++i)
+            m_piecePages.emplace_back(m_update.reserve(), 0);
     }
 
-    void addPiece(const SourcePage &source, const CutPiece &piece)
+    const std::vector<QPDFObjGen> &piecePages() const
+    {
+        return m_piecePages;
+    }
+
+    QPDFObjGen reserve() override
+    {
+        return QPDFObjGen(m_update.reserve(), 0);
+    }
+
+    void define(QPDFObjGen id, std::string text) override
+    {
+        if (id.getObj() >= m_firstNumber)
+            m_update.define(id.getObj(), std::move(text));
+        else
+            m_update.redefine(id, std::move(text));
+    }
+
+    // Defines the next piece's page; annots: its /Annots value, empty for none.
+    void addPiece(const SourcePage &source, const CutPiece &piece, const std::string &annots)
     {
         auto found = m_shared.find(piece.page);
         if (found == m_shared.end())
@@ -94,26 +90,30 @@ public:
             page += " /Group " + shared.group;
         if (!shared.userUnit.empty())
             page += " /UserUnit " + shared.userUnit;
-        const int number = m_update.reserve();
-        m_update.define(number, page + " >>");
-        m_kids += " " + PdfUpdate::reference(number);
+        if (!annots.empty())
+            page += " /Annots " + annots;
+        const QPDFObjGen id = m_piecePages[m_pieceCount];
+        m_update.define(id.getObj(), page + " >>");
+        m_kids += " " + PdfUpdate::reference(id.getObj());
         ++m_pieceCount;
     }
 
     // The new page tree, all pieces in one node: readers handle flat trees of
     // thousands of kids well, and it is built at once.
-    PdfUpdate finish(QPDF &pdf)
+    PdfUpdate finish(QPDF &pdf, const CutLinks &links)
     {
         m_update.define(m_pagesNumber, "<< /Type /Pages /Kids [" + m_kids + " ] /Count " +
                                            std::to_string(m_pieceCount) + " >>");
         QPDFObjectHandle catalog = pdf.getRoot().shallowCopy();
         keepDocumentWideEntries(catalog);
         catalog.replaceKey("/Type", QPDFObjectHandle::newName("/Catalog"));
-        m_update.define(m_catalogNumber, dictionaryText(catalog, " /Pages " + PdfUpdate::reference(m_pagesNumber)));
+        const std::string carried = carriedCatalogEntries(catalog, links);
+        m_update.define(m_catalogNumber,
+                        dictionaryText(catalog, " /Pages " + PdfUpdate::reference(m_pagesNumber) + carried));
         m_update.setRoot(PdfUpdate::reference(m_catalogNumber));
         QPDFObjectHandle trailer = pdf.getTrailer();
         if (isGiven(trailer.getKey("/Info")))
-            m_update.setInfo(textOf(trailer.getKey("/Info")));
+            m_update.setInfo(objectText(trailer.getKey("/Info")));
         QPDFObjectHandle id = trailer.getKey("/ID");
         if (id.isArray() && id.getArrayNItems() == 2 && id.getArrayItem(0).isString())
             m_update.setOriginalId(id.getArrayItem(0).unparse());
@@ -123,12 +123,12 @@ public:
 private:
     // A direct value would be written out again inside every piece, so it
     // becomes one new object, shared by every page that has the same value.
-    std::string sharedTextOf(QPDFObjectHandle value)
+    std::string sharedTextOf(std::string_view value)
     {
-        if (!isGiven(value))
+        if (value.empty() || value == "null")
             return std::string();
-        std::string text = textOf(value);
-        if (value.isIndirect() || !(value.isDictionary() || value.isArray()))
+        std::string text(value);
+        if (!pdfsyntax::isDictionary(value) && !pdfsyntax::isArray(value))
             return text;
         auto found = m_directObjects.find(text);
         if (found == m_directObjects.end()) {
@@ -139,33 +139,34 @@ private:
         return PdfUpdate::reference(found->second);
     }
 
-    SharedText sharedTextOf(SourcePage source)
+    SharedText sharedTextOf(const SourcePage &source)
     {
-        return {sharedTextOf(source.resources), sharedTextOf(source.dictionary.getKey("/Contents")),
-                sharedTextOf(source.dictionary.getKey("/Group")), textOfGiven(source.dictionary.getKey("/UserUnit"))};
-    }
-
-    static std::string textOfGiven(QPDFObjectHandle value)
-    {
-        return isGiven(value) ? textOf(value) : std::string();
+        const auto entries = pdfsyntax::dictionaryEntries(source.dictionary).value_or(std::vector<pdfsyntax::Entry>());
+        const std::string_view userUnit = pdfsyntax::valueOf(entries, "UserUnit");
+        return {sharedTextOf(source.resources), sharedTextOf(pdfsyntax::valueOf(entries, "Contents")),
+                sharedTextOf(pdfsyntax::valueOf(entries, "Group")),
+                userUnit == "null" ? std::string() : std::string(userUnit)};
     }
 
     PdfUpdate m_update;
+    int m_firstNumber;
     int m_pagesNumber;
     int m_catalogNumber;
+    std::vector<QPDFObjGen> m_piecePages;
     std::string m_kids;
-    int m_pieceCount = 0;
+    size_t m_pieceCount = 0;
     std::unordered_map<int, SharedText> m_shared;
     std::map<std::string, int> m_directObjects;
 };
 
 // The first number free for new objects. An entry beyond /Size would be
 // shadowed by a new object of the same number, so the larger one counts.
-std::optional<int> firstFreeNumber(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref)
+std::optional<int> firstFreeNumber(QPDF &pdf)
 {
     QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
     if (!size.isInteger() || size.getIntValue() <= 0)
         return std::nullopt;
+    const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
     const int afterLast = xref.empty() ? 1 : xref.rbegin()->first.getObj() + 1;
     return std::max(size.getIntValueAsInt(), afterLast);
 }
@@ -187,42 +188,27 @@ std::optional<XrefTail> updatableTail(QPDF &pdf, const QString &pdfPath)
 
 } // namespace
 
-std::optional<int> writeCutAsUpdate(QPDF &pdf, const QVector<BoxLine> &boxes, const QString &pdfPath, int outHandle,
-                                    const QString &outPath, ProgressReporter &progress)
+std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutPlan &plan, const QString &pdfPath,
+                                    int outHandle, const QString &outPath, ProgressReporter &progress)
 {
     std::optional<PdfUpdate> update;
-    CutPlan plan;
     std::optional<XrefTail> tail;
     try {
         tail = updatableTail(pdf, pdfPath);
-        if (!tail)
+        const std::optional<int> firstNumber = tail ? firstFreeNumber(pdf) : std::nullopt;
+        if (!firstNumber)
             return std::nullopt;
-        const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
-        const std::optional<int> firstNumber = firstFreeNumber(pdf, xref);
-        const std::optional<std::vector<SourcePage>> pages =
-            firstNumber ? readPageTree(pdf, xref, progress) : std::nullopt;
-        if (!pages || pages->empty() || pdf.anyWarnings())
-            return std::nullopt;
-        const QString outOfRange = checkPages(boxes, int(pages->size()));
-        if (!outOfRange.isEmpty())
-            return fail(ExitCode::BadBoxFile, outOfRange);
-
-        plan = planCut(boxes, [&pages](int page) {
-            const SourcePage &source = (*pages)[size_t(page)];
-            return pageGeometry(source.mediaBox, source.cropBox, source.rotate);
-        });
-        if (pdf.anyWarnings())
-            return std::nullopt;
-        if (plan.pieces.empty())
-            return reportPlan(plan);
-
-        UpdateBuilder builder(*firstNumber);
-        for (const CutPiece &piece : plan.pieces) {
-            builder.addPiece((*pages)[size_t(piece.page)], piece);
+        UpdateBuilder builder(*firstNumber, plan.pieces.size());
+        const PieceLocator locator(plan.pieces, int(source.pages.size()));
+        const CutLinks links = cutLinks(linkSourcesOf(source.pages, pdf.getRoot()), locator, builder.piecePages(),
+                                        *source.objects, builder);
+        progress.tick();
+        for (size_t i = 0; i < plan.pieces.size(); ++i) {
+            builder.addPiece(source.pages[size_t(plan.pieces[i].page)], plan.pieces[i], links.annots[i]);
             progress.tick();
         }
-        update = builder.finish(pdf);
-        // Whatever qpdf had to put right while reading the pages means the
+        update = builder.finish(pdf, links);
+        // Whatever qpdf had to put right while the links were read means the
         // file is not what its cross-reference sections say.
         if (pdf.anyWarnings())
             return std::nullopt;
@@ -230,7 +216,6 @@ std::optional<int> writeCutAsUpdate(QPDF &pdf, const QVector<BoxLine> &boxes, co
         return std::nullopt; // the full rewrite reads the file its own way, with repairs
     }
 
-    reportPlan(plan);
     const QString error = update->write(pdfPath, outHandle, *tail);
     if (!error.isEmpty())
         return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1: %2").arg(outPath, error));

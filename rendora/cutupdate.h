@@ -1,25 +1,28 @@
 #pragma once
 
-#include "boxfile.h"
-
 #include <QString>
 
 #include <optional>
 
+struct CutPlan;
+struct CutSource;
 class ProgressReporter;
 class QPDF;
 
 // The crop run written as an incremental update of the input: its bytes are
-// copied unchanged and only the pieces' page dictionaries, their page tree and
-// a new catalog are appended, with a cross-reference section of the input's
-// own kind. The pieces refer to their source page's content and resources by
-// the objects' existing numbers, so qpdf loads little more than the page tree,
-// and the time and memory do not grow with the size of the content.
+// copied unchanged and only the pieces' page dictionaries, their page tree, a
+// new catalog and what the links, bookmarks, notes and form need changed are
+// appended, with a cross-reference section of the input's own kind. The
+// pieces refer to their source page's content and resources by the objects'
+// existing numbers, and the annotations and destinations are read as text, so
+// the time and memory do not grow with the size of the content.
 //
-// Returns nothing, having written nothing and printed nothing, when the input
-// cannot soundly be updated: it needed repair, is encrypted, has a hybrid
-// cross-reference section or a page tree that is not plainly well formed. The
-// caller then rewrites the whole document. Otherwise an ExitCode, with the
-// reason printed on failure.
-std::optional<int> writeCutAsUpdate(QPDF &pdf, const QVector<BoxLine> &boxes, const QString &pdfPath, int outHandle,
-                                    const QString &outPath, ProgressReporter &progress);
+// For a source read as text and a plan that uses every page of it: a plan
+// that leaves out a page would keep that page in the file. Returns nothing,
+// having written nothing and printed nothing, when the input cannot soundly
+// be updated after all (a hybrid cross-reference section, a catalog that is
+// not an object of its own, an object that needed repair). The caller then
+// rewrites the whole document. Otherwise an ExitCode, with the reason printed
+// on failure.
+std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutPlan &plan, const QString &pdfPath,
+                                    int outHandle, const QString &outPath, ProgressReporter &progress);

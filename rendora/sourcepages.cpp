@@ -1,9 +1,8 @@
 #include "sourcepages.h"
 
-#include "compressedobjects.h"
 #include "guardedrun.h"
-
-#include <qpdf/QPDF.hh>
+#include "pdfsyntax.h"
+#include "sourceobjects.h"
 
 #include <set>
 
@@ -13,30 +12,23 @@ namespace {
 // here rather than allowed to exhaust the stack.
 constexpr int kMaxTreeDepth = 64;
 
-// Whether a dictionary gives the value at all. A reference counts as given
-// without being read: reading it could load a whole object stream.
-bool isGiven(QPDFObjectHandle value)
-{
-    return value.isIndirect() || !value.isNull();
-}
-
 struct Inherited
 {
-    QPDFObjectHandle mediaBox = QPDFObjectHandle::newNull();
-    QPDFObjectHandle cropBox = QPDFObjectHandle::newNull();
-    QPDFObjectHandle rotate = QPDFObjectHandle::newNull();
-    QPDFObjectHandle resources = QPDFObjectHandle::newNull();
+    std::string_view mediaBox;
+    std::string_view cropBox;
+    std::string_view rotate;
+    std::string_view resources;
 };
 
-Inherited inheritedBelow(QPDFObjectHandle node, Inherited inherited)
+Inherited inheritedBelow(const std::vector<pdfsyntax::Entry> &node, Inherited inherited)
 {
-    const std::pair<const char *, QPDFObjectHandle *> keys[] = {{"/MediaBox", &inherited.mediaBox},
-                                                                {"/CropBox", &inherited.cropBox},
-                                                                {"/Rotate", &inherited.rotate},
-                                                                {"/Resources", &inherited.resources}};
+    const std::pair<const char *, std::string_view *> keys[] = {{"MediaBox", &inherited.mediaBox},
+                                                                {"CropBox", &inherited.cropBox},
+                                                                {"Rotate", &inherited.rotate},
+                                                                {"Resources", &inherited.resources}};
     for (const auto &[key, value] : keys) {
-        QPDFObjectHandle own = node.getKey(key);
-        if (isGiven(own))
+        const std::string_view own = pdfsyntax::valueOf(node, key);
+        if (!own.empty() && own != "null")
             *value = own;
     }
     return inherited;
@@ -45,35 +37,39 @@ Inherited inheritedBelow(QPDFObjectHandle node, Inherited inherited)
 class PageTreeReader
 {
 public:
-    PageTreeReader(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref, ProgressReporter &progress)
-        : m_objects(pdf, xref)
+    PageTreeReader(SourceObjects &objects, ProgressReporter &progress)
+        : m_objects(objects)
         , m_progress(progress)
     {
     }
 
-    bool read(QPDFObjectHandle reference, const Inherited &inherited, int depth)
+    bool read(std::string_view reference, const Inherited &inherited, int depth)
     {
-        if (!reference.isIndirect() || !m_visited.insert(reference.getObjGen()).second)
+        const std::optional<QPDFObjGen> id = pdfsyntax::referenceOf(reference);
+        if (!id || !m_visited.insert(*id).second)
             return false;
-        QPDFObjectHandle node = m_objects.read(reference);
-        if (!node.isDictionary())
+        const std::optional<std::string_view> text = m_objects.text(*id);
+        const auto node = text ? pdfsyntax::dictionaryEntries(*text) : std::nullopt;
+        if (!node)
             return false;
-        const Inherited here = inheritedBelow(node, inherited);
-        QPDFObjectHandle kids = node.getKey("/Kids");
-        if (node.getKey("/Type").isNameAndEquals("/Page") && !isGiven(kids)) {
-            m_pages.push_back({node, here.mediaBox, here.cropBox, here.rotate, here.resources});
+        const Inherited here = inheritedBelow(*node, inherited);
+        const std::string_view type = pdfsyntax::valueOf(*node, "Type");
+        const std::string_view kids = pdfsyntax::valueOf(*node, "Kids");
+        if (pdfsyntax::isName(type, "Page") && kids.empty()) {
+            m_pages.push_back({*id, *text, here.mediaBox, here.cropBox, here.rotate, here.resources});
             m_progress.tick();
             return true;
         }
-        if (!node.getKey("/Type").isNameAndEquals("/Pages") || !kids.isArray() || depth >= kMaxTreeDepth)
+        const auto items = pdfsyntax::arrayItems(kids);
+        if (!pdfsyntax::isName(type, "Pages") || !items || depth >= kMaxTreeDepth)
             return false;
         const size_t pagesBefore = m_pages.size();
-        for (const QPDFObjectHandle &kid : kids.getArrayAsVector()) {
+        for (const std::string_view kid : *items) {
             if (!read(kid, here, depth + 1))
                 return false;
         }
-        QPDFObjectHandle count = node.getKey("/Count");
-        return count.isInteger() && count.getIntValue() == static_cast<long long>(m_pages.size() - pagesBefore);
+        const std::optional<double> count = pdfsyntax::numberOf(pdfsyntax::valueOf(*node, "Count"));
+        return count && *count == double(m_pages.size() - pagesBefore);
     }
 
     std::vector<SourcePage> takePages()
@@ -82,36 +78,30 @@ public:
     }
 
 private:
-    CompressedObjectReader m_objects;
+    SourceObjects &m_objects;
     ProgressReporter &m_progress;
     std::set<QPDFObjGen> m_visited;
     std::vector<SourcePage> m_pages;
 };
 
-std::optional<PdfRect> rectangleOf(QPDFObjectHandle box)
-{
-    if (!box.isRectangle())
-        return std::nullopt;
-    const QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
-    return PdfRect{r.llx, r.lly, r.urx, r.ury}.normalized();
-}
-
 } // namespace
 
-std::optional<std::vector<SourcePage>> readPageTree(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref,
+std::optional<std::vector<SourcePage>> readPageTree(std::string_view pagesValue, SourceObjects &objects,
                                                     ProgressReporter &progress)
 {
-    PageTreeReader reader(pdf, xref, progress);
-    if (!reader.read(pdf.getRoot().getKey("/Pages"), Inherited(), 0))
+    PageTreeReader reader(objects, progress);
+    if (!reader.read(pagesValue, Inherited(), 0))
         return std::nullopt;
     return reader.takePages();
 }
 
-PageGeometry pageGeometry(QPDFObjectHandle mediaBox, QPDFObjectHandle cropBox, QPDFObjectHandle rotate)
+PageGeometry pageGeometry(std::string_view mediaBox, std::string_view cropBox, std::string_view rotate,
+                          SourceObjects &objects)
 {
     PageGeometry geometry;
-    geometry.mediaBox = rectangleOf(mediaBox).value_or(PdfRect{0, 0, 612, 792});
-    geometry.cropBox = rectangleOf(cropBox).value_or(geometry.mediaBox);
-    geometry.rotate = rotate.isInteger() ? rotate.getIntValueAsInt() : 0;
+    geometry.mediaBox = rectangleOf(mediaBox, objects).value_or(PdfRect{0, 0, 612, 792});
+    geometry.cropBox = rectangleOf(cropBox, objects).value_or(geometry.mediaBox);
+    const std::optional<double> turn = pdfsyntax::numberOf(resolved(rotate, objects));
+    geometry.rotate = turn && *turn == int(*turn) ? int(*turn) : 0;
     return geometry;
 }
