@@ -3,6 +3,7 @@
 #include "annotationplacement.h"
 #include "pdfsyntax.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_set>
 #include <utility>
@@ -44,12 +45,16 @@ public:
 
     void cutPage(int page, std::string_view annotsValue)
     {
-        const auto items = pdfsyntax::arrayItems(resolved(annotsValue, m_objects));
-        if (!items || m_locator.piecesOf(page).empty())
+        if (m_locator.piecesOf(page).empty())
             return;
+        const auto items = pdfsyntax::arrayItems(resolved(annotsValue, m_objects));
+        if (!items)
+            return;
+        m_placed.clear();
         // Pop-ups go with the note they belong to, which may come later in the list.
-        std::vector<std::pair<std::string_view, QPDFObjGen>> popups;
-        for (const std::string_view item : *items) {
+        std::vector<std::pair<size_t, QPDFObjGen>> popups;
+        for (size_t index = 0; index < items->size(); ++index) {
+            const std::string_view item = (*items)[index];
             const std::optional<QPDFObjGen> id = pdfsyntax::referenceOf(item);
             if (id && !m_seen.insert(key(*id)).second)
                 continue; // listed twice, or on two pages: it is kept once
@@ -59,17 +64,23 @@ public:
                 continue;
             const std::optional<std::string> subtype = pdfsyntax::nameOf(pdfsyntax::valueOf(*entries, "Subtype"));
             const std::optional<QPDFObjGen> parent = pdfsyntax::referenceOf(pdfsyntax::valueOf(*entries, "Parent"));
-            if (id && subtype == "Popup" && parent) {
-                popups.emplace_back(item, *parent);
-                continue;
-            }
-            cutAnnotation(page, item, id, *entries, subtype.value_or(std::string()));
+            if (id && subtype == "Popup" && parent)
+                popups.emplace_back(index, *parent);
+            else
+                cutAnnotation(index, page, item, id, *entries, subtype.value_or(std::string()));
         }
-        for (const auto &[item, parent] : popups) {
+        for (const auto &[index, parent] : popups) {
             const auto placed = m_firstPlace.find(parent);
             if (placed != m_firstPlace.end())
-                keepPopup(item, placed->second);
+                keepPopup(index, (*items)[index], placed->second);
         }
+        // The pieces list their annotations in the source's order, which is
+        // the order they are drawn and tabbed through in.
+        if (!popups.empty())
+            std::stable_sort(m_placed.begin(), m_placed.end(),
+                             [](const Placed &a, const Placed &b) { return a.index < b.index; });
+        for (const Placed &placed : m_placed)
+            m_result.annots[size_t(placed.outputPage)] += " " + placed.entry;
     }
 
     CutAnnotations take()
@@ -78,7 +89,16 @@ public:
     }
 
 private:
-    void cutAnnotation(int page, std::string_view item, std::optional<QPDFObjGen> id,
+    // An annotation's entry in the /Annots of an output page; index: its place
+    // in its source page's list.
+    struct Placed
+    {
+        size_t index;
+        int outputPage;
+        std::string entry;
+    };
+
+    void cutAnnotation(size_t index, int page, std::string_view item, std::optional<QPDFObjGen> id,
                        const std::vector<pdfsyntax::Entry> &entries, const std::string &subtype)
     {
         const std::optional<PdfRect> rect = rectangleOf(pdfsyntax::valueOf(entries, "Rect"), m_objects);
@@ -116,7 +136,7 @@ private:
                 m_cut.define(target, pdfsyntax::dictionaryText(entries, copyChanges));
                 entry = pdfsyntax::referenceText(target);
             }
-            m_result.annots[size_t(placed[copy].outputPage)] += " " + entry;
+            m_placed.push_back({index, placed[copy].outputPage, std::move(entry)});
         }
         if (id && !isLink) // a link has no pop-up
             m_firstPlace.emplace(*id, placed.front().outputPage);
@@ -124,13 +144,13 @@ private:
             m_result.keptWidgets.insert(*id);
     }
 
-    void keepPopup(std::string_view item, int outputPage)
+    void keepPopup(size_t index, std::string_view item, int outputPage)
     {
         const QPDFObjGen id = *pdfsyntax::referenceOf(item);
         const auto entries = pdfsyntax::dictionaryEntries(resolved(item, m_objects));
         if (entries && !pdfsyntax::valueOf(*entries, "P").empty())
             m_cut.define(id, pdfsyntax::dictionaryText(*entries, {{"P", m_pieceReferences[size_t(outputPage)]}}));
-        m_result.annots[size_t(outputPage)] += " " + std::string(item);
+        m_placed.push_back({index, outputPage, std::string(item)});
     }
 
     const PieceLocator &m_locator;
@@ -142,6 +162,7 @@ private:
     // Every annotation met, by key(): hashed, as there may be tens of thousands.
     std::unordered_set<unsigned long long> m_seen;
     std::map<QPDFObjGen, int> m_firstPlace; // annotation -> the output page of its first copy
+    std::vector<Placed> m_placed;           // the current page's
 };
 
 } // namespace
