@@ -38,7 +38,8 @@ bool readAsText(QPDF &pdf, const QString &pdfPath, CutSource &source, ProgressRe
 {
     if (pdf.anyWarnings() || pdf.isEncrypted())
         return false;
-    auto objects = std::make_unique<FileObjects>(pdf, pdf.getXRefTable(), pdfPath);
+    const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
+    auto objects = std::make_unique<FileObjects>(pdf, xref, pdfPath);
     std::optional<std::vector<SourcePage>> pages =
         readPageTree(objectText(pdf.getRoot().getKey("/Pages")), *objects, progress);
     // Whatever qpdf had to put right on the way means the file is not what
@@ -48,6 +49,7 @@ bool readAsText(QPDF &pdf, const QString &pdfPath, CutSource &source, ProgressRe
     source.objects = std::move(objects);
     source.pages = std::move(*pages);
     source.readAsText = true;
+    source.objectCount = xref.empty() ? 1 : xref.rbegin()->first.getObj() + 1;
     return true;
 }
 

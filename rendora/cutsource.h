@@ -23,6 +23,7 @@ struct CutSource
     std::unique_ptr<SourceObjects> objects;
     std::vector<SourcePage> pages;
     bool readAsText = false;
+    int objectCount = 0; // read as text: one past the largest object number listed
     std::deque<std::string> texts; // what the pages' views show when qpdf gave it
 };
 

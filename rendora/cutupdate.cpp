@@ -161,14 +161,12 @@ private:
 
 // The first number free for new objects. An entry beyond /Size would be
 // shadowed by a new object of the same number, so the larger one counts.
-std::optional<int> firstFreeNumber(QPDF &pdf)
+std::optional<int> firstFreeNumber(QPDF &pdf, const CutSource &source)
 {
     QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
     if (!size.isInteger() || size.getIntValue() <= 0)
         return std::nullopt;
-    const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
-    const int afterLast = xref.empty() ? 1 : xref.rbegin()->first.getObj() + 1;
-    return std::max(size.getIntValueAsInt(), afterLast);
+    return std::max(size.getIntValueAsInt(), source.objectCount);
 }
 
 // Whether the file as qpdf read it can take an update that every reader
@@ -195,7 +193,7 @@ std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutPlan 
     std::optional<XrefTail> tail;
     try {
         tail = updatableTail(pdf, pdfPath);
-        const std::optional<int> firstNumber = tail ? firstFreeNumber(pdf) : std::nullopt;
+        const std::optional<int> firstNumber = tail ? firstFreeNumber(pdf, source) : std::nullopt;
         if (!firstNumber)
             return std::nullopt;
         UpdateBuilder builder(*firstNumber, plan.pieces.size());

@@ -251,6 +251,7 @@ std::optional<std::vector<Entry>> dictionaryEntries(std::string_view text)
     if (text.substr(pos, 2) != "<<")
         return std::nullopt;
     std::vector<Entry> entries;
+    entries.reserve(8); // most dictionaries a cut reads have fewer entries; one allocation
     pos += 2;
     for (;;) {
         pos = skipSpace(text, pos);
@@ -285,6 +286,7 @@ std::optional<std::vector<std::string_view>> arrayItems(std::string_view text)
     if (pos >= text.size() || text[pos] != '[')
         return std::nullopt;
     std::vector<std::string_view> items;
+    items.reserve(8);
     ++pos;
     for (;;) {
         pos = skipSpace(text, pos);
