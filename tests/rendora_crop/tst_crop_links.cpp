@@ -172,7 +172,13 @@ std::string streamData(QPDFObjectHandle stream)
     return std::string(reinterpret_cast<const char *>(data->getBuffer()), data->getSize());
 }
 
-const QVector<FileLayout> kLayouts = {FileLayout::ClassicTable, FileLayout::XrefStream, FileLayout::NeedsRepair};
+// Appended to (a table, a stream) and written anew: both writers.
+void addLayoutRows()
+{
+    QTest::addColumn<FileLayout>("layout");
+    for (const FileLayout layout : {FileLayout::ClassicTable, FileLayout::XrefStream, FileLayout::NeedsRepair})
+        QTest::newRow(layoutName(layout)) << layout;
+}
 
 } // namespace
 
@@ -189,9 +195,7 @@ private slots:
 
 void CropLinksTest::everyPieceKeepsItsLinksNotesAndBookmarks_data()
 {
-    QTest::addColumn<FileLayout>("layout");
-    for (const FileLayout layout : kLayouts)
-        QTest::newRow(layoutName(layout)) << layout;
+    addLayoutRows();
 }
 
 void CropLinksTest::everyPieceKeepsItsLinksNotesAndBookmarks()
@@ -279,9 +283,7 @@ void CropLinksTest::everyPieceKeepsItsLinksNotesAndBookmarks()
 
 void CropLinksTest::aDeletedPageLeavesNothingBehind_data()
 {
-    QTest::addColumn<FileLayout>("layout");
-    for (const FileLayout layout : kLayouts)
-        QTest::newRow(layoutName(layout)) << layout;
+    addLayoutRows(); // page 2 left out: every layout is written anew
 }
 
 void CropLinksTest::aDeletedPageLeavesNothingBehind()
