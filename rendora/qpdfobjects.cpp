@@ -36,6 +36,7 @@ QpdfCutObjects::QpdfCutObjects(QPDF &pdf)
     const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
     if (!xref.empty())
         m_nextNumber = std::max(m_nextNumber, xref.rbegin()->first.getObj() + 1);
+    m_firstNumber = m_nextNumber;
 }
 
 QPDFObjGen QpdfCutObjects::reserve()
@@ -56,5 +57,10 @@ QPDFObjectHandle QpdfCutObjects::add(QPDFObjectHandle value)
 
 void QpdfCutObjects::define(QPDFObjGen id, std::string text)
 {
+    // qpdf, reading an object stream, puts every object of it into its
+    // cache, also over one given a new value before: so the source's own
+    // value is read first.
+    if (id.getObj() < m_firstNumber)
+        m_pdf.getObject(id).isNull();
     m_pdf.replaceObject(id, parsedValue(m_pdf, text));
 }

@@ -43,5 +43,6 @@ public:
 
 private:
     QPDF &m_pdf;
+    int m_firstNumber = 1; // of the new objects
     int m_nextNumber = 1;
 };

@@ -18,6 +18,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <memory>
 #include <vector>
@@ -191,6 +192,7 @@ private slots:
     void everyPieceKeepsItsLinksNotesAndBookmarks();
     void aDeletedPageLeavesNothingBehind_data();
     void aDeletedPageLeavesNothingBehind();
+    void manyLinksAcrossTheCutAreAllClipped();
 };
 
 void CropLinksTest::everyPieceKeepsItsLinksNotesAndBookmarks_data()
@@ -327,6 +329,64 @@ void CropLinksTest::aDeletedPageLeavesNothingBehind()
     std::unique_ptr<Poppler::Document> viewed = Poppler::Document::load(out);
     QVERIFY(viewed);
     QCOMPARE(viewed->numPages(), 4);
+}
+
+void CropLinksTest::manyLinksAcrossTheCutAreAllClipped()
+{
+    // Hundreds of web links whose actions are objects of their own: the
+    // links spread over several object streams, which they share with their
+    // actions. The cut must clip every link, wherever it is stored and
+    // whatever is read from the same stream after it.
+    constexpr int kLinks = 400;
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.pdf"), box = dir.filePath("box.txt"), out = dir.filePath("out.pdf");
+    const QVector<PageSpec> pages(2, PageSpec{QSizeF(612, 792), 0, false, false, {"ash", "beech", "cedar", "deal"}});
+    QCOMPARE(makeQuarterPdf(in, pages), QString());
+    {
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(in).constData());
+        std::vector<QPDFObjectHandle> all = pdf.getAllPages();
+        QPDFObjectHandle annots = QPDFObjectHandle::newArray();
+        for (int i = 0; i < kLinks; ++i) {
+            const double x = 10 + i % 100 * 5, y = 388 + i / 100;
+            QPDFObjectHandle action = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+                QStringLiteral("<< /S /URI /URI (https://example.org/%1) >>").arg(i).toStdString()));
+            QPDFObjectHandle link = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+                QStringLiteral("<< /Type /Annot /Subtype /Link /Rect [%1 %2 %3 %4] >>")
+                    .arg(x)
+                    .arg(y)
+                    .arg(x + 4)
+                    .arg(y + 12)
+                    .toStdString()));
+            link.replaceKey("/A", action);
+            annots.appendItem(link);
+        }
+        all[1].replaceKey("/Annots", annots);
+        const QByteArray linkedName = QFile::encodeName(dir.filePath("linked.pdf"));
+        QPDFWriter writer(pdf, linkedName.constData());
+        writer.write();
+    }
+    QVERIFY(QFile::remove(in) && QFile::rename(dir.filePath("linked.pdf"), in));
+    QCOMPARE(applyLayout(in, FileLayout::XrefStream), QString());
+    // Page 1 left out: the cut is written anew.
+    const ConverterRun run = cut(in, box, out, linkfixture::halvesOf(1));
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
+
+    Cut result(out);
+    QCOMPARE(result.pageCount(), 2);
+    for (int half = 0; half < 2; ++half) {
+        const std::vector<QPDFObjectHandle> links = result.annotations(half);
+        QCOMPARE(int(links.size()), kLinks);
+        for (QPDFObjectHandle link : links) {
+            const QRectF rect = rectangleOf(link);
+            QVERIFY2(half == 0 ? rect.top() >= linkfixture::kMiddle : rect.bottom() <= linkfixture::kMiddle,
+                     qPrintable(QStringLiteral("a link on piece %1 reaches from %2 to %3")
+                                    .arg(half + 1)
+                                    .arg(rect.top())
+                                    .arg(rect.bottom())));
+            QVERIFY(link.getKey("/A").getKey("/URI").isString());
+        }
+    }
 }
 
 QTEST_MAIN(CropLinksTest)
