@@ -132,20 +132,12 @@ int writeTo(QPDF &cut, QPDF &source, int outHandle, const QString &pdfPath, cons
     return toInt(ExitCode::Ok);
 }
 
-bool usesEveryPage(const CutPlan &plan, size_t pageCount)
+// Builds the cut inside the opened document: new pages for the pieces, with
+// the links carried over, a page tree of them, and the catalog's
+// document-wide entries. Returns the pieces' pages.
+std::vector<QPDFObjectHandle> buildCut(QPDF &pdf, QpdfCutObjects &objects, CutSource &source, const CutPlan &plan,
+                                       ProgressReporter &progress)
 {
-    std::vector<bool> used(pageCount, false);
-    for (const CutPiece &piece : plan.pieces)
-        used[size_t(piece.page)] = true;
-    return std::find(used.begin(), used.end(), false) == used.end();
-}
-
-// Builds the cut inside the opened document and copies it into cut: new
-// pages for the pieces, with the links carried over, and the catalog's
-// document-wide entries.
-void buildCut(QPDF &pdf, CutSource &source, const CutPlan &plan, QPDF &cut, ProgressReporter &progress)
-{
-    QpdfCutObjects objects(pdf);
     QPDFObjectHandle tree = objects.add(QPDFObjectHandle::newDictionary());
     QPDFObjectHandle kids = QPDFObjectHandle::newArray();
     std::unordered_map<int, SharedParts> shared;
@@ -185,7 +177,15 @@ void buildCut(QPDF &pdf, CutSource &source, const CutPlan &plan, QPDF &cut, Prog
     for (const SourcePage &page : source.pages)
         pdf.replaceObject(page.id, QPDFObjectHandle::newNull());
     pdf.updateAllPagesCache();
-    copyCut(pdf, objects, pieces, cut);
+    return pieces;
+}
+
+size_t keptPageCount(const CutPlan &plan, size_t pageCount)
+{
+    std::vector<bool> kept(pageCount, false);
+    for (const CutPiece &piece : plan.pieces)
+        kept[size_t(piece.page)] = true;
+    return size_t(std::count(kept.begin(), kept.end(), true));
 }
 
 } // namespace
@@ -217,16 +217,24 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
         return code;
     // Appending to the file is much faster than writing it anew, but it keeps
     // every page in the file: a page the user threw away would only be hidden.
-    if (source.readAsText && usesEveryPage(plan, source.pages.size())) {
+    const size_t keptPages = keptPageCount(plan, source.pages.size());
+    if (source.readAsText && keptPages == source.pages.size()) {
         if (const std::optional<int> code = writeCutAsUpdate(pdf, source, plan, pdfPath, outHandle, outPath, progress))
             return *code;
     }
+    // qpdf's writer reads every object of the document it writes. Copied into
+    // a new document, the cut takes only what its pages use, but holds that
+    // twice: worth it when most of the document is left out.
     QPDF cut;
     cut.setSuppressWarnings(true);
+    const bool copy = 2 * keptPages <= source.pages.size();
     try {
-        buildCut(pdf, source, plan, cut, progress);
+        QpdfCutObjects objects(pdf);
+        const std::vector<QPDFObjectHandle> pieces = buildCut(pdf, objects, source, plan, progress);
+        if (copy)
+            copyCut(pdf, objects, pieces, cut);
     } catch (const QPDFExc &e) {
         return openFailure(e, pdfPath);
     }
-    return writeTo(cut, pdf, outHandle, pdfPath, outPath, progress);
+    return writeTo(copy ? cut : pdf, pdf, outHandle, pdfPath, outPath, progress);
 }
