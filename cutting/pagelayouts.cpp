@@ -1,6 +1,7 @@
 #include "cutting/pagelayouts.h"
 
 #include "cutting/pagerange.h"
+#include "cutting/pieces.h"
 
 namespace pagelayouts {
 
@@ -11,16 +12,7 @@ QVector<float> initialFractions()
 
 QVector<Piece> initialPieces(QSize imageSize)
 {
-    return {Piece{QRectF(0, 0, imageSize.width(), imageSize.height()), 0}};
-}
-
-QVector<float> fractions(const QVector<CutLine> &lines)
-{
-    QVector<float> result;
-    result.reserve(lines.size());
-    for (const CutLine &line : lines)
-        result.append(line.fraction);
-    return result;
+    return {Piece{QRectF(0, 0, imageSize.width(), imageSize.height())}};
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/cutline.h"
+#include "cutting/piece.h"
 
 #include <QSize>
 #include <QVector>
@@ -14,8 +14,6 @@ namespace pagelayouts {
 // orientation and one piece, the whole page image.
 QVector<float> initialFractions();
 QVector<Piece> initialPieces(QSize imageSize);
-
-QVector<float> fractions(const QVector<CutLine> &lines);
 
 // Pieces in display pixels at `zoom` as page-image pixels, and back.
 QVector<Piece> toImagePixels(const QVector<Piece> &pieces, float zoom);

@@ -28,7 +28,7 @@ QVector<float> gridPositions(float count, float extent)
     return positions;
 }
 
-UndoRecord lineRecord(int kind, int op, const CutLine &line, float displayWidth, float displayHeight)
+UndoRecord lineRecord(LineKind kind, UndoOp op, const CutLine &line, float displayWidth, float displayHeight)
 {
     UndoRecord record;
     record.kind = kind;
@@ -48,7 +48,7 @@ namespace {
 CutLine restoredLine(const UndoRecord &record, float displayWidth, float displayHeight)
 {
     const bool sameSize = record.recordedWidth == displayWidth && record.recordedHeight == displayHeight;
-    if (record.kind == HorizontalKind) {
+    if (record.kind == LineKind::Horizontal) {
         if (sameSize)
             return CutLine{record.line, float(record.line.y1()) / displayHeight};
         const float y = record.fraction * displayHeight;
@@ -80,14 +80,14 @@ bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float d
           float displayHeight)
 {
     QVector<CutLine> *list = nullptr;
-    if (record.kind == HorizontalKind)
+    if (record.kind == LineKind::Horizontal)
         list = &lists.horizontal;
-    else if (record.kind == VerticalKind)
+    else if (record.kind == LineKind::Vertical)
         list = &lists.vertical;
 
     switch (record.op) {
-    case AddOp:
-        if (record.kind == GridKind) {
+    case UndoOp::Add:
+        if (record.kind == LineKind::Grid) {
             const int horizontal = gridLineCount(record.horizontalCount);
             const int vertical = gridLineCount(record.verticalCount);
             if (lists.horizontal.size() < horizontal || lists.vertical.size() < vertical)
@@ -101,13 +101,13 @@ bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float d
         }
         moveUndoDepth = 0;
         return true;
-    case DeleteOp:
+    case UndoOp::Delete:
         if (!list)
             return false;
         list->append(restoredLine(record, displayWidth, displayHeight));
         moveUndoDepth = 0;
         return true;
-    case MoveOp: {
+    case UndoOp::Move: {
         if (!list)
             return false;
         const int index = list->size() - 1 - moveUndoDepth;
@@ -137,6 +137,15 @@ void relayout(LineLists lists, float displayWidth, float displayHeight)
 int validIndex(int index, int size)
 {
     return index >= 0 && index < size ? index : -1;
+}
+
+QVector<float> fractions(const QVector<CutLine> &lines)
+{
+    QVector<float> result;
+    result.reserve(lines.size());
+    for (const CutLine &line : lines)
+        result.append(line.fraction);
+    return result;
 }
 
 } // namespace cutlines

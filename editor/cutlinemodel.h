@@ -21,7 +21,7 @@ QVector<float> gridPositions(float count, float extent);
 
 // The record that undoes adding or deleting `line` of the given kind, or
 // moving it away from where it is now.
-UndoRecord lineRecord(int kind, int op, const CutLine &line, float displayWidth, float displayHeight);
+UndoRecord lineRecord(LineKind kind, UndoOp op, const CutLine &line, float displayWidth, float displayHeight);
 
 struct LineLists
 {
@@ -38,6 +38,9 @@ bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float d
 
 // Lays every line out again from its fraction for a new display size.
 void relayout(LineLists lists, float displayWidth, float displayHeight);
+
+// Every line's fraction, in list order, placeholders included.
+QVector<float> fractions(const QVector<CutLine> &lines);
 
 // -1 when the index no longer names an element of a list of `size` elements.
 int validIndex(int index, int size);

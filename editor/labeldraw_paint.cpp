@@ -43,7 +43,7 @@ void labeldraw::drawLines(QPainter &painter, const QRect &dirty)
         const double y = double(displayHeight) * horizontalLines[i].fraction;
         if (y < dirty.top() - 1 || y > dirty.bottom() + 1)
             continue;
-        const bool selected = i == selectedHorizontal && (dragging || selectionKind == HorizontalKind);
+        const bool selected = i == selectedHorizontal && (dragging || selectionKind == LineKind::Horizontal);
         painter.setPen(selected ? selectedPen : normalPen);
         painter.drawLine(QLineF(0, y, displayWidth, y));
     }
@@ -51,7 +51,7 @@ void labeldraw::drawLines(QPainter &painter, const QRect &dirty)
         const double x = double(displayWidth) * verticalLines[i].fraction;
         if (x < dirty.left() - 1 || x > dirty.right() + 1)
             continue;
-        const bool selected = i == selectedVertical && (dragging || selectionKind == VerticalKind);
+        const bool selected = i == selectedVertical && (dragging || selectionKind == LineKind::Vertical);
         painter.setPen(selected ? selectedPen : normalPen);
         painter.drawLine(QLineF(x, 0, x, displayHeight));
     }
@@ -65,7 +65,7 @@ void labeldraw::drawPieceMarks(QPainter &painter, const QRect &dirty)
     // In list order, so that where marks overlap the later piece's is on top.
     for (int i = 0; i < pieces.size(); ++i) {
         const QRectF rect = pieces[i].rect;
-        if (pieces[i].deleted == 1) {
+        if (pieces[i].deleted) {
             const QRectF mark = piecemarks::deletedMark(rect);
             if (reach.intersects(rect.normalized()) || reach.intersects(mark))
                 m_markPainter.drawDeleted(painter, rect, mark);

@@ -8,9 +8,10 @@
 #include "cutupdate.h"
 #include "exitcodes.h"
 #include "guardedrun.h"
+#include "outputcheck.h"
+#include "pdfinput.h"
 #include "piecelocator.h"
 #include "qpdfobjects.h"
-#include "sourceobjects.h"
 
 #include <QFile>
 
@@ -52,16 +53,13 @@ QPDFObjectHandle sharedOnce(QpdfCutObjects &cut, QPDFObjectHandle object)
     return cut.add(object);
 }
 
-SharedParts sharedPartsOf(QPDF &pdf, QpdfCutObjects &cut, const SourcePage &source)
+SharedParts sharedPartsOf(QpdfCutObjects &cut, SourcePage page)
 {
-    QPDFObjectHandle page = pdf.getObject(source.id);
     SharedParts parts;
-    parts.resources = source.resources.empty()
-                          ? QPDFObjectHandle::newNull()
-                          : sharedOnce(cut, parsedValue(pdf, source.resources));
-    parts.contents = sharedOnce(cut, page.getKey("/Contents"));
-    parts.group = sharedOnce(cut, page.getKey("/Group"));
-    parts.userUnit = page.getKey("/UserUnit");
+    parts.resources = sharedOnce(cut, page.resources);
+    parts.contents = sharedOnce(cut, page.dictionary.getKey("/Contents"));
+    parts.group = sharedOnce(cut, page.dictionary.getKey("/Group"));
+    parts.userUnit = page.dictionary.getKey("/UserUnit");
     return parts;
 }
 
@@ -92,8 +90,8 @@ int openFailure(const QPDFExc &e, const QString &pdfPath)
 {
     if (e.getErrorCode() == qpdf_e_password)
         return fail(ExitCode::Encrypted, QStringLiteral("password-protected: %1").arg(pdfPath));
-    return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (%2)")
-                                       .arg(pdfPath, QString::fromStdString(e.getMessageDetail())));
+    return unreadableInput(pdfPath, QStringLiteral("damaged PDF: %1 (%2)")
+                                        .arg(pdfPath, QString::fromStdString(e.getMessageDetail())));
 }
 
 int writeTo(QPDF &cut, QPDF &source, int outHandle, const QString &pdfPath, const QString &outPath,
@@ -146,7 +144,7 @@ std::vector<QPDFObjectHandle> buildCut(QPDF &pdf, QpdfCutObjects &objects, CutSo
     for (const CutPiece &piece : plan.pieces) {
         auto found = shared.find(piece.page);
         if (found == shared.end())
-            found = shared.emplace(piece.page, sharedPartsOf(pdf, objects, source.pages[size_t(piece.page)])).first;
+            found = shared.emplace(piece.page, sharedPartsOf(objects, source.pages[size_t(piece.page)])).first;
         pieces.push_back(objects.add(piecePage(found->second, piece, tree)));
         kids.appendItem(pieces.back());
         piecePages.push_back(pieces.back().getObjGen());
@@ -155,7 +153,7 @@ std::vector<QPDFObjectHandle> buildCut(QPDF &pdf, QpdfCutObjects &objects, CutSo
 
     QPDFObjectHandle root = pdf.getRoot();
     const PieceLocator locator(plan.pieces, int(source.pages.size()));
-    const CutLinks links = cutLinks(linkSourcesOf(source.pages, root), locator, piecePages, *source.objects, objects);
+    const CutLinks links = cutLinks(linkSourcesOf(source.pages, *source.objects, root), locator, piecePages, *source.objects, objects);
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (!links.annots[i].empty())
             pieces[i].replaceKey("/Annots", parsedValue(pdf, links.annots[i]));
@@ -174,8 +172,10 @@ std::vector<QPDFObjectHandle> buildCut(QPDF &pdf, QpdfCutObjects &objects, CutSo
     // source page (an action chained behind a link, a reply to a note that
     // was cut away) finds nothing there, so no page the user threw away,
     // nor its content, comes along into the cut.
-    for (const SourcePage &page : source.pages)
-        pdf.replaceObject(page.id, QPDFObjectHandle::newNull());
+    for (const SourcePage &page : source.pages) {
+        if (page.id.isIndirect())
+            pdf.replaceObject(page.id, QPDFObjectHandle::newNull());
+    }
     pdf.updateAllPagesCache();
     return pieces;
 }
@@ -188,43 +188,14 @@ size_t keptPageCount(const CutPlan &plan, size_t pageCount)
     return size_t(std::count(kept.begin(), kept.end(), true));
 }
 
-} // namespace
-
-int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int outHandle, const QString &outPath,
-                     ProgressReporter &progress)
+// The whole document written anew: qpdf's own reading of the source, with
+// whatever repairs it needed. qpdf's writer reads every object of the
+// document it writes: copied into a new document, the cut takes only what its
+// pages use, but holds that twice, which is worth it when most of the
+// document is left out.
+int rewriteCut(QPDF &pdf, CutSource &source, const CutPlan &plan, size_t keptPages, int outHandle,
+               const QString &pdfPath, const QString &outPath, ProgressReporter &progress)
 {
-    QPDF pdf;
-    pdf.setSuppressWarnings(true); // a repaired file is fine; its warnings are no reason to fail
-    CutSource source;
-    CutPlan plan;
-    try {
-        pdf.processFile(QFile::encodeName(pdfPath).constData());
-        progress.tick();
-        source = readCutSource(pdf, pdfPath, progress);
-        if (source.pages.empty())
-            return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (no pages found)").arg(pdfPath));
-        const QString outOfRange = checkPages(boxes, int(source.pages.size()));
-        if (!outOfRange.isEmpty())
-            return fail(ExitCode::BadBoxFile, outOfRange);
-        plan = planCut(boxes, [&source](int page) {
-            const SourcePage &sourcePage = source.pages[size_t(page)];
-            return pageGeometry(sourcePage.mediaBox, sourcePage.cropBox, sourcePage.rotate, *source.objects);
-        });
-    } catch (const QPDFExc &e) {
-        return openFailure(e, pdfPath);
-    }
-    if (const int code = reportPlan(plan))
-        return code;
-    // Appending to the file is much faster than writing it anew, but it keeps
-    // every page in the file: a page the user threw away would only be hidden.
-    const size_t keptPages = keptPageCount(plan, source.pages.size());
-    if (source.readAsText && keptPages == source.pages.size()) {
-        if (const std::optional<int> code = writeCutAsUpdate(pdf, source, plan, pdfPath, outHandle, outPath, progress))
-            return *code;
-    }
-    // qpdf's writer reads every object of the document it writes. Copied into
-    // a new document, the cut takes only what its pages use, but holds that
-    // twice: worth it when most of the document is left out.
     QPDF cut;
     cut.setSuppressWarnings(true);
     const bool copy = 2 * keptPages <= source.pages.size();
@@ -237,4 +208,66 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
         return openFailure(e, pdfPath);
     }
     return writeTo(copy ? cut : pdf, pdf, outHandle, pdfPath, outPath, progress);
+}
+
+// Starts the output file over, for a second way of writing it.
+bool emptied(int handle)
+{
+    return ::ftruncate(handle, 0) == 0 && ::lseek(handle, 0, SEEK_SET) == 0;
+}
+
+} // namespace
+
+int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int outHandle, const QString &outPath,
+                     ProgressReporter &progress)
+{
+    QPDF pdf;
+    CutSource source;
+    CutPlan plan;
+    try {
+        openSource(pdf, pdfPath);
+        progress.tick();
+        source = readCutSource(pdf, pdfPath, progress);
+        if (source.pages.empty())
+            return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (no pages found)").arg(pdfPath));
+        const QString outOfRange = checkPages(boxes, int(source.pages.size()));
+        if (!outOfRange.isEmpty())
+            return fail(ExitCode::BadBoxFile, outOfRange);
+        plan = planCut(boxes, [&source](int page) { return geometryOf(source.pages[size_t(page)]); });
+    } catch (const QPDFExc &e) {
+        return openFailure(e, pdfPath);
+    }
+    if (const int code = reportPlan(plan))
+        return code;
+    const int pieceCount = int(plan.pieces.size());
+    const size_t keptPages = keptPageCount(plan, source.pages.size());
+
+    // Appending keeps the source's bytes as they are, but only a file that
+    // every reader reads alike can take it, and it keeps every page in the
+    // file: a page the user threw away would only be hidden. What was
+    // appended must read back, or the document is written anew.
+    if (source.update && !pdf.anyWarnings() && keptPages == source.pages.size()) {
+        const std::optional<int> code = writeCutAsUpdate(pdf, source, plan, pdfPath, outHandle, outPath, progress);
+        if (code && *code != toInt(ExitCode::Ok))
+            return *code;
+        if (code) {
+            // The source read without a warning, so one now means the update
+            // is at fault.
+            const WrittenPdfCheck check = checkWrittenPdf(outHandle, pieceCount);
+            if (check.problem.isEmpty() && !check.warned)
+                return toInt(ExitCode::Ok);
+        }
+        if (!emptied(outHandle))
+            return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1").arg(outPath));
+        progress.tick();
+    }
+
+    if (const int code = rewriteCut(pdf, source, plan, keptPages, outHandle, pdfPath, outPath, progress))
+        return code;
+    // A warning may only repeat an oddity of the source (qpdf keeps a
+    // misspelt name as it found it); what counts is that the file opens.
+    const QString problem = checkWrittenPdf(outHandle, pieceCount).problem;
+    if (!problem.isEmpty())
+        return fail(ExitCode::Failed, QStringLiteral("the cut PDF does not read back: %1").arg(problem));
+    return toInt(ExitCode::Ok);
 }

@@ -19,13 +19,22 @@ std::string givenText(QPDFObjectHandle value)
 
 } // namespace
 
-LinkSources linkSourcesOf(const std::vector<SourcePage> &pages, QPDFObjectHandle catalog)
+LinkSources linkSourcesOf(
+    const std::vector<SourcePage> &pages, SourceObjects &objects, QPDFObjectHandle catalog)
 {
     LinkSources sources;
-    for (const SourcePage &page : pages) {
+    for (SourcePage page : pages) {
         sources.pages.push_back(page.id);
-        const auto entries = pdfsyntax::dictionaryEntries(page.dictionary);
-        sources.pageAnnots.emplace_back(entries ? pdfsyntax::valueOf(*entries, "Annots") : std::string_view());
+        // As text where the page is an object of its own: qpdf would parse
+        // the page's whole object stream.
+        const std::optional<std::string_view> text
+            = page.id.isIndirect() ? objects.text(page.id) : std::optional<std::string_view>();
+        if (const auto entries = text ? pdfsyntax::dictionaryEntries(*text) : std::nullopt)
+            sources.pageAnnots.emplace_back(pdfsyntax::valueOf(*entries, "Annots"));
+        else
+            sources.pageAnnots.push_back(page.dictionary.isDictionary()
+                    ? givenText(page.dictionary.getKey("/Annots"))
+                    : std::string());
     }
     sources.outlines = givenText(catalog.getKey("/Outlines"));
     sources.dests = givenText(catalog.getKey("/Dests"));
@@ -36,8 +45,8 @@ LinkSources linkSourcesOf(const std::vector<SourcePage> &pages, QPDFObjectHandle
     return sources;
 }
 
-CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator, const std::vector<QPDFObjGen> &piecePages,
-                  SourceObjects &objects, CutObjects &cut)
+CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator,
+    const std::vector<QPDFObjGen> &piecePages, SourceObjects &objects, CutObjects &cut)
 {
     std::map<QPDFObjGen, int> pageIndex;
     for (size_t i = 0; i < sources.pages.size(); ++i)
@@ -49,7 +58,8 @@ CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator, const
 
     NamedDestinations named(sources.dests, sources.nameTree, objects);
     DestinationAimer aimer(locator, pageIndex, pieceReferences, named, objects);
-    CutAnnotations annotations = cutAnnotations(sources.pageAnnots, locator, pieceReferences, aimer, objects, cut);
+    CutAnnotations annotations
+        = cutAnnotations(sources.pageAnnots, locator, pieceReferences, aimer, objects, cut);
     const std::string outlines = cutOutline(sources.outlines, aimer, objects, cut);
     const std::string form = cutForm(sources.acroForm, annotations.keptWidgets, objects, cut);
 

@@ -1,74 +1,76 @@
 #include "cutsource.h"
 
 #include "fileobjects.h"
-#include "guardedrun.h"
 #include "objecttext.h"
 #include "qpdfobjects.h"
 
 #include <qpdf/QPDF.hh>
 
-#include <set>
+#include <QFile>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
-// Page attributes a page may take from its ancestors in the page tree.
-QPDFObjectHandle inheritedAttribute(QPDFObjectHandle node, const std::string &key)
+// The first number free for new objects. An entry beyond /Size would be
+// shadowed by a new object of the same number, so the larger one counts.
+std::optional<int> firstFreeNumber(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref)
 {
-    std::set<QPDFObjGen> visited; // a damaged tree may loop
-    while (node.isDictionary()) {
-        if (node.hasKey(key))
-            return node.getKey(key);
-        if (node.isIndirect() && !visited.insert(node.getObjGen()).second)
-            break;
-        node = node.getKey("/Parent");
-    }
-    return QPDFObjectHandle::newNull();
+    QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
+    if (!size.isInteger() || size.getIntValue() <= 0)
+        return std::nullopt;
+    const int afterLast = xref.empty() ? 1 : xref.rbegin()->first.getObj() + 1;
+    return std::max(size.getIntValueAsInt(), afterLast);
 }
 
-std::string_view inheritedText(QPDFObjectHandle page, const std::string &key, std::deque<std::string> &texts)
-{
-    QPDFObjectHandle value = inheritedAttribute(page, key);
-    if (!isGiven(value))
-        return std::string_view();
-    texts.push_back(objectText(value));
-    return texts.back();
-}
-
-bool readAsText(QPDF &pdf, const QString &pdfPath, CutSource &source, ProgressReporter &progress)
+// Whether the file as qpdf read it can take an update that every reader
+// understands the same way.
+std::optional<XrefTail> updatableTail(QPDF &pdf, const QString &pdfPath)
 {
     if (pdf.anyWarnings() || pdf.isEncrypted())
-        return false;
-    const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
-    auto objects = std::make_unique<FileObjects>(pdf, xref, pdfPath);
-    std::optional<std::vector<SourcePage>> pages =
-        readPageTree(objectText(pdf.getRoot().getKey("/Pages")), *objects, progress);
-    // Whatever qpdf had to put right on the way means the file is not what
-    // its cross-reference sections say.
-    if (!pages || pages->empty() || pdf.anyWarnings())
-        return false;
-    source.objects = std::move(objects);
-    source.pages = std::move(*pages);
-    source.readAsText = true;
-    source.objectCount = xref.empty() ? 1 : xref.rbegin()->first.getObj() + 1;
-    return true;
+        return std::nullopt;
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    if (isGiven(trailer.getKey("/XRefStm")) || !trailer.getKey("/Root").isIndirect())
+        return std::nullopt;
+    const std::optional<XrefTail> tail = readXrefTail(pdfPath);
+    if (!tail || tail->isStream != trailer.getKey("/Type").isNameAndEquals("/XRef"))
+        return std::nullopt;
+    return tail;
 }
 
 } // namespace
 
+void openSource(QPDF &pdf, const QString &pdfPath)
+{
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(QFile::encodeName(pdfPath).constData());
+    // QPDFWriter puts /Size into the trailer it writes only in place of the
+    // source's own entry: a source without one (readers repair that) would be
+    // written as a file that neither poppler nor qpdf opens. Any value does;
+    // the writer puts in the right one.
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    if (!trailer.getKey("/Size").isInteger())
+        trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+}
+
 CutSource readCutSource(QPDF &pdf, const QString &pdfPath, ProgressReporter &progress)
 {
-    CutSource source;
-    if (readAsText(pdf, pdfPath, source, progress))
-        return source;
-    source.objects = std::make_unique<QpdfSourceObjects>(pdf);
-    for (QPDFObjectHandle page : pdf.getAllPages()) {
-        const QPDFObjGen id = page.getObjGen();
-        source.pages.push_back({id, source.objects->text(id).value_or(std::string_view()),
-                                inheritedText(page, "/MediaBox", source.texts),
-                                inheritedText(page, "/CropBox", source.texts),
-                                inheritedText(page, "/Rotate", source.texts),
-                                inheritedText(page, "/Resources", source.texts)});
-        progress.tick();
+    if (const std::optional<XrefTail> tail = updatableTail(pdf, pdfPath)) {
+        const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
+        if (const std::optional<int> firstNumber = firstFreeNumber(pdf, xref)) {
+            auto objects = std::make_unique<FileObjects>(pdf, xref, pdfPath);
+            std::optional<std::vector<SourcePage>> pages = readPageTree(pdf, *objects, progress);
+            // Whatever qpdf had to put right while reading the pages means
+            // the file is not what its cross-reference sections say.
+            if (pages && !pages->empty() && !pdf.anyWarnings())
+                return {std::move(*pages), UpdatePoint{*tail, *firstNumber}, std::move(objects)};
+        }
     }
-    return source;
+    return {allPages(pdf, progress), std::nullopt, std::make_unique<QpdfSourceObjects>(pdf)};
+}
+
+PageGeometry geometryOf(const SourcePage &page)
+{
+    return pageGeometry(page.mediaBox, page.cropBox, page.rotate);
 }

@@ -1,31 +1,52 @@
 #pragma once
 
+#include "pdfupdate.h"
+#include "sourceobjects.h"
 #include "sourcepages.h"
 
-#include <deque>
+#include <QString>
+
 #include <memory>
-#include <string>
+#include <optional>
 #include <vector>
 
 class ProgressReporter;
 class QPDF;
-class QString;
-class SourceObjects;
 
-// The source document as the cut reads it: its pages and a reader of its
-// objects. A file whose cross-reference sections say plainly where every
-// object is (nothing repaired, not encrypted, a page tree that is plainly
-// well formed) is read as text straight from the file, so that neither its
-// page tree nor tens of thousands of annotations become qpdf objects; any
-// other file is read through qpdf, with its repairs.
-struct CutSource
+// Where an incremental update of the source goes: after its newest
+// cross-reference section, new objects numbered on from firstNumber.
+struct UpdatePoint
 {
-    std::unique_ptr<SourceObjects> objects;
-    std::vector<SourcePage> pages;
-    bool readAsText = false;
-    int objectCount = 0; // read as text: one past the largest object number listed
-    std::deque<std::string> texts; // what the pages' views show when qpdf gave it
+    XrefTail tail;
+    int firstNumber = 0;
 };
 
-// Reads the pages of a document pdf has opened. Throws qpdf's exceptions.
+// The pages a crop run cuts: page N of the box file is pages[N]. The render
+// run checks the pages it shows against this same list, so that what the user
+// draws on page N is cut from page N.
+struct CutSource
+{
+    std::vector<SourcePage> pages;
+    // Set when qpdf read the file without repairing anything, it is not
+    // encrypted and its page tree is plainly well formed: then the cut can be
+    // appended to the file's own bytes.
+    std::optional<UpdatePoint> update;
+    // The source's objects as text: read straight from the file where it can
+    // take an update (the annotations of a large manual then never become
+    // qpdf objects), otherwise as qpdf reads them, with its repairs.
+    std::unique_ptr<SourceObjects> objects;
+};
+
+// Opens the PDF with qpdf as both runs do: repairs kept quiet (a repaired file
+// is fine), an encrypted file opened with the empty password, the trailer made
+// fit for QPDFWriter. Throws QPDFExc.
+void openSource(QPDF &pdf, const QString &pdfPath);
+
+// Reads the page list of an opened source: straight from the page tree when
+// the file allows an update (cheap: nothing else is parsed), otherwise as qpdf
+// lists the pages after its repairs. Throws QPDFExc when there is no page tree
+// to read.
 CutSource readCutSource(QPDF &pdf, const QString &pdfPath, ProgressReporter &progress);
+
+// The page's boxes and turn, as the crop run maps pieces onto it.
+PageGeometry geometryOf(const SourcePage &page);

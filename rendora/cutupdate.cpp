@@ -3,14 +3,13 @@
 #include "cutcatalog.h"
 #include "cutlinks.h"
 #include "cutplan.h"
-#include "exitcodes.h"
 #include "cutsource.h"
+#include "exitcodes.h"
 #include "guardedrun.h"
 #include "objecttext.h"
 #include "pdfsyntax.h"
 #include "pdfupdate.h"
 #include "piecelocator.h"
-#include "sourceobjects.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -43,11 +42,12 @@ struct SharedText
 class UpdateBuilder : public CutObjects
 {
 public:
-    UpdateBuilder(int firstNumber, size_t pieceCount)
+    UpdateBuilder(int firstNumber, size_t pieceCount, SourceObjects &objects)
         : m_update(firstNumber)
         , m_firstNumber(firstNumber)
         , m_pagesNumber(m_update.reserve())
         , m_catalogNumber(m_update.reserve())
+        , m_objects(objects)
     {
         m_piecePages.reserve(pieceCount);
         for (size_t i = 0; i < pieceCount; ++i)
@@ -90,8 +90,14 @@ public:
             page += " /Group " + shared.group;
         if (!shared.userUnit.empty())
             page += " /UserUnit " + shared.userUnit;
-        if (!annots.empty())
-            page += " /Annots " + annots;
+        // An array of its own: a reader that walks the page tree (the check
+        // that the cut reads back, among others) then meets one reference
+        // per page, not every annotation of the document.
+        if (!annots.empty()) {
+            const int number = m_update.reserve();
+            m_update.define(number, annots);
+            page += " /Annots " + PdfUpdate::reference(number);
+        }
         const QPDFObjGen id = m_piecePages[m_pieceCount];
         m_update.define(id.getObj(), page + " >>");
         m_kids += " " + PdfUpdate::reference(id.getObj());
@@ -123,9 +129,14 @@ public:
 private:
     // A direct value would be written out again inside every piece, so it
     // becomes one new object, shared by every page that has the same value.
+    std::string sharedTextOf(QPDFObjectHandle value)
+    {
+        return isGiven(value) ? sharedTextOf(objectText(value)) : std::string();
+    }
+
     std::string sharedTextOf(std::string_view value)
     {
-        if (value.empty() || value == "null")
+        if (value.empty())
             return std::string();
         std::string text(value);
         if (!pdfsyntax::isDictionary(value) && !pdfsyntax::isArray(value))
@@ -139,13 +150,41 @@ private:
         return PdfUpdate::reference(found->second);
     }
 
+    // Readers that walk the page tree read each page's resources (poppler,
+    // to pass them down the tree). The source keeps them in its object
+    // streams among everything else, so reading them would mean inflating and
+    // parsing most of the source; a copy among the pieces costs little.
+    std::string resourcesTextOf(QPDFObjectHandle value)
+    {
+        if (!value.isIndirect())
+            return sharedTextOf(value);
+        const QPDFObjGen id = value.getObjGen();
+        auto found = m_copiedResources.find(id);
+        if (found == m_copiedResources.end()) {
+            const std::optional<std::string_view> text = m_objects.text(id);
+            if (!text || !pdfsyntax::isDictionary(*text))
+                return objectText(value);
+            const int number = m_update.reserve();
+            m_update.define(number, std::string(*text));
+            found = m_copiedResources.emplace(id, number).first;
+        }
+        return PdfUpdate::reference(found->second);
+    }
+
+    // The page's own entries are read as text, like its page tree: qpdf would
+    // parse the page's whole object stream.
     SharedText sharedTextOf(const SourcePage &source)
     {
-        const auto entries = pdfsyntax::dictionaryEntries(source.dictionary).value_or(std::vector<pdfsyntax::Entry>());
-        const std::string_view userUnit = pdfsyntax::valueOf(entries, "UserUnit");
-        return {sharedTextOf(source.resources), sharedTextOf(pdfsyntax::valueOf(entries, "Contents")),
-                sharedTextOf(pdfsyntax::valueOf(entries, "Group")),
-                userUnit == "null" ? std::string() : std::string(userUnit)};
+        const std::optional<std::string_view> text = m_objects.text(source.id);
+        const auto entries = text ? pdfsyntax::dictionaryEntries(*text) : std::nullopt;
+        if (!entries)
+            return {resourcesTextOf(source.resources), {}, {}, {}};
+        const auto given = [&entries](const char *key) {
+            const std::string_view value = pdfsyntax::valueOf(*entries, key);
+            return value == "null" ? std::string_view() : value;
+        };
+        return {resourcesTextOf(source.resources), sharedTextOf(given("Contents")), sharedTextOf(given("Group")),
+                std::string(given("UserUnit"))};
     }
 
     PdfUpdate m_update;
@@ -157,32 +196,9 @@ private:
     size_t m_pieceCount = 0;
     std::unordered_map<int, SharedText> m_shared;
     std::map<std::string, int> m_directObjects;
+    std::map<QPDFObjGen, int> m_copiedResources;
+    SourceObjects &m_objects;
 };
-
-// The first number free for new objects. An entry beyond /Size would be
-// shadowed by a new object of the same number, so the larger one counts.
-std::optional<int> firstFreeNumber(QPDF &pdf, const CutSource &source)
-{
-    QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
-    if (!size.isInteger() || size.getIntValue() <= 0)
-        return std::nullopt;
-    return std::max(size.getIntValueAsInt(), source.objectCount);
-}
-
-// Whether the file as qpdf read it can take an update that every reader
-// understands the same way.
-std::optional<XrefTail> updatableTail(QPDF &pdf, const QString &pdfPath)
-{
-    if (pdf.anyWarnings() || pdf.isEncrypted())
-        return std::nullopt;
-    QPDFObjectHandle trailer = pdf.getTrailer();
-    if (isGiven(trailer.getKey("/XRefStm")) || !trailer.getKey("/Root").isIndirect())
-        return std::nullopt;
-    const std::optional<XrefTail> tail = readXrefTail(pdfPath);
-    if (!tail || tail->isStream != trailer.getKey("/Type").isNameAndEquals("/XRef"))
-        return std::nullopt;
-    return tail;
-}
 
 } // namespace
 
@@ -190,15 +206,10 @@ std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutPlan 
                                     int outHandle, const QString &outPath, ProgressReporter &progress)
 {
     std::optional<PdfUpdate> update;
-    std::optional<XrefTail> tail;
     try {
-        tail = updatableTail(pdf, pdfPath);
-        const std::optional<int> firstNumber = tail ? firstFreeNumber(pdf, source) : std::nullopt;
-        if (!firstNumber)
-            return std::nullopt;
-        UpdateBuilder builder(*firstNumber, plan.pieces.size());
+        UpdateBuilder builder(source.update->firstNumber, plan.pieces.size(), *source.objects);
         const PieceLocator locator(plan.pieces, int(source.pages.size()));
-        const CutLinks links = cutLinks(linkSourcesOf(source.pages, pdf.getRoot()), locator, builder.piecePages(),
+        const CutLinks links = cutLinks(linkSourcesOf(source.pages, *source.objects, pdf.getRoot()), locator, builder.piecePages(),
                                         *source.objects, builder);
         progress.tick();
         for (size_t i = 0; i < plan.pieces.size(); ++i) {
@@ -206,15 +217,15 @@ std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutPlan 
             progress.tick();
         }
         update = builder.finish(pdf, links);
-        // Whatever qpdf had to put right while the links were read means the
-        // file is not what its cross-reference sections say.
+        // Whatever qpdf had to put right while reading what the pieces share
+        // means the file is not what its cross-reference sections say.
         if (pdf.anyWarnings())
             return std::nullopt;
     } catch (const QPDFExc &) {
         return std::nullopt; // the full rewrite reads the file its own way, with repairs
     }
 
-    const QString error = update->write(pdfPath, outHandle, *tail);
+    const QString error = update->write(pdfPath, outHandle, source.update->tail);
     if (!error.isEmpty())
         return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1: %2").arg(outPath, error));
     return toInt(ExitCode::Ok);

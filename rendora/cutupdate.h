@@ -17,12 +17,11 @@ class QPDF;
 // existing numbers, and the annotations and destinations are read as text, so
 // the time and memory do not grow with the size of the content.
 //
-// For a source read as text and a plan that uses every page of it: a plan
-// that leaves out a page would keep that page in the file. Returns nothing,
-// having written nothing and printed nothing, when the input cannot soundly
-// be updated after all (a hybrid cross-reference section, a catalog that is
-// not an object of its own, an object that needed repair). The caller then
-// rewrites the whole document. Otherwise an ExitCode, with the reason printed
-// on failure.
+// For a source that can take an update (CutSource::update) and a plan that
+// uses every page of it: a plan that leaves out a page would keep that page
+// in the file. Returns nothing, having written nothing, when qpdf had to
+// repair something while the pieces and their links were being built: the
+// caller then rewrites the whole document. Otherwise an ExitCode, with the
+// reason printed on failure.
 std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutPlan &plan, const QString &pdfPath,
                                     int outHandle, const QString &outPath, ProgressReporter &progress);

@@ -21,7 +21,7 @@ constexpr size_t kMaxStreamData = size_t(256) << 20;
 
 std::optional<std::string> inflated(std::string_view data)
 {
-    z_stream zs{};
+    z_stream zs {};
     if (inflateInit(&zs) != Z_OK)
         return std::nullopt;
     std::string out(std::max<size_t>(data.size() * 4, 4096), '\0');
@@ -79,8 +79,8 @@ FileObjects::~FileObjects() = default;
 
 FileObjects::Entry FileObjects::entryOf(QPDFObjGen id) const
 {
-    if (id.getObj() > 0 && size_t(id.getObj()) < m_byNumber.size() &&
-        m_byNumber[size_t(id.getObj())].generation == id.getGen())
+    if (id.getObj() > 0 && size_t(id.getObj()) < m_byNumber.size()
+        && m_byNumber[size_t(id.getObj())].generation == id.getGen())
         return m_byNumber[size_t(id.getObj())];
     return Entry(); // also an object of another generation than the one listed: qpdf decides
 }
@@ -99,8 +99,8 @@ std::optional<std::string_view> FileObjects::text(QPDFObjGen id)
     } else if (entry.type == 2) {
         const ObjectStream *stream = objectStream(int(entry.offsetOrStream));
         const int index = entry.indexInStream;
-        if (stream && index >= 0 && size_t(index) < stream->objects.size() &&
-            stream->objects[size_t(index)].first == id.getObj())
+        if (stream && index >= 0 && size_t(index) < stream->objects.size()
+            && stream->objects[size_t(index)].first == id.getObj())
             return stream->objects[size_t(index)].second;
     }
     return textFromQpdf(id);
@@ -147,19 +147,21 @@ std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &
         return std::nullopt;
     const size_t start = pdfsyntax::skipSpace(rest, header.size());
     const size_t end = pdfsyntax::valueEnd(rest, start);
-    const auto entries =
-        end == std::string_view::npos ? std::nullopt : pdfsyntax::dictionaryEntries(rest.substr(start, end - start));
-    if (!entries || !pdfsyntax::isName(pdfsyntax::valueOf(*entries, "Type"), "ObjStm") ||
-        !pdfsyntax::valueOf(*entries, "DecodeParms").empty())
+    const auto entries = end == std::string_view::npos
+        ? std::nullopt
+        : pdfsyntax::dictionaryEntries(rest.substr(start, end - start));
+    if (!entries || !pdfsyntax::isName(pdfsyntax::valueOf(*entries, "Type"), "ObjStm")
+        || !pdfsyntax::valueOf(*entries, "DecodeParms").empty())
         return std::nullopt;
     const std::string_view filter = pdfsyntax::valueOf(*entries, "Filter");
     const auto filters = pdfsyntax::arrayItems(filter);
-    if (!pdfsyntax::isName(filter, "FlateDecode") &&
-        !(filters && filters->size() == 1 && pdfsyntax::isName(filters->front(), "FlateDecode")))
+    if (!pdfsyntax::isName(filter, "FlateDecode")
+        && !(filters && filters->size() == 1 && pdfsyntax::isName(filters->front(), "FlateDecode")))
         return std::nullopt;
     const std::optional<double> n = pdfsyntax::numberOf(pdfsyntax::valueOf(*entries, "N"));
     const std::optional<double> firstOffset = pdfsyntax::numberOf(pdfsyntax::valueOf(*entries, "First"));
-    const std::optional<double> length = pdfsyntax::numberOf(resolved(pdfsyntax::valueOf(*entries, "Length"), *this));
+    const std::optional<double> length
+        = pdfsyntax::numberOf(resolved(pdfsyntax::valueOf(*entries, "Length"), *this));
     if (!n || !firstOffset || !length || *length < 0)
         return std::nullopt;
     // The data starts after "stream" and an end of line (CR LF or LF).
@@ -193,8 +195,8 @@ bool FileObjects::readStreamData(int number, ObjectStream &stream, long long &co
         QPDFObjectHandle dictionary = object.getDict();
         QPDFObjectHandle countValue = dictionary.getKey("/N");
         QPDFObjectHandle firstValue = dictionary.getKey("/First");
-        if (!dictionary.getKey("/Type").isNameAndEquals("/ObjStm") || !countValue.isInteger() ||
-            !firstValue.isInteger())
+        if (!dictionary.getKey("/Type").isNameAndEquals("/ObjStm") || !countValue.isInteger()
+            || !firstValue.isInteger())
             return false;
         count = countValue.getIntValue();
         first = firstValue.getIntValue();
@@ -216,8 +218,8 @@ const FileObjects::ObjectStream *FileObjects::objectStream(int number)
     ObjectStream &stream = *m_streams[size_t(number)];
     long long count = 0;
     long long first = 0;
-    if (!readStreamData(number, stream, count, first) || first < 0 ||
-        first > static_cast<long long>(stream.data.size())) {
+    if (!readStreamData(number, stream, count, first) || first < 0
+        || first > static_cast<long long>(stream.data.size())) {
         stream.data.clear();
         return nullptr;
     }
@@ -232,9 +234,9 @@ const FileObjects::ObjectStream *FileObjects::objectStream(int number)
         const long objectNumber = std::strtol(cursor, &end, 10);
         const char *afterNumber = end;
         const long long offset = std::strtoll(afterNumber, &end, 10);
-        if (end == afterNumber || afterNumber == cursor || objectNumber <= 0 || offset < 0 ||
-            first + offset > static_cast<long long>(stream.data.size()) ||
-            (!starts.empty() && size_t(first + offset) < starts.back().second)) {
+        if (end == afterNumber || afterNumber == cursor || objectNumber <= 0 || offset < 0
+            || first + offset > static_cast<long long>(stream.data.size())
+            || (!starts.empty() && size_t(first + offset) < starts.back().second)) {
             stream.data.clear();
             return nullptr;
         }

@@ -44,9 +44,7 @@ public:
     }
 };
 
-} // namespace
-
-int runGuarded(const QString &what, const GuardedWork &work, int)
+int runWatched(const QString &what, const GuardedWork &work, QString *, int, ProgressReporter *)
 {
     SilentReporter progress;
     return runCatching(what, work, progress);
@@ -110,14 +108,17 @@ int waitForChild(pid_t child)
     return status;
 }
 
-} // namespace
-
-int runGuarded(const QString &what, const GuardedWork &work, int stallSeconds)
+// relay, when given, hears of every tick of the work.
+int runWatched(const QString &what, const GuardedWork &work, QString *reason, int stallSeconds, ProgressReporter *relay)
 {
+    const auto ended = [reason](ExitCode code, const QString &why) {
+        *reason = why;
+        return toInt(code);
+    };
     int fds[2];
     if (::pipe(fds) != 0) {
-        return fail(ExitCode::Failed,
-                    QStringLiteral("cannot start %1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno))));
+        return ended(ExitCode::Failed,
+                     QStringLiteral("cannot start %1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno))));
     }
     std::fflush(nullptr); // or the child would print what is still buffered a second time
     const pid_t parent = ::getpid();
@@ -125,8 +126,8 @@ int runGuarded(const QString &what, const GuardedWork &work, int stallSeconds)
     if (child < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return fail(ExitCode::Failed,
-                    QStringLiteral("cannot start %1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno))));
+        return ended(ExitCode::Failed,
+                     QStringLiteral("cannot start %1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno))));
     }
     if (child == 0) {
         ::close(fds[0]);
@@ -149,6 +150,8 @@ int runGuarded(const QString &what, const GuardedWork &work, int stallSeconds)
         const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
         if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
             break;
+        if (got > 0 && relay)
+            relay->tick();
     }
     ::close(fds[0]);
 
@@ -156,15 +159,37 @@ int runGuarded(const QString &what, const GuardedWork &work, int stallSeconds)
         ::kill(child, SIGKILL);
     const int status = waitForChild(child);
     if (stalled) {
-        return fail(ExitCode::TimedOut, QStringLiteral("gave up %1 (no progress for %2 s)").arg(what).arg(stallSeconds));
+        return ended(ExitCode::TimedOut,
+                     QStringLiteral("gave up %1 (no progress for %2 s)").arg(what).arg(stallSeconds));
     }
     if (status >= 0 && WIFEXITED(status))
         return WEXITSTATUS(status);
     if (status >= 0 && WIFSIGNALED(status)) {
-        return fail(ExitCode::Crashed, QStringLiteral("crashed while %1 (%2)")
-                                           .arg(what, QString::fromLocal8Bit(::strsignal(WTERMSIG(status)))));
+        return ended(ExitCode::Crashed, QStringLiteral("crashed while %1 (%2)")
+                                            .arg(what, QString::fromLocal8Bit(::strsignal(WTERMSIG(status)))));
     }
-    return fail(ExitCode::Failed, QStringLiteral("lost track of the work while %1").arg(what));
+    return ended(ExitCode::Failed, QStringLiteral("lost track of the work while %1").arg(what));
 }
 
 #endif
+
+} // namespace
+
+int runGuardedQuietly(const QString &what, const GuardedWork &work, QString *reason, int stallSeconds)
+{
+    return runWatched(what, work, reason, stallSeconds, nullptr);
+}
+
+int runNestedGuard(const QString &what, const GuardedWork &work, QString *reason, ProgressReporter &outer)
+{
+    return runWatched(what, work, reason, kDefaultStallSeconds / 2, &outer);
+}
+
+int runGuarded(const QString &what, const GuardedWork &work, int stallSeconds)
+{
+    QString reason;
+    const int code = runGuardedQuietly(what, work, &reason, stallSeconds);
+    if (!reason.isEmpty())
+        fail(ExitCode(code), reason);
+    return code;
+}

@@ -46,3 +46,16 @@ constexpr int kDefaultStallSeconds = 60;
 // it does not tick for stallSeconds ("rendora: gave up <what> (no progress for N s)").
 // An exception escaping the work gives ExitCode::Failed with its message.
 int runGuarded(const QString &what, const GuardedWork &work, int stallSeconds = kDefaultStallSeconds);
+
+// As runGuarded, for work whose end the caller words itself: a crash or a
+// stall is not printed but put into *reason ("crashed while <what> (...)",
+// "gave up <what> ..."), which stays empty otherwise.
+int runGuardedQuietly(const QString &what, const GuardedWork &work, QString *reason,
+                      int stallSeconds = kDefaultStallSeconds);
+
+// For guarded work that hands a risky part of itself to a guard of its own,
+// so that a crash or stall there ends only that part. Call it before the outer
+// work starts threads. The inner work's ticks reach outer, and the inner
+// guard gives up after half the outer one's time, before the outer gives up
+// on both. Quiet, as runGuardedQuietly.
+int runNestedGuard(const QString &what, const GuardedWork &work, QString *reason, ProgressReporter &outer);

@@ -43,7 +43,7 @@ QString escapeHtml(const QString &text)
     return escaped;
 }
 
-QByteArray pageTextHtml(const Poppler::Page &page, double pixelsPerPoint, QSize imageSize, int pageNumber)
+QByteArray pageTextHtml(const Poppler::Page *page, double pixelsPerPoint, QSize imageSize, int pageNumber)
 {
     QString html;
     html += QLatin1String("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n");
@@ -54,7 +54,9 @@ QByteArray pageTextHtml(const Poppler::Page &page, double pixelsPerPoint, QSize 
                 .arg(imageSize.height());
     html += QLatin1String("</head>\n<body>\n");
     // textList() already works in the page as shown: crop box, turned by /Rotate.
-    for (const auto &word : page.textList()) {
+    const std::vector<std::unique_ptr<Poppler::TextBox>> words =
+        page ? page->textList() : std::vector<std::unique_ptr<Poppler::TextBox>>();
+    for (const auto &word : words) {
         const QRectF box = word->boundingBox();
         html += QStringLiteral("<span style=\"left: %1; top: %2; width: %3; height: %4;\">%5</span>\n")
                     .arg(pixels(box.left() * pixelsPerPoint), pixels(box.top() * pixelsPerPoint),

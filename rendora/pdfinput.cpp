@@ -17,9 +17,19 @@ int checkPdfInput(const QString &path)
         return fail(ExitCode::FileNotFound, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     if (file.size() == 0)
         return fail(ExitCode::NotPdf, QStringLiteral("not a PDF (empty file): %1").arg(path));
-    // Readers accept the header anywhere in the first kilobyte; some producers
-    // put a few bytes of junk before it.
-    if (!file.read(1024).contains("%PDF-"))
-        return fail(ExitCode::NotPdf, QStringLiteral("not a PDF: %1").arg(path));
     return toInt(ExitCode::Ok);
+}
+
+bool startsLikePdf(const QString &path)
+{
+    QFile file(path);
+    // Some producers put a few bytes of junk before the header.
+    return file.open(QIODevice::ReadOnly) && file.read(1024).contains("%PDF-");
+}
+
+int unreadableInput(const QString &path, const QString &damagedReason)
+{
+    if (!startsLikePdf(path))
+        return fail(ExitCode::NotPdf, QStringLiteral("not a PDF: %1").arg(path));
+    return fail(ExitCode::Damaged, damagedReason);
 }

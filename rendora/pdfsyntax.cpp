@@ -15,8 +15,7 @@ enum CharClass : unsigned char { Regular, White, Delimiter };
 
 // Scanning a large document's annotations is mostly asking what kind of
 // character comes next: a table answers at once.
-struct CharClasses
-{
+struct CharClasses {
     CharClass of[256];
     constexpr CharClasses()
         : of()
@@ -150,7 +149,11 @@ size_t valueEndAt(std::string_view text, size_t pos, int depth)
         return literalStringEnd(text, pos);
     case '/':
         return regularEnd(text, pos + 1);
-    case ')': case '>': case ']': case '{': case '}':
+    case ')':
+    case '>':
+    case ']':
+    case '{':
+    case '}':
         return std::string_view::npos;
     default: {
         const size_t end = regularEnd(text, pos);
@@ -197,11 +200,21 @@ std::string literalBytes(std::string_view body)
         } else if (c == '\\' && i + 1 < body.size()) {
             c = body[++i];
             switch (c) {
-            case 'n': c = '\n'; break;
-            case 'r': c = '\r'; break;
-            case 't': c = '\t'; break;
-            case 'b': c = '\b'; break;
-            case 'f': c = '\f'; break;
+            case 'n':
+                c = '\n';
+                break;
+            case 'r':
+                c = '\r';
+                break;
+            case 't':
+                c = '\t';
+                break;
+            case 'b':
+                c = '\b';
+                break;
+            case 'f':
+                c = '\f';
+                break;
             case '\r':
                 if (i + 1 < body.size() && body[i + 1] == '\n')
                     ++i;
@@ -211,7 +224,8 @@ std::string literalBytes(std::string_view body)
             default:
                 if (c >= '0' && c <= '7') {
                     int value = c - '0';
-                    for (int digits = 1; digits < 3 && i + 1 < body.size() && body[i + 1] >= '0' && body[i + 1] <= '7';
+                    for (int digits = 1;
+                         digits < 3 && i + 1 < body.size() && body[i + 1] >= '0' && body[i + 1] <= '7';
                          ++digits)
                         value = value * 8 + (body[++i] - '0');
                     c = char(value & 0xff);
@@ -266,7 +280,8 @@ std::optional<std::vector<Entry>> dictionaryEntries(std::string_view text)
         const size_t end = valueEnd(text, valueStart);
         if (end == std::string_view::npos)
             return std::nullopt;
-        entries.push_back({decodedName(text.substr(pos + 1, keyEnd - pos - 1)), text.substr(valueStart, end - valueStart)});
+        entries.push_back(
+            {decodedName(text.substr(pos + 1, keyEnd - pos - 1)), text.substr(valueStart, end - valueStart)});
         pos = end;
     }
 }
@@ -325,7 +340,8 @@ std::optional<double> numberOf(std::string_view text)
     if (text.empty() || regularEnd(text, 0) != text.size())
         return std::nullopt;
     double value = 0;
-    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    const auto parsed
+        = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size())
         return std::nullopt;
     return value;
@@ -384,8 +400,8 @@ std::optional<std::string_view> stringBytesView(std::string_view text, std::stri
 std::optional<std::string_view> nameView(std::string_view text, std::string &storage)
 {
     text = trimmed(text);
-    if (!text.empty() && text.front() == '/' && regularEnd(text, 1) == text.size() &&
-        text.find('#') == std::string_view::npos)
+    if (!text.empty() && text.front() == '/' && regularEnd(text, 1) == text.size()
+        && text.find('#') == std::string_view::npos)
         return text.substr(1);
     std::optional<std::string> name = nameOf(text);
     if (!name)
@@ -431,7 +447,7 @@ std::string numberText(double value)
     int fraction = int(units % 10000);
     if (fraction != 0) {
         char digits[6] = {'.', char('0' + fraction / 1000), char('0' + fraction / 100 % 10),
-                          char('0' + fraction / 10 % 10), char('0' + fraction % 10), '\0'};
+            char('0' + fraction / 10 % 10), char('0' + fraction % 10), '\0'};
         size_t length = 5;
         while (digits[length - 1] == '0')
             --length;
@@ -480,8 +496,8 @@ std::string referenceText(QPDFObjGen id)
     return std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) + " R";
 }
 
-std::string dictionaryText(const std::vector<Entry> &entries,
-                           const std::vector<std::pair<std::string, std::string>> &replaced)
+std::string dictionaryText(
+    const std::vector<Entry> &entries, const std::vector<std::pair<std::string, std::string>> &replaced)
 {
     std::string text = "<<";
     std::vector<bool> used(replaced.size(), false);

@@ -1,10 +1,12 @@
 #include "renderjob.h"
 
+#include "cutcheck.h"
 #include "exitcodes.h"
 #include "guardedrun.h"
 #include "pagetext.h"
 #include "pdfinput.h"
 #include "pngwriter.h"
+#include "repairedcopy.h"
 
 #include <poppler-qt6.h>
 
@@ -20,6 +22,8 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -39,6 +43,7 @@ struct PageSize
 {
     QSizeF points; // crop box, turned by /Rotate
     QSize pixels;
+    bool readable = true; // false: poppler cannot read the page, and its image stays blank
 };
 
 // Rounds up as pdftoppm does, so an image of ours and one of pdftoppm -r 150
@@ -54,12 +59,13 @@ QString pageFileName(int pageNumber, const char *suffix)
     return QString::asprintf("text_pg_%04d.%s", pageNumber, suffix);
 }
 
-// Why a run failed; the lowest page number wins, so the reason does not
-// depend on which thread got there first.
-class RunFailure
+// What the page workers found: why the run failed, the lowest page number
+// winning so that the reason does not depend on which thread got there first;
+// and the pages that could not be rendered and were written blank.
+class RunRecord
 {
 public:
-    void record(int pageNumber, ExitCode code, const QString &reason)
+    void recordFailure(int pageNumber, ExitCode code, const QString &reason)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (m_pageNumber == 0 || pageNumber < m_pageNumber) {
@@ -69,8 +75,14 @@ public:
         }
         m_failed = true;
     }
+    void recordBlank(int pageNumber)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_blankPages.insert(pageNumber);
+    }
     bool failed() const { return m_failed; }
-    int report() const { return fail(m_code, m_reason); }
+    int reportFailure() const { return fail(m_code, m_reason); }
+    std::set<int> blankPages() const { return m_blankPages; }
 
 private:
     std::mutex m_mutex;
@@ -78,6 +90,7 @@ private:
     int m_pageNumber = 0;
     ExitCode m_code = ExitCode::Failed;
     QString m_reason;
+    std::set<int> m_blankPages;
 };
 
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
@@ -119,34 +132,43 @@ void removePagesFrom(const QDir &outDir, int firstPageNumber)
     }
 }
 
+QImage blankImage(QSize pixels)
+{
+    QImage image(pixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
 // Renders and writes the pages handed out by nextPage until there are none
 // left or the run has failed. Poppler::Document is not thread-safe, so each
-// worker opens its own from the shared bytes of the file.
+// worker opens its own from the shared bytes of the file. A page poppler
+// cannot render is written blank, in its size, without words.
 void renderPages(const QByteArray &contents, const QDir &outDir, const std::vector<PageSize> &sizes,
-                 std::atomic<int> &nextPage, RunFailure &failure, ProgressReporter &progress)
+                 std::atomic<int> &nextPage, RunRecord &record, ProgressReporter &progress)
 {
     const std::unique_ptr<Poppler::Document> document = openDocument(contents);
     if (!document) {
-        failure.record(1, ExitCode::Failed, QStringLiteral("the document cannot be opened a second time"));
+        record.recordFailure(1, ExitCode::Failed, QStringLiteral("the document cannot be opened a second time"));
         return;
     }
-    for (int index = nextPage++; index < int(sizes.size()) && !failure.failed(); index = nextPage++) {
+    for (int index = nextPage++; index < int(sizes.size()) && !record.failed(); index = nextPage++) {
         const int pageNumber = index + 1;
         const QSize pixels = sizes[size_t(index)].pixels;
-        const std::unique_ptr<Poppler::Page> page = document->page(index);
+        std::unique_ptr<Poppler::Page> page = sizes[size_t(index)].readable ? document->page(index) : nullptr;
         // Rendering the slice 0, 0, width, height fixes the image size to ours
         // (poppler alone would round the page size to the nearest pixel).
-        const QImage image =
+        QImage image =
             page ? page->renderToImage(kDotsPerInch, kDotsPerInch, 0, 0, pixels.width(), pixels.height()) : QImage();
         if (image.size() != pixels) {
-            failure.record(pageNumber, ExitCode::Damaged, QStringLiteral("page %1 cannot be rendered").arg(pageNumber));
-            return;
+            record.recordBlank(pageNumber);
+            page.reset();
+            image = blankImage(pixels);
         }
         QString error;
         if (!writeWhole(outDir.filePath(pageFileName(pageNumber, "png")), encodePng(image, kDotsPerInch), &error)
             || !writeWhole(outDir.filePath(pageFileName(pageNumber, "htm")),
-                           pageTextHtml(*page, kPixelsPerPoint, pixels, pageNumber), &error)) {
-            failure.record(pageNumber, ExitCode::CannotWrite, error);
+                           pageTextHtml(page.get(), kPixelsPerPoint, pixels, pageNumber), &error)) {
+            record.recordFailure(pageNumber, ExitCode::CannotWrite, error);
             return;
         }
         progress.tick();
@@ -172,68 +194,159 @@ QByteArray documentXml(const std::vector<PageSize> &sizes)
         writer.writeAttribute(QStringLiteral("heightPoints"), QString::number(sizes[i].points.height()));
         writer.writeAttribute(QStringLiteral("image"), pageFileName(pageNumber, "png"));
         writer.writeAttribute(QStringLiteral("text"), pageFileName(pageNumber, "htm"));
+        if (!sizes[i].readable)
+            writer.writeAttribute(QStringLiteral("blank"), QStringLiteral("true"));
     }
     writer.writeEndElement();
     writer.writeEndDocument();
     return xml;
 }
 
+// The document a run renders, with the size of every page poppler can read.
+struct RenderSource
+{
+    QByteArray contents;
+    std::unique_ptr<Poppler::Document> document;
+    std::vector<std::optional<QSizeF>> pagePoints; // nothing: the page cannot be read
+    int readableCount = 0;
+};
+
+RenderSource renderSourceFrom(QByteArray contents)
+{
+    RenderSource source;
+    source.contents = std::move(contents);
+    source.document = openDocument(source.contents);
+    if (!source.document || source.document->isLocked())
+        return source;
+    const int pageCount = std::max(0, source.document->numPages());
+    source.pagePoints.resize(size_t(pageCount));
+    for (int i = 0; i < pageCount; ++i) {
+        if (const std::unique_ptr<Poppler::Page> page = source.document->page(i)) {
+            source.pagePoints[size_t(i)] = page->pageSizeF();
+            ++source.readableCount;
+        }
+    }
+    return source;
+}
+
+bool readsEveryPage(const RenderSource &source)
+{
+    return source.document && !source.pagePoints.empty() && source.readableCount == int(source.pagePoints.size());
+}
+
+// A page without a size of its own is drawn in its neighbour's: the one
+// before it, or for leading pages the first that has one.
+std::vector<PageSize> pageSizes(const RenderSource &source)
+{
+    std::optional<QSizeF> known;
+    for (const std::optional<QSizeF> &points : source.pagePoints) {
+        if (points) {
+            known = points;
+            break;
+        }
+    }
+    std::vector<PageSize> sizes;
+    for (const std::optional<QSizeF> &points : source.pagePoints) {
+        if (points)
+            known = points;
+        const QSizeF shown = known.value_or(QSizeF(612, 792));
+        sizes.push_back({shown, QSize(pixelsFor(shown.width()), pixelsFor(shown.height())), points.has_value()});
+    }
+    return sizes;
+}
+
+// The blank pages of a run that did render, one remark each, in page order.
+void warnBlankPages(const std::set<int> &pageNumbers)
+{
+    for (const int pageNumber : pageNumbers)
+        warn(QStringLiteral("page %1 cannot be read").arg(pageNumber));
+}
+
+// What a render attempt shows: the file, or after poppler stalled or crashed
+// on it, the copy qpdf writes of it without its interactive form.
+enum class RenderFrom { File, CopyWithoutForm };
+
+// The file as it is; but poppler gives up on a few structures that qpdf reads
+// (page objects written as direct objects, damage that qpdf repairs), and
+// then the copy qpdf writes of the pages the crop run cuts is shown instead
+// if poppler reads more of its pages. Nothing but an exit code when the file
+// cannot be read.
+int readRenderSource(const QString &pdfPath, RenderFrom from, RenderSource &source, ProgressReporter &progress)
+{
+    if (from == RenderFrom::CopyWithoutForm) {
+        source = renderSourceFrom(repairedCopy(pdfPath, FormFields::Dropped, progress));
+        return toInt(ExitCode::Ok);
+    }
+    QFile file(pdfPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(ExitCode::FileNotFound, QStringLiteral("cannot read %1: %2").arg(pdfPath, file.errorString()));
+    source = renderSourceFrom(file.readAll());
+    file.close();
+    if (source.document && source.document->isLocked())
+        return fail(ExitCode::Encrypted, QStringLiteral("password-protected: %1").arg(pdfPath));
+    progress.tick();
+    if (!readsEveryPage(source)) {
+        RenderSource repaired = renderSourceFrom(repairedCopy(pdfPath, FormFields::Kept, progress));
+        if (repaired.document && !repaired.document->isLocked() && repaired.readableCount > source.readableCount)
+            source = std::move(repaired);
+    }
+    return toInt(ExitCode::Ok);
+}
+
 // Everything that touches poppler; runs under the guard.
-int renderDocument(const QString &pdfPath, const QString &xmlPath, ProgressReporter &progress)
+int renderDocument(const QString &pdfPath, const QString &xmlPath, RenderFrom from, ProgressReporter &progress)
 {
     // Poppler reports every repaired oddity of a file on standard error; the
     // caller expects at most one line from us there.
     Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
 
-    QFile file(pdfPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(ExitCode::FileNotFound, QStringLiteral("cannot read %1: %2").arg(pdfPath, file.errorString()));
-    const QByteArray contents = file.readAll();
-    file.close();
-
-    const std::unique_ptr<Poppler::Document> document = openDocument(contents);
-    if (!document)
-        return fail(ExitCode::Damaged, QStringLiteral("damaged PDF that cannot be read: %1").arg(pdfPath));
-    if (document->isLocked())
-        return fail(ExitCode::Encrypted, QStringLiteral("password-protected: %1").arg(pdfPath));
-    const int pageCount = document->numPages();
-    if (pageCount <= 0)
+    RenderSource source;
+    if (const int code = readRenderSource(pdfPath, from, source, progress))
+        return code;
+    if (!source.document)
+        return unreadableInput(pdfPath, QStringLiteral("damaged PDF that cannot be read: %1").arg(pdfPath));
+    const int pageCount = int(source.pagePoints.size());
+    if (pageCount == 0)
         return fail(ExitCode::Damaged, QStringLiteral("damaged PDF without pages: %1").arg(pdfPath));
+    if (source.readableCount == 0) {
+        return fail(ExitCode::Damaged,
+                    QStringLiteral("damaged PDF: none of its %1 pages can be read: %2").arg(pageCount).arg(pdfPath));
+    }
 
-    std::vector<PageSize> sizes(static_cast<size_t>(pageCount));
+    const std::vector<PageSize> sizes = pageSizes(source);
     for (int i = 0; i < pageCount; ++i) {
-        const std::unique_ptr<Poppler::Page> page = document->page(i);
-        if (!page)
-            return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: page %1 cannot be read").arg(i + 1));
-        const QSizeF points = page->pageSizeF();
-        const QSize pixels(pixelsFor(points.width()), pixelsFor(points.height()));
-        if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > kMaxPagePixels)
+        const PageSize &size = sizes[size_t(i)];
+        if (size.pixels.isEmpty() || qint64(size.pixels.width()) * size.pixels.height() > kMaxPagePixels)
             return fail(ExitCode::Failed, QStringLiteral("page %1 cannot be rendered at %2 dpi: %3 × %4 points")
                                               .arg(i + 1)
                                               .arg(kDotsPerInch)
-                                              .arg(points.width())
-                                              .arg(points.height()));
-        sizes[size_t(i)] = {points, pixels};
+                                              .arg(size.points.width())
+                                              .arg(size.points.height()));
     }
 
     const QDir outDir = QFileInfo(xmlPath).absoluteDir();
     removePagesFrom(outDir, pageCount + 1);
     const int threadCount = qBound(1, QThread::idealThreadCount(), pageCount);
     std::atomic<int> nextPage{0};
-    RunFailure failure;
+    RunRecord record;
     std::vector<std::thread> workers;
     for (int i = 0; i < threadCount; ++i)
         workers.emplace_back(
-            [&] { renderPages(contents, outDir, sizes, nextPage, failure, progress); });
+            [&] { renderPages(source.contents, outDir, sizes, nextPage, record, progress); });
     for (std::thread &worker : workers)
         worker.join();
-    if (failure.failed())
-        return failure.report();
+    if (record.failed())
+        return record.reportFailure();
 
     // Written last: its presence says the run finished.
+    const std::set<int> blankPages = record.blankPages();
+    std::vector<PageSize> written = sizes;
+    for (const int pageNumber : blankPages)
+        written[size_t(pageNumber - 1)].readable = false;
     QString error;
-    if (!writeWhole(xmlPath, documentXml(sizes), &error))
+    if (!writeWhole(xmlPath, documentXml(written), &error))
         return fail(ExitCode::CannotWrite, error);
+    warnBlankPages(blankPages);
     return toInt(ExitCode::Ok);
 }
 
@@ -256,6 +369,29 @@ int runRender(const QString &pdfPath, const QString &xmlPath)
     if (const int inputCode = checkPdfInput(pdfPath))
         return inputCode;
 
-    return runGuarded(QStringLiteral("reading ") + pdfPath,
-                      [&](ProgressReporter &progress) { return renderDocument(pdfPath, xmlPath, progress); });
+    const QString what = QStringLiteral("reading ") + pdfPath;
+    QString ended;
+    const int code = runGuardedQuietly(
+        what, [&](ProgressReporter &progress) { return renderDocument(pdfPath, xmlPath, RenderFrom::File, progress); },
+        &ended);
+    if (code == toInt(ExitCode::TimedOut) || code == toInt(ExitCode::Crashed)) {
+        // What a viewer needs least is what sent poppler astray on a few
+        // files: the form's field tree. The copy without it gets one more try.
+        QString endedAgain;
+        const int again = runGuardedQuietly(
+            what,
+            [&](ProgressReporter &progress) {
+                return renderDocument(pdfPath, xmlPath, RenderFrom::CopyWithoutForm, progress);
+            },
+            &endedAgain);
+        // A try that failed in its own words has said why; one that died
+        // too is reported as the first did.
+        if (again != toInt(ExitCode::Ok))
+            return endedAgain.isEmpty() ? again : fail(ExitCode(code), ended);
+        warn(QStringLiteral("the document is shown from a repaired copy without its form fields: %1").arg(ended));
+    } else if (code != toInt(ExitCode::Ok)) {
+        return ended.isEmpty() ? code : fail(ExitCode(code), ended);
+    }
+    warnIfNotCuttable(pdfPath, xmlPath);
+    return toInt(ExitCode::Ok);
 }

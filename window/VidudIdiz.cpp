@@ -106,6 +106,10 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     m_busyLabel->hide();
 
     m_converter = new ConverterProcess(this);
+    // The range dialog's warnings go where the window's do.
+    m_rangeDialog->setWarning([this](const QString &title, const QString &text) {
+        m_prompts->warn(m_rangeDialog.get(), title, text);
+    });
 }
 
 VidudIdiz::~VidudIdiz()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cutting/cutplan.h"
 #include "editor/cutline.h"
 #include "window/prompts.h"
 
@@ -45,10 +46,8 @@ public:
     Ui::VidudIdiz *ui;
     labeldraw *canvas = nullptr;
 
-    // The document's per-page layouts, one element per page.
-    QVector<QVector<float>> pageVerticalFractions;
-    QVector<QVector<float>> pageHorizontalFractions;
-    QVector<QVector<Piece>> pagePieces;
+    // Every page's layout of the open document.
+    CutPlan cutPlan;
 
     QString outputPath;
 
@@ -121,10 +120,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // The per-page stores for a newly loaded document, every page with its
-    // initial layout; imageSizes holds each page image's pixel size.
-    void rebuildPageStores(const QVector<QSize> &imageSizes);
-    // Restores page `page` (1-based) from the stores into the canvas.
+    // The page on the canvas as the plan stores it (pagestore.cpp).
+    PageLayout layoutOnCanvas() const;
+    // Restores page `page` (1-based) from the plan into the canvas.
     void loadPageIntoCanvas(int page);
 
     // Runs of the converter overwrite each other's files, and a cut needs the
@@ -132,6 +130,9 @@ private:
     // document is being opened, an open, a drop or a cut is refused with a
     // word in the status bar.
     bool refuseWhileBusy();
+
+    // The cut job's file name, asked for in the save dialog (cutjob.cpp).
+    QString chosenOutputPath();
 
     // Delete mode (deletemode.cpp). The delete button mirrors the mode of the
     // page on screen: checked with "Quit Delete", or "Delete Pieces".
@@ -142,15 +143,13 @@ private:
     // Whether the page image on screen can be read: without one there is no
     // document to draw on, apply or delete pieces of (pageview.cpp).
     bool pageImageLoads() const;
-    // The two drawing-mode buttons' shared work; mode 1 horizontal, 2 vertical.
-    void switchDrawingMode(int mode);
+    // The two drawing-mode buttons' shared work.
+    void switchDrawingMode(DrawMode mode);
     // Tests put a page image on screen without a converter run.
     friend class CanvasWindowFixture;
 
     std::unique_ptr<Prompts> m_prompts;
     ConverterProcess *m_converter = nullptr;
-    // Pixel size of every page image of the open document.
-    QVector<QSize> m_pageImageSizes;
 
     QScrollArea *m_scrollArea = nullptr;
     QProgressDialog *m_progressDialog = nullptr;
@@ -185,7 +184,7 @@ private:
     // The opening from the moment the document's path is known: the window
     // names the document and the converter renders its pages.
     void beginOpening(const QString &path, OpeningSource source);
-    void converterDone(bool ok, const QString &reason);
+    void converterDone(bool ok, const QString &reason, const QString &standardError);
     // No document: what the window shows at start-up.
     void showNoDocument();
     void setPageButtons(int page);
@@ -195,6 +194,14 @@ private:
     bool m_opening = false;
     // Why the running opening failed; empty while it goes well.
     QString m_openFailure;
+    // What the converter could not show of the document being opened, told
+    // once it is on screen; empty when it showed everything.
+    QString m_openingNotice;
+    // Why the open document can be viewed but not cut; empty when it can be
+    // cut. The crop run would refuse it at the end, after all the drawing.
+    QString m_notCuttable;
+    // Refuses Cut and Save, with the reason, for a document that cannot be cut.
+    bool refuseCutOfViewOnlyDocument();
     QNetworkReply *m_textReply = nullptr;
     QMovie *m_busyMovie = nullptr;
     ThumbnailLoader *m_thumbnailLoader = nullptr;

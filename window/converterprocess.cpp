@@ -1,5 +1,7 @@
 #include "window/converterprocess.h"
 
+#include "converter/converteroutput.h"
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -18,21 +20,14 @@ void ConverterProcess::start(const QString &program, const QStringList &argument
     auto *process = new QProcess(this);
     m_process = process;
     connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
-        if (status == QProcess::NormalExit && exitCode == 0) {
-            finish(true, QString());
-            return;
-        }
-        // The converter says what went wrong in one "rendora: " line.
-        QString reason = QString::fromUtf8(process->readAllStandardError()).trimmed();
-        const int lastLine = reason.lastIndexOf(QLatin1Char('\n'));
-        if (lastLine >= 0)
-            reason = reason.mid(lastLine + 1);
-        if (reason.isEmpty()) {
-            reason = status == QProcess::CrashExit
-                         ? tr("The converter stopped unexpectedly.")
-                         : tr("The converter failed with exit code %1.").arg(exitCode);
-        }
-        finish(false, reason);
+        const QString standardError = QString::fromUtf8(process->readAllStandardError());
+        if (status == QProcess::NormalExit && exitCode == 0)
+            finish(true, QString(), standardError);
+        else if (status == QProcess::CrashExit && standardError.trimmed().isEmpty())
+            finish(false, tr("The converter stopped unexpectedly."), standardError);
+        else
+            finish(false, converter::failureMessage(status == QProcess::NormalExit ? exitCode : -1, standardError),
+                   standardError);
     });
     // A program that cannot be started never reports finished.
     connect(process, &QProcess::errorOccurred, this, [this, program](QProcess::ProcessError error) {
@@ -42,11 +37,11 @@ void ConverterProcess::start(const QString &program, const QStringList &argument
     process->start(program, arguments, QIODevice::ReadWrite);
 }
 
-void ConverterProcess::finish(bool ok, const QString &reason)
+void ConverterProcess::finish(bool ok, const QString &reason, const QString &standardError)
 {
     if (!m_process)
         return;
     m_process->deleteLater();
     m_process = nullptr;
-    emit done(ok, reason);
+    emit done(ok, reason, standardError);
 }

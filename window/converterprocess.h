@@ -7,8 +7,9 @@ class QProcess;
 
 // One run of the converter. Reports exactly once when it is over, whether the
 // program ran and failed, ran and succeeded, or never started, with the
-// converter's own one-line reason when it gave one. The process object is
-// released after the run.
+// converter's own one-line reason when it gave one, and what it wrote on
+// standard error (the remarks of a run that did its work). The process
+// object is released after the run.
 class ConverterProcess : public QObject
 {
     Q_OBJECT
@@ -23,11 +24,12 @@ public:
 
 signals:
     // ok: the program started and exited normally with code 0. reason: what
-    // went wrong, in words for the user; empty when ok.
-    void done(bool ok, const QString &reason);
+    // went wrong, in words for the user; empty when ok. standardError: all
+    // the program wrote there.
+    void done(bool ok, const QString &reason, const QString &standardError);
 
 private:
-    void finish(bool ok, const QString &reason);
+    void finish(bool ok, const QString &reason, const QString &standardError = QString());
 
     QProcess *m_process = nullptr;
 };

@@ -10,17 +10,17 @@
 
 void VidudIdiz::on_pushButton_ver_clicked()
 {
-    switchDrawingMode(VerticalKind);
+    switchDrawingMode(DrawMode::Vertical);
 }
 
 void VidudIdiz::on_pushButton_drawline_clicked()
 {
-    switchDrawingMode(HorizontalKind);
+    switchDrawingMode(DrawMode::Horizontal);
 }
 
-void VidudIdiz::switchDrawingMode(int mode)
+void VidudIdiz::switchDrawingMode(DrawMode mode)
 {
-    const bool vertical = mode == VerticalKind;
+    const bool vertical = mode == DrawMode::Vertical;
     QPushButton *own = vertical ? ui->pushButton_ver : ui->pushButton_drawline;
     QPushButton *other = vertical ? ui->pushButton_drawline : ui->pushButton_ver;
 
@@ -51,7 +51,7 @@ void VidudIdiz::switchDrawingMode(int mode)
         hint->show();
         (vertical ? canvas->verticalHint : canvas->horizontalHint) = hint;
         hintShown = true;
-        canvas->pieceOrder = vertical ? 1 : 2;
+        canvas->pieceOrder = vertical ? pieces::Order::RowByRow : pieces::Order::ColumnByColumn;
     }
 
     canvas->overLine = false;
@@ -64,7 +64,7 @@ void VidudIdiz::switchDrawingMode(int mode)
         setCursor(Qt::ArrowCursor);
         other->setChecked(false);
     } else {
-        canvas->drawMode = 0;
+        canvas->drawMode = DrawMode::None;
     }
     update();
 }
@@ -114,7 +114,8 @@ void VidudIdiz::updateMainButtonout(bool bol)
     ui->comboBox_order->setEnabled(bol);
     if (!bol)
         return;
-    const int order = ui->comboBox_order->currentIndex() == 1 ? 2 : 1;
+    const pieces::Order order
+        = ui->comboBox_order->currentIndex() == 1 ? pieces::Order::ColumnByColumn : pieces::Order::RowByRow;
     // This runs inside every paint of the canvas; asking for a repaint each
     // time would keep it painting for ever. Only a new order needs one, since
     // every piece number changes with it.
@@ -152,7 +153,7 @@ void VidudIdiz::on_pushButton_split_clicked()
 void VidudIdiz::on_pushButton_del_line_clicked()
 {
     const bool hasLines = !canvas->verticalLines.isEmpty() || !canvas->horizontalLines.isEmpty();
-    if (hasLines && canvas->selectionKind != 0)
+    if (hasLines && canvas->selectionKind != LineKind::None)
         canvas->delline();
 }
 

@@ -1,12 +1,13 @@
 #include "window/VidudIdiz.h"
 #include "ui_VidudIdiz.h"
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "converter/convertercommand.h"
+#include "converter/converteroutput.h"
 #include "editor/labeldraw.h"
 #include "window/converterprocess.h"
-#include "window/pngsize.h"
-#include "window/workspace.h"
+#include "core/pngsize.h"
+#include "core/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,8 @@
 #include <QNetworkReply>
 #include <QProgressDialog>
 #include <QStatusBar>
+
+#include <utility>
 
 void VidudIdiz::on_action_Open_triggered()
 {
@@ -95,19 +98,33 @@ void VidudIdiz::beginOpening(const QString &path, OpeningSource source)
 
     m_opening = true;
     m_openFailure.clear();
+    m_openingNotice.clear();
+    m_notCuttable.clear();
     m_pageCounter = 0;
     connect(m_converter, &ConverterProcess::done, this, &VidudIdiz::converterDone, Qt::SingleShotConnection);
     m_converter->start(run.program, run.arguments);
 }
 
-void VidudIdiz::converterDone(bool ok, const QString &reason)
+void VidudIdiz::converterDone(bool ok, const QString &reason, const QString &standardError)
 {
     if (!ok) {
         m_openFailure = reason;
         closeProgressDia();
         return;
     }
+    const converter::RenderRemarks remarks = converter::renderRemarks(standardError);
+    m_openingNotice = converter::openingNotice(remarks);
+    m_notCuttable = remarks.notCuttable;
     generateALLtheInfo();
+}
+
+bool VidudIdiz::refuseCutOfViewOnlyDocument()
+{
+    if (m_notCuttable.isEmpty())
+        return false;
+    m_prompts->warn(this, tr("Cut and Save"),
+                    tr("This document can be viewed but not cut: %1").arg(m_notCuttable));
+    return true;
 }
 
 // One page text file at a time, in page order; the first page without one
@@ -168,7 +185,7 @@ void VidudIdiz::closeProgressDia()
     canvas->dellineAll();
     canvas->pieces.clear();
     m_pageCount = imageSizes.size();
-    rebuildPageStores(imageSizes);
+    cutPlan.build(imageSizes);
 
     m_pageCountText = QString::number(m_pageCount);
     // Setting the spin box runs the page switch unless it shows 1 already.
@@ -186,32 +203,25 @@ void VidudIdiz::closeProgressDia()
     if (!pageSwitchRuns)
         loadPageIntoCanvas(1);
     fillThumbnailStrip();
+    // Told once, with the document on screen behind the message.
+    if (!m_openingNotice.isEmpty())
+        m_prompts->warn(this, m_baseTitle, std::exchange(m_openingNotice, QString()));
 }
 
 void VidudIdiz::showNoDocument()
 {
     m_documentPath.clear();
+    m_openingNotice.clear();
+    m_notCuttable.clear();
     setWindowTitle(m_baseTitle);
     ui->pushButton_save->setEnabled(false);
 
     m_pageCount = 0;
     m_pageCountText.clear();
-    m_pageImageSizes.clear();
     m_currentImage.clear();
-    rebuildPageStores(m_pageImageSizes);
+    cutPlan.reset();
 
-    canvas->dellineAll();
-    canvas->pieces.clear();
-    canvas->pageDeleteModes.clear();
-    canvas->deleteMode = false;
-    canvas->drawMode = 0;
-    canvas->imageWidth = canvas->imageHeight = 0;
-    canvas->displayWidth = canvas->displayHeight = 0;
-    QPalette blank = canvas->palette();
-    blank.setBrush(QPalette::All, QPalette::Window, Qt::white);
-    canvas->setPalette(blank);
-    canvas->setMinimumSize(0, 0);
-    canvas->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    canvas->showNoPage();
     ui->pushButton_ver->setChecked(false);
     ui->pushButton_drawline->setChecked(false);
     showDeleteMode(false);

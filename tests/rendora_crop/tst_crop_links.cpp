@@ -40,8 +40,7 @@ bool writeFile(const QString &path, const QString &content)
 }
 
 // The cut of the fixture, read back with qpdf.
-class Cut
-{
+class Cut {
 public:
     explicit Cut(const QString &path)
     {
@@ -94,7 +93,8 @@ public:
         if (destination.isString()) {
             QPDFNameTreeObjectHelper tree(m_pdf.getRoot().getKey("/Names").getKey("/Dests"), m_pdf);
             QPDFObjectHandle found;
-            destination = tree.findObject(destination.getUTF8Value(), found) ? found : QPDFObjectHandle::newNull();
+            destination
+                = tree.findObject(destination.getUTF8Value(), found) ? found : QPDFObjectHandle::newNull();
         }
         return destination.isDictionary() ? destination.getKey("/D") : destination;
     }
@@ -109,7 +109,8 @@ public:
     {
         QStringList names;
         QPDFObjectHandle fields = m_pdf.getRoot().getKey("/AcroForm").getKey("/Fields");
-        for (QPDFObjectHandle field : fields.isArray() ? fields.getArrayAsVector() : std::vector<QPDFObjectHandle>())
+        for (QPDFObjectHandle field :
+            fields.isArray() ? fields.getArrayAsVector() : std::vector<QPDFObjectHandle>())
             names.append(QString::fromStdString(field.getKey("/T").getUTF8Value()));
         return names;
     }
@@ -132,8 +133,7 @@ QRectF rectangleOf(QPDFObjectHandle annotation)
 }
 
 // Title, the output page it leads to, and its entries.
-struct Bookmark
-{
+struct Bookmark {
     QString title;
     int page = -1;
     QVector<Bookmark> kids;
@@ -148,7 +148,7 @@ QVector<Bookmark> bookmarksOf(Cut &cut, const std::vector<QPDFOutlineObjectHelpe
     QVector<Bookmark> bookmarks;
     for (QPDFOutlineObjectHelper outline : outlines)
         bookmarks.append({QString::fromStdString(outline.getTitle()), cut.indexOf(outline.getDestPage()),
-                          bookmarksOf(cut, outline.getKids())});
+            bookmarksOf(cut, outline.getKids())});
     return bookmarks;
 }
 
@@ -156,7 +156,10 @@ QString describe(const QVector<Bookmark> &bookmarks)
 {
     QStringList parts;
     for (const Bookmark &bookmark : bookmarks)
-        parts.append(QStringLiteral("%1 -> %2 {%3}").arg(bookmark.title).arg(bookmark.page).arg(describe(bookmark.kids)));
+        parts.append(QStringLiteral("%1 -> %2 {%3}")
+                         .arg(bookmark.title)
+                         .arg(bookmark.page)
+                         .arg(describe(bookmark.kids)));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -177,14 +180,14 @@ std::string streamData(QPDFObjectHandle stream)
 void addLayoutRows()
 {
     QTest::addColumn<FileLayout>("layout");
-    for (const FileLayout layout : {FileLayout::ClassicTable, FileLayout::XrefStream, FileLayout::NeedsRepair})
+    for (const FileLayout layout :
+        {FileLayout::ClassicTable, FileLayout::XrefStream, FileLayout::NeedsRepair})
         QTest::newRow(layoutName(layout)) << layout;
 }
 
 } // namespace
 
-class CropLinksTest : public QObject
-{
+class CropLinksTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -207,16 +210,16 @@ void CropLinksTest::everyPieceKeepsItsLinksNotesAndBookmarks()
     const QString in = dir.filePath("in.pdf"), box = dir.filePath("box.txt"), out = dir.filePath("out.pdf");
     QCOMPARE(linkfixture::make(in, layout), QString());
     // Each page cut into its top and bottom half: pages 0 to 5 of the cut.
-    const ConverterRun run =
-        cut(in, box, out, linkfixture::halvesOf(0) + linkfixture::halvesOf(1) + linkfixture::halvesOf(2));
+    const ConverterRun run
+        = cut(in, box, out, linkfixture::halvesOf(0) + linkfixture::halvesOf(1) + linkfixture::halvesOf(2));
     QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
     QCOMPARE(readFile(out).startsWith(readFile(in)), isAppendedTo(layout));
     QCOMPARE(qpdfCheckProblems(out), QString());
 
     Cut result(out);
     QCOMPARE(result.pageCount(), 6);
-    const QStringList expected[] = {{"Link"}, {"Link"}, {"Link"}, {"Link", "Highlight", "Popup", "Widget"},
-                                    {"Widget"}, {}};
+    const QStringList expected[]
+        = {{"Link"}, {"Link"}, {"Link"}, {"Link", "Highlight", "Popup", "Widget"}, {"Widget"}, {}};
     for (int i = 0; i < 6; ++i)
         QCOMPARE(result.subtypes(i), expected[i]);
 
@@ -235,10 +238,12 @@ void CropLinksTest::everyPieceKeepsItsLinksNotesAndBookmarks()
     // clipped to its half, and its named destination leads to page 5.
     QPDFObjectHandle upper = result.annotations(2)[0];
     QPDFObjectHandle lower = result.annotations(3)[0];
-    QCOMPARE(rectangleOf(upper), QRectF(QPointF(linkfixture::kAcrossLeft, linkfixture::kMiddle),
-                                        QPointF(linkfixture::kAcrossRight, linkfixture::kAcrossTop)));
-    QCOMPARE(rectangleOf(lower), QRectF(QPointF(linkfixture::kAcrossLeft, linkfixture::kAcrossBottom),
-                                        QPointF(linkfixture::kAcrossRight, linkfixture::kMiddle)));
+    QCOMPARE(rectangleOf(upper),
+        QRectF(QPointF(linkfixture::kAcrossLeft, linkfixture::kMiddle),
+            QPointF(linkfixture::kAcrossRight, linkfixture::kAcrossTop)));
+    QCOMPARE(rectangleOf(lower),
+        QRectF(QPointF(linkfixture::kAcrossLeft, linkfixture::kAcrossBottom),
+            QPointF(linkfixture::kAcrossRight, linkfixture::kMiddle)));
     QCOMPARE(result.targetOf(upper), 4);
     QCOMPARE(result.targetOf(lower), 4);
     QVERIFY(result.hasNamedDestination("chapter.three"));
@@ -259,8 +264,8 @@ void CropLinksTest::everyPieceKeepsItsLinksNotesAndBookmarks()
 
     QPDFOutlineDocumentHelper outline(result.pdf());
     const QVector<Bookmark> bookmarks = bookmarksOf(result, outline.getTopLevelOutlines());
-    const QVector<Bookmark> expectedBookmarks = {
-        {"One", 0, {{"One lower", 1, {}}}}, {"Two", 2, {}}, {"Three", 4, {{"Three lower", 5, {}}}}};
+    const QVector<Bookmark> expectedBookmarks
+        = {{"One", 0, {{"One lower", 1, {}}}}, {"Two", 2, {}}, {"Three", 4, {{"Three lower", 5, {}}}}};
     QVERIFY2(bookmarks == expectedBookmarks, qPrintable(describe(bookmarks)));
     QCOMPARE(outline.getTopLevelOutlines()[0].getCount(), 1);
     QCOMPARE(outline.getTopLevelOutlines()[2].getCount(), -1);
@@ -322,8 +327,8 @@ void CropLinksTest::aDeletedPageLeavesNothingBehind()
     // "Two" led to page 2: it now leads to the next piece kept after it.
     QPDFOutlineDocumentHelper outline(result.pdf());
     const QVector<Bookmark> bookmarks = bookmarksOf(result, outline.getTopLevelOutlines());
-    const QVector<Bookmark> expectedBookmarks = {
-        {"One", 0, {{"One lower", 1, {}}}}, {"Two", 2, {}}, {"Three", 2, {{"Three lower", 3, {}}}}};
+    const QVector<Bookmark> expectedBookmarks
+        = {{"One", 0, {{"One lower", 1, {}}}}, {"Two", 2, {}}, {"Three", 2, {{"Three lower", 3, {}}}}};
     QVERIFY2(bookmarks == expectedBookmarks, qPrintable(describe(bookmarks)));
 
     std::unique_ptr<Poppler::Document> viewed = Poppler::Document::load(out);
@@ -340,7 +345,8 @@ void CropLinksTest::manyLinksAcrossTheCutAreAllClipped()
     constexpr int kLinks = 400;
     QTemporaryDir dir;
     const QString in = dir.filePath("in.pdf"), box = dir.filePath("box.txt"), out = dir.filePath("out.pdf");
-    const QVector<PageSpec> pages(2, PageSpec{QSizeF(612, 792), 0, false, false, {"ash", "beech", "cedar", "deal"}});
+    const QVector<PageSpec> pages(
+        2, PageSpec {QSizeF(612, 792), 0, false, false, {"ash", "beech", "cedar", "deal"}});
     QCOMPARE(makeQuarterPdf(in, pages), QString());
     {
         QPDF pdf;
@@ -380,10 +386,10 @@ void CropLinksTest::manyLinksAcrossTheCutAreAllClipped()
         for (QPDFObjectHandle link : links) {
             const QRectF rect = rectangleOf(link);
             QVERIFY2(half == 0 ? rect.top() >= linkfixture::kMiddle : rect.bottom() <= linkfixture::kMiddle,
-                     qPrintable(QStringLiteral("a link on piece %1 reaches from %2 to %3")
-                                    .arg(half + 1)
-                                    .arg(rect.top())
-                                    .arg(rect.bottom())));
+                qPrintable(QStringLiteral("a link on piece %1 reaches from %2 to %3")
+                               .arg(half + 1)
+                               .arg(rect.top())
+                               .arg(rect.bottom())));
             QVERIFY(link.getKey("/A").getKey("/URI").isString());
         }
     }

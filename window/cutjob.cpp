@@ -5,7 +5,6 @@
 #include "cutting/cropboxfile.h"
 #include "editor/labeldraw.h"
 #include "window/converterprocess.h"
-#include "window/workspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +18,14 @@ QString cropBoxPath()
     return QDir::currentPath() + QStringLiteral("/box.txt");
 }
 
+// Beside the document, named after it: where a user looks for the result. The
+// workspace, a cache folder that cleaning tools empty, is no place for it.
+QString suggestedOutputPath(const QString &documentPath)
+{
+    const QFileInfo document(documentPath);
+    return document.absolutePath() + QLatin1Char('/') + document.completeBaseName() + QStringLiteral("-cut.pdf");
+}
+
 QByteArray fileContents(const QString &path)
 {
     QFile file(path);
@@ -30,14 +37,14 @@ QByteArray fileContents(const QString &path)
 void VidudIdiz::on_action_Save_triggered()
 {
     // A second run would rewrite box.txt while the first converter reads it.
-    if (refuseWhileBusy())
+    if (refuseWhileBusy() || refuseCutOfViewOnlyDocument())
         return;
 
     // The converter must read this plan and no other: a missing or stale file
     // stops the job here (Indorvhrect has told the user why).
     Indorvhrect();
     const QString boxPath = cropBoxPath();
-    const QByteArray plan = cropboxfile::text(pagePieces);
+    const QByteArray plan = cutPlan.cropBoxText();
     if (!QFileInfo(boxPath).isFile() || fileContents(boxPath) != plan)
         return;
     if (plan.isEmpty()) {
@@ -46,11 +53,7 @@ void VidudIdiz::on_action_Save_triggered()
         return;
     }
 
-    QString chosen = m_prompts->saveFileName(this, tr("Save File"), workspace::pageFolder(),
-                                             tr("PDF File (*.PDF);;All Files (*.*)"));
-    if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
-        chosen += QStringLiteral(".pdf");
-    outputPath = chosen;
+    outputPath = chosenOutputPath();
     if (outputPath.isEmpty())
         return;
 
@@ -77,9 +80,27 @@ void VidudIdiz::on_action_Save_triggered()
     m_converter->start(run.program, run.arguments);
 }
 
+// The dialog asked about replacing the name the user typed; a name that gets
+// ".pdf" here names another file, so the same question is asked for it. An
+// empty string when the user cancelled.
+QString VidudIdiz::chosenOutputPath()
+{
+    QString chosen = m_prompts->saveFileName(this, tr("Save File"), suggestedOutputPath(m_documentPath),
+                                             tr("PDF File (*.PDF);;All Files (*.*)"));
+    if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
+        return chosen;
+    chosen += QStringLiteral(".pdf");
+    if (QFileInfo::exists(chosen)
+        && !m_prompts->askYesNo(this, tr("Save File"),
+                                tr("%1 already exists.").arg(QFileInfo(chosen).fileName()),
+                                tr("Do you want to replace it?")))
+        return QString();
+    return chosen;
+}
+
 void VidudIdiz::Indorvhrect()
 {
-    const QString error = cropboxfile::write(cropBoxPath(), cropboxfile::text(pagePieces));
+    const QString error = cropboxfile::write(cropBoxPath(), cutPlan.cropBoxText());
     if (error.isEmpty())
         return;
     qWarning().noquote() << "Cannot open file for writing:" << error;
@@ -94,15 +115,15 @@ void VidudIdiz::enabelall()
     ui->listwidget_view->setEnabled(true);
     canvas->setEnabled(true);
     ui->progressBar_cut->setValue(200);
-    ui->label_cutinfo->setText(QStringLiteral("     Finished."));
 
-    if (!m_cropRunFailure.isEmpty()) {
-        m_prompts->warn(this, tr("Cut and Save"),
-                        tr("The document could not be cut: %1").arg(m_cropRunFailure));
-    } else if (!QFileInfo(outputPath).isFile()) {
-        m_prompts->warn(this, tr("Cut and Save"),
-                        tr("The document could not be cut: the converter wrote no file %1.")
-                            .arg(QDir::toNativeSeparators(outputPath)));
+    QString failure = m_cropRunFailure;
+    if (failure.isEmpty() && !QFileInfo(outputPath).isFile())
+        failure = tr("the converter wrote no file %1.").arg(QDir::toNativeSeparators(outputPath));
+    ui->label_cutinfo->setText(failure.isEmpty() ? QStringLiteral("     Finished.")
+                                                 : QStringLiteral("     Cutting failed."));
+
+    if (!failure.isEmpty()) {
+        m_prompts->warn(this, tr("Cut and Save"), tr("The document could not be cut: %1").arg(failure));
     } else if (m_prompts->askYesNo(nullptr, QStringLiteral("View the Output PDF"),
                                    QStringLiteral("The document has been cut."),
                                    QStringLiteral("Do you want to open the result document?"))) {

@@ -1,0 +1,114 @@
+#include "converter/converteroutput.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace converter {
+
+namespace {
+
+// The converter's exit codes for work that died or stalled (its ExitCode
+// enum); their numbers are fixed.
+constexpr int kCrashedExitCode = 9;
+constexpr int kTimedOutExitCode = 10;
+
+const QLatin1String kWarningPrefix("rendora: warning: ");
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("converter", text);
+}
+
+// "16", "16 and 24", "3, 5 to 7 and 9".
+QString pageList(const QVector<int> &pages)
+{
+    QStringList runs;
+    for (int i = 0; i < pages.size();) {
+        int last = i;
+        while (last + 1 < pages.size() && pages[last + 1] == pages[last] + 1)
+            ++last;
+        runs.append(last == i ? QString::number(pages[i])
+                              : tr("%1 to %2").arg(pages[i]).arg(pages[last]));
+        i = last + 1;
+    }
+    if (runs.size() == 1)
+        return runs.first();
+    const QString lastRun = runs.takeLast();
+    return tr("%1 and %2").arg(runs.join(QStringLiteral(", ")), lastRun);
+}
+
+QString sentence(QString text)
+{
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text;
+}
+
+QString lastLine(const QString &text)
+{
+    const QStringList lines = text.trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last().trimmed();
+}
+
+} // namespace
+
+RenderRemarks renderRemarks(const QString &standardError)
+{
+    static const QRegularExpression blankPage(QStringLiteral("^page (\\d+) cannot be read$"));
+    const QLatin1String notCuttable("the document can be viewed but not cut: ");
+    const QLatin1String shownFromCopy("the document is shown from a repaired copy without its form fields: ");
+    RenderRemarks remarks;
+    for (const QString &line : standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.startsWith(kWarningPrefix))
+            continue;
+        const QString remark = trimmed.mid(kWarningPrefix.size());
+        if (const QRegularExpressionMatch page = blankPage.match(remark); page.hasMatch())
+            remarks.blankPages.append(page.captured(1).toInt());
+        else if (remark.startsWith(notCuttable))
+            remarks.notCuttable = remark.mid(notCuttable.size());
+        else if (remark.startsWith(shownFromCopy))
+            remarks.shownFromCopy = remark.mid(shownFromCopy.size());
+    }
+    std::sort(remarks.blankPages.begin(), remarks.blankPages.end());
+    remarks.blankPages.erase(std::unique(remarks.blankPages.begin(), remarks.blankPages.end()),
+                             remarks.blankPages.end());
+    return remarks;
+}
+
+QString openingNotice(const RenderRemarks &remarks)
+{
+    QStringList sentences;
+    if (!remarks.shownFromCopy.isEmpty()) {
+        sentences.append(sentence(tr("Reading this document went wrong (%1), so it is shown from a repaired copy "
+                                     "without its form fields")
+                                      .arg(remarks.shownFromCopy)));
+    }
+    if (remarks.blankPages.size() == 1) {
+        sentences.append(tr("Page %1 could not be read and is shown blank.").arg(remarks.blankPages.first()));
+    } else if (!remarks.blankPages.isEmpty()) {
+        sentences.append(tr("Pages %1 could not be read and are shown blank.").arg(pageList(remarks.blankPages)));
+    }
+    if (!remarks.notCuttable.isEmpty())
+        sentences.append(sentence(tr("The document can be viewed but not cut: %1").arg(remarks.notCuttable)));
+    return sentences.join(QLatin1Char('\n'));
+}
+
+QString failureMessage(int exitCode, const QString &standardError)
+{
+    const QString line = lastLine(standardError);
+    QString meaning;
+    if (exitCode == kCrashedExitCode)
+        meaning = tr("The PDF library crashed on this file, which is probably damaged.");
+    else if (exitCode == kTimedOutExitCode)
+        meaning = tr("The PDF library stopped making progress on this file, which is probably damaged, "
+                     "so the converter gave up.");
+    if (line.isEmpty())
+        return meaning.isEmpty() ? tr("The converter failed with exit code %1.").arg(exitCode) : meaning;
+    return meaning.isEmpty() ? line : meaning + QLatin1Char('\n') + line;
+}
+
+} // namespace converter

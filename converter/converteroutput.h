@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// What the editor reads from a converter run besides its files: the reason
+// line of a failed run and the remarks ("rendora: warning: ...") of a render
+// run that did its work, turned into words for the user.
+namespace converter {
+
+// The remarks of a render run that matter to the user.
+struct RenderRemarks
+{
+    QVector<int> blankPages; // pages the converter could not read, shown blank; ascending
+    QString notCuttable;     // why the document can be viewed but not cut; empty when it can be cut
+    QString shownFromCopy;   // why the pages come from a repaired copy; empty when they do not
+};
+
+RenderRemarks renderRemarks(const QString &standardError);
+
+// The one message that tells the user all of it, as sentences; empty when
+// there is nothing to tell. Page lists read "Pages 16 and 24", runs of pages
+// "Pages 8 to 30".
+QString openingNotice(const RenderRemarks &remarks);
+
+// Why a run failed, for the user: the converter's last reason line, preceded
+// by what its exit code means where the line alone would not say it (the
+// converter's work crashed, or stopped making progress and was given up).
+QString failureMessage(int exitCode, const QString &standardError);
+
+} // namespace converter

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "cutting/piece.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QVector>
+
+// One page's part of the plan: where its lines are, as fractions of the page
+// with the placeholders, its pieces in page-image pixels with their deleted
+// flags, and whether it is in delete mode.
+struct PageLayout
+{
+    QVector<float> verticalFractions;
+    QVector<float> horizontalFractions;
+    QVector<Piece> pieces;
+    bool deleteMode = false;
+};
+
+// Every page's layout of the open document, one record per page, indexed
+// from 0. The window stores the page on screen here whenever the canvas
+// changes it, loads a page's layout from here on a page change, and writes
+// the crop-box file from it.
+class CutPlan
+{
+public:
+    // A new document: every page starts as one whole piece with a placeholder
+    // line of each orientation. `imageSizes` holds each page image's pixel size.
+    void build(const QVector<QSize> &imageSizes);
+    // No document.
+    void reset();
+
+    int pageCount() const { return int(m_pages.size()); }
+    bool holds(int index) const { return index >= 0 && index < m_pages.size(); }
+    // An invalid size for an index the plan does not hold.
+    QSize imageSize(int index) const { return m_imageSizes.value(index, QSize()); }
+    // The layout to load for a page; the plan must hold `index`.
+    const PageLayout &page(int index) const { return m_pages.at(index); }
+
+    // The page on screen as it is now; pieces in page-image pixels. Ignored
+    // for an index the plan does not hold.
+    void store(int index, const PageLayout &layout);
+    void setDeleteMode(int index, bool on);
+
+    // Copies `shown`, the layout of page `shownIndex`, to every listed page
+    // (numbered from 1; numbers past the end are skipped): lines and delete
+    // mode as they are, pieces scaled to each page's image size.
+    void apply(const PageLayout &shown, int shownIndex, const QVector<int> &pages);
+
+    // The crop-box file's text for the whole plan.
+    QByteArray cropBoxText() const;
+
+    // One field of every page, in page order.
+    QVector<QVector<float>> pageVerticalFractions() const;
+    QVector<QVector<float>> pageHorizontalFractions() const;
+    QVector<QVector<Piece>> pagePieces() const;
+    QVector<bool> pageDeleteModes() const;
+
+private:
+    QVector<QSize> m_imageSizes;
+    QVector<PageLayout> m_pages;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// What reading a PDF the crop run has just written back found.
+struct WrittenPdfCheck
+{
+    // Empty when qpdf and poppler both open the file and count the pages
+    // expected; otherwise what is wrong with it.
+    QString problem;
+    // qpdf warned while reading it: it repaired something, or met in the file
+    // an oddity that the source had too.
+    bool warned = false;
+};
+
+// Reads the file back as the two kinds of reader the user may open it with.
+// handle is the open file (its offset is left anywhere).
+WrittenPdfCheck checkWrittenPdf(int handle, int pageCount);
