@@ -253,7 +253,7 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
         if (code) {
             // The source read without a warning, so one now means the update
             // is at fault.
-            const WrittenPdfCheck check = checkWrittenPdf(outHandle, pieceCount);
+            const WrittenPdfCheck check = checkWrittenPdf(outHandle, pieceCount, progress);
             if (check.problem.isEmpty() && !check.warned)
                 return toInt(ExitCode::Ok);
         }
@@ -266,7 +266,7 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
         return code;
     // A warning may only repeat an oddity of the source (qpdf keeps a
     // misspelt name as it found it); what counts is that the file opens.
-    const QString problem = checkWrittenPdf(outHandle, pieceCount).problem;
+    const QString problem = checkWrittenPdf(outHandle, pieceCount, progress).problem;
     if (!problem.isEmpty())
         return fail(ExitCode::Failed, QStringLiteral("the cut PDF does not read back: %1").arg(problem));
     return toInt(ExitCode::Ok);

@@ -75,10 +75,12 @@ Inherited inheritedBelow(QPDFObjectHandle node, Inherited inherited)
 class PageTreeReader
 {
 public:
-    PageTreeReader(QPDF &pdf, SourceObjects &objects, ProgressReporter &progress)
+    // withHandles: whether the pages get their qpdf handles, or are only counted.
+    PageTreeReader(QPDF &pdf, SourceObjects &objects, ProgressReporter &progress, bool withHandles)
         : m_pdf(pdf)
         , m_objects(objects)
         , m_progress(progress)
+        , m_withHandles(withHandles)
     {
     }
 
@@ -96,8 +98,11 @@ public:
         const std::string_view kids = pdfsyntax::valueOf(*node, "Kids");
         if (pdfsyntax::isName(type, "Page") && kids.empty()) {
             // The page object itself is left for qpdf to read when it is used.
-            m_pages.push_back({*id, m_pdf.getObject(*id), handleOf(here.mediaBox), handleOf(here.cropBox),
-                               handleOf(here.rotate), handleOf(here.resources)});
+            if (m_withHandles)
+                m_pages.push_back({*id, m_pdf.getObject(*id), handleOf(here.mediaBox), handleOf(here.cropBox),
+                                   handleOf(here.rotate), handleOf(here.resources)});
+            else
+                m_pages.push_back({*id, {}, {}, {}, {}, {}});
             m_progress.tick();
             return true;
         }
@@ -131,6 +136,7 @@ private:
     QPDF &m_pdf;
     SourceObjects &m_objects;
     ProgressReporter &m_progress;
+    bool m_withHandles;
     std::set<QPDFObjGen> m_visited;
     std::vector<SourcePage> m_pages;
 };
@@ -202,13 +208,29 @@ std::optional<PdfRect> rectangleOf(QPDFObjectHandle box)
 
 } // namespace
 
-std::optional<std::vector<SourcePage>> readPageTree(QPDF &pdf, SourceObjects &objects, ProgressReporter &progress)
+namespace {
+
+std::optional<std::vector<SourcePage>> readTree(QPDF &pdf, SourceObjects &objects, ProgressReporter &progress,
+                                                bool withHandles)
 {
-    PageTreeReader reader(pdf, objects, progress);
+    PageTreeReader reader(pdf, objects, progress, withHandles);
     QPDFObjectHandle pages = pdf.getRoot().getKey("/Pages");
     if (!pages.isIndirect() || !reader.read(pages.unparse(), TextInherited(), 0))
         return std::nullopt;
     return reader.takePages();
+}
+
+} // namespace
+
+std::optional<std::vector<SourcePage>> readPageTree(QPDF &pdf, SourceObjects &objects, ProgressReporter &progress)
+{
+    return readTree(pdf, objects, progress, true);
+}
+
+std::optional<size_t> countPageTree(QPDF &pdf, SourceObjects &objects, ProgressReporter &progress)
+{
+    const std::optional<std::vector<SourcePage>> pages = readTree(pdf, objects, progress, false);
+    return pages ? std::optional<size_t>(pages->size()) : std::nullopt;
 }
 
 std::vector<SourcePage> allPages(QPDF &pdf, ProgressReporter &progress)

@@ -35,6 +35,8 @@ struct SourcePage
 // a tree needs qpdf's own repairs, and its page numbering may differ between
 // readers.
 std::optional<std::vector<SourcePage>> readPageTree(QPDF &pdf, SourceObjects &objects, ProgressReporter &progress);
+// The same walk, counting the pages only.
+std::optional<size_t> countPageTree(QPDF &pdf, SourceObjects &objects, ProgressReporter &progress);
 
 // The pages as qpdf lists them after its own repairs: page objects written as
 // direct objects become indirect, a tree may be of any depth. A tree that
