@@ -134,13 +134,21 @@ QVector<int> widened(const QVector<int> &ink, int reach)
 
 // Where in `gutter` a vertical line crosses least: the middle of the widest
 // stretch that crosses no word and hardly more ink than the least there is
-// (a picture across the gutter, a speck of dust). A gutter that every line
-// across would cut a word in has no place.
-bool placeIn(const PageInk::Columns &columns, const QVector<int> &ink, Span gutter, double *x)
+// (a picture across the gutter, a speck of dust). A line may pass a running
+// head or a page number standing in the gutter (ink outside the page's
+// body) but not cut it, where the gutter has room beside it. A gutter that
+// every line across would cut a word in has no place.
+bool placeIn(const PageInk::Columns &columns, const QVector<int> &ink, const QVector<int> &inkOutside, Span gutter,
+             double *x)
 {
+    bool roomOutside = false;
+    for (int i = gutter.from; i < gutter.to; ++i)
+        roomOutside = roomOutside || (columns.words[i] == 0 && inkOutside[i] == 0);
+    auto usable = [&](int i) { return columns.words[i] == 0 && (!roomOutside || inkOutside[i] == 0); };
+
     int least = -1;
     for (int i = gutter.from; i < gutter.to; ++i) {
-        if (columns.words[i] == 0 && (least < 0 || ink[i] < least))
+        if (usable(i) && (least < 0 || ink[i] < least))
             least = ink[i];
     }
     if (least < 0)
@@ -148,7 +156,7 @@ bool placeIn(const PageInk::Columns &columns, const QVector<int> &ink, Span gutt
     Span widest;
     int start = -1;
     for (int i = gutter.from; i <= gutter.to; ++i) {
-        if (i < gutter.to && columns.words[i] == 0 && ink[i] <= least + 2) {
+        if (i < gutter.to && usable(i) && ink[i] <= least + 2) {
             if (start < 0)
                 start = i;
         } else if (start >= 0) {
@@ -176,10 +184,11 @@ QVector<double> linesIn(const PageInk &ink, const PageInk::Columns &columns, con
 
     const double total = massIn(columns.mass, content);
     const QVector<int> inkNear = widened(columns.ink, 2);
+    const QVector<int> outsideNear = widened(columns.inkOutside, 2);
     QVector<double> lines;
     for (const Span &gutter : std::as_const(gutters)) {
         double x = 0;
-        if (!placeIn(columns, inkNear, gutter, &x))
+        if (!placeIn(columns, inkNear, outsideNear, gutter, &x))
             continue;
         QVector<double> trial = lines;
         trial.append(x);

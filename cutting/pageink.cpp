@@ -214,6 +214,7 @@ PageInk::Columns PageInk::columns(int top, int bottom) const
     columns.blank.fill(true, m_width);
     columns.open.fill(true, m_width);
     columns.ink.fill(0, m_width);
+    columns.inkOutside.fill(0, m_width);
     top = std::clamp(top, 0, m_height);
     bottom = std::clamp(bottom, top, m_height);
 
@@ -237,8 +238,10 @@ PageInk::Columns PageInk::columns(int top, int bottom) const
         const bool inside = y >= top && y < bottom;
         for (int x = 0; x < m_width; ++x) {
             columns.ink[x] += mask[x];
-            if (!inside)
+            if (!inside) {
+                columns.inkOutside[x] += mask[x];
                 continue;
+            }
             if (mask[x]) {
                 if (lastInk[x] < 0 || y - lastInk[x] > stretchGap)
                     ++stretches[x];

@@ -49,9 +49,11 @@ public:
         QVector<bool> blank;
         QVector<bool> open;
         // What a vertical line along the column would cross over the whole
-        // page: pixels of ink, and words, which a line never crosses.
+        // page: pixels of ink, and words, which a line never crosses; and
+        // the pixels of ink outside the rows asked for.
         QVector<int> ink;
         QVector<int> words;
+        QVector<int> inkOutside;
     };
     // The columns within rows top .. bottom - 1.
     Columns columns(int top, int bottom) const;

@@ -230,13 +230,15 @@ void SuggestTest::fromWords()
 void SuggestTest::fromScans_data()
 {
     QTest::addColumn<QImage>("image");
+    // What a line must not cross: the words the scan shows.
+    QTest::addColumn<Boxes>("words");
     QTest::addColumn<Gaps>("vertical");
     QTest::addColumn<Gaps>("horizontal");
 
     const Boxes columns = textblocks::block(QRect(150, 150, 460, 1350)) + textblocks::block(QRect(665, 150, 460, 1350));
-    QTest::newRow("two columns") << scanOf(columns, portrait) << Gaps{{610, 665}} << Gaps{};
+    QTest::newRow("two columns") << scanOf(columns, portrait) << columns << Gaps{{610, 665}} << Gaps{};
     const Boxes pages = textblocks::block(QRect(200, 150, 900, 1350)) + textblocks::block(QRect(1450, 150, 900, 1350));
-    QTest::newRow("a spread with its binding's shadow") << scanOf(pages, spread, 1275) << Gaps{{1100, 1450}}
+    QTest::newRow("a spread with its binding's shadow") << scanOf(pages, spread, 1275) << pages << Gaps{{1100, 1450}}
                                                          << Gaps{};
 
     // A picture across the gutter a quarter of the page high: the gutter is
@@ -245,23 +247,40 @@ void SuggestTest::fromScans_data()
     QPainter painter(&pictured);
     painter.fillRect(QRect(200, 600, 2150, 400), QColor(90, 90, 90));
     painter.end();
-    QTest::newRow("a spread with a picture across it") << pictured << Gaps{{1100, 1450}} << Gaps{};
+    QTest::newRow("a spread with a picture across it") << pictured << pages << Gaps{{1100, 1450}} << Gaps{};
 
-    QTest::newRow("one column") << scanOf(textblocks::block(QRect(150, 150, 975, 1350)), portrait) << Gaps{} << Gaps{};
+    // A picture across the gutter, darker at the gutter's edges than in its
+    // middle, where the page number stands below the text: the line cuts the
+    // picture where it must, beside the number.
+    const Boxes numbered = columns + Boxes{QRectF(612, 1560, 40, textblocks::lineHeight)};
+    QImage pictureAndNumber = scanOf(numbered, portrait);
+    painter.begin(&pictureAndNumber);
+    painter.fillRect(QRect(150, 700, 975, 200), QColor(90, 90, 90));
+    painter.fillRect(QRect(597, 900, 15, 60), Qt::black);
+    painter.fillRect(QRect(652, 900, 13, 60), Qt::black);
+    painter.end();
+    QTest::newRow("a picture across the columns and a page number in the gutter")
+        << pictureAndNumber << numbered << Gaps{{597, 665}} << Gaps{};
+
+    QTest::newRow("one column") << scanOf(textblocks::block(QRect(150, 150, 975, 1350)), portrait) << Boxes{}
+                                << Gaps{} << Gaps{};
     QImage blank(portrait, QImage::Format_RGB32);
     blank.fill(Qt::white);
-    QTest::newRow("a blank page") << blank << Gaps{} << Gaps{};
-    QTest::newRow("no image") << QImage() << Gaps{} << Gaps{};
+    QTest::newRow("a blank page") << blank << Boxes{} << Gaps{} << Gaps{};
+    QTest::newRow("no image") << QImage() << Boxes{} << Gaps{} << Gaps{};
 }
 
 void SuggestTest::fromScans()
 {
     QFETCH(QImage, image);
+    QFETCH(Boxes, words);
     const linesuggestion::Lines lines = linesuggestion::suggest({}, image, image.size());
     QFETCH(Gaps, vertical);
     QFETCH(Gaps, horizontal);
     expectIn(lines.vertical, image.width(), vertical);
     expectIn(lines.horizontal, image.height(), horizontal);
+    for (float x : lines.vertical)
+        QVERIFY(!crossesAWord(words, x, image.width(), true));
 }
 
 void SuggestTest::wordsAsTheConverterWritesThem()
