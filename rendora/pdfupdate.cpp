@@ -44,8 +44,7 @@ std::string deflated(const std::string &data)
     uLongf size = compressBound(uLong(data.size()));
     std::string out(size, '\0');
     if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.data()),
-            uLong(data.size()), Z_BEST_SPEED)
-        != Z_OK)
+                  uLong(data.size()), Z_BEST_SPEED) != Z_OK)
         return std::string();
     out.resize(size);
     return out;
@@ -71,8 +70,7 @@ std::optional<XrefTail> readXrefTail(const QString &path)
     if (keyword < 0)
         return std::nullopt;
     static const QRegularExpression offsetPattern(QStringLiteral("^startxref\\s+(\\d{1,15})\\s"));
-    const QRegularExpressionMatch offsetMatch
-        = offsetPattern.match(QString::fromLatin1(tail.mid(keyword, 40)));
+    const QRegularExpressionMatch offsetMatch = offsetPattern.match(QString::fromLatin1(tail.mid(keyword, 40)));
     if (!offsetMatch.hasMatch())
         return std::nullopt;
     XrefTail result;
