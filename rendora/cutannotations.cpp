@@ -1,22 +1,16 @@
 #include "cutannotations.h"
 
 #include "annotationplacement.h"
+#include "objectindex.h"
 #include "pdfsyntax.h"
 
 #include <algorithm>
 #include <map>
-#include <unordered_set>
 #include <utility>
 
 namespace {
 
 using Replacements = std::vector<std::pair<std::string, std::string>>;
-
-unsigned long long key(QPDFObjGen id)
-{
-    return (static_cast<unsigned long long>(static_cast<unsigned>(id.getObj())) << 32)
-        | static_cast<unsigned>(id.getGen());
-}
 
 std::string rectangleText(const PdfRect &rect)
 {
@@ -55,8 +49,10 @@ public:
         for (size_t index = 0; index < items->size(); ++index) {
             const std::string_view item = (*items)[index];
             const std::optional<QPDFObjGen> id = pdfsyntax::referenceOf(item);
-            if (id && !m_seen.insert(key(*id)).second)
+            if (id && m_seen.get(*id) >= 0)
                 continue; // listed twice, or on two pages: it is kept once
+            if (id)
+                m_seen.set(*id, 1);
             const std::string_view text = id ? resolved(item, m_objects) : item;
             const auto entries = pdfsyntax::dictionaryEntries(text);
             if (!entries)
@@ -71,9 +67,9 @@ public:
                 cutAnnotation(index, page, item, id, *entries, subtype.value_or(std::string()));
         }
         for (const auto &[index, parent] : popups) {
-            const auto placed = m_firstPlace.find(parent);
-            if (placed != m_firstPlace.end())
-                keepPopup(index, (*items)[index], placed->second);
+            const int placed = m_firstPlace.get(parent);
+            if (placed >= 0)
+                keepPopup(index, (*items)[index], placed);
         }
         // The pieces list their annotations in the source's order, which is
         // the order they are drawn and tabbed through in.
@@ -141,7 +137,7 @@ private:
             m_placed.push_back({index, placed[copy].outputPage, std::move(entry)});
         }
         if (id && !isLink) // a link has no pop-up
-            m_firstPlace.emplace(*id, placed.front().outputPage);
+            m_firstPlace.set(*id, placed.front().outputPage);
         if (id && subtype == "Widget")
             m_result.keptWidgets.insert(*id);
     }
@@ -162,9 +158,8 @@ private:
     SourceObjects &m_objects;
     CutObjects &m_cut;
     CutAnnotations m_result;
-    // Every annotation met, by key(): hashed, as there may be tens of thousands.
-    std::unordered_set<unsigned long long> m_seen;
-    std::map<QPDFObjGen, int> m_firstPlace; // annotation -> the output page of its first copy
+    ObjectIndex m_seen; // every annotation met
+    ObjectIndex m_firstPlace; // annotation -> the output page of its first copy
     std::vector<Placed> m_placed; // the current page's
 };
 

@@ -5,6 +5,7 @@
 #include "cutoutline.h"
 #include "destinationaimer.h"
 #include "nameddestinations.h"
+#include "objectindex.h"
 #include "objecttext.h"
 #include "pdfsyntax.h"
 
@@ -48,9 +49,11 @@ LinkSources linkSourcesOf(
 CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator,
     const std::vector<QPDFObjGen> &piecePages, SourceObjects &objects, CutObjects &cut)
 {
-    std::map<QPDFObjGen, int> pageIndex;
-    for (size_t i = 0; i < sources.pages.size(); ++i)
-        pageIndex.emplace(sources.pages[i], int(i));
+    ObjectIndex pageIndex;
+    for (size_t i = 0; i < sources.pages.size(); ++i) {
+        if (sources.pages[i].isIndirect() && pageIndex.get(sources.pages[i]) < 0)
+            pageIndex.set(sources.pages[i], int(i));
+    }
     std::vector<std::string> pieceReferences;
     pieceReferences.reserve(piecePages.size());
     for (const QPDFObjGen &page : piecePages)

@@ -7,17 +7,16 @@
 namespace {
 
 std::optional<Destination> destinationOf(
-    std::string_view arrayText, const std::map<QPDFObjGen, int> &pageIndex, int pageCount)
+    std::string_view arrayText, const ObjectIndex &pageIndex, int pageCount)
 {
     const auto items = pdfsyntax::arrayItems(arrayText);
     if (!items || items->size() < 2)
         return std::nullopt;
     Destination destination;
     if (const std::optional<QPDFObjGen> page = pdfsyntax::referenceOf(items->front())) {
-        const auto found = pageIndex.find(*page);
-        if (found == pageIndex.end())
+        destination.page = pageIndex.get(*page);
+        if (destination.page < 0)
             return std::nullopt;
-        destination.page = found->second;
     } else {
         // A page number where a page object belongs: wrong, but readers
         // take it as the page's index, and so do we.
@@ -41,7 +40,7 @@ std::optional<Destination> destinationOf(
 
 } // namespace
 
-DestinationAimer::DestinationAimer(const PieceLocator &locator, const std::map<QPDFObjGen, int> &pageIndex,
+DestinationAimer::DestinationAimer(const PieceLocator &locator, const ObjectIndex &pageIndex,
     const std::vector<std::string> &pieceReferences, NamedDestinations &named, SourceObjects &objects)
     : m_locator(locator)
     , m_pageIndex(pageIndex)

@@ -2,6 +2,7 @@
 
 #include "destinationaim.h"
 #include "nameddestinations.h"
+#include "objectindex.h"
 #include "sourceobjects.h"
 
 #include <map>
@@ -28,7 +29,7 @@ class DestinationAimer {
 public:
     // pageIndex: source page object -> its index; pieceReferences: "N G R"
     // of each output page. All of them must outlive the aimer.
-    DestinationAimer(const PieceLocator &locator, const std::map<QPDFObjGen, int> &pageIndex,
+    DestinationAimer(const PieceLocator &locator, const ObjectIndex &pageIndex,
         const std::vector<std::string> &pieceReferences, NamedDestinations &named, SourceObjects &objects);
 
     // The value of /Dest, or of a GoTo action's /D.
@@ -49,7 +50,7 @@ private:
     std::vector<std::pair<std::string_view, const std::string *>> used(bool keysAreStrings) const;
 
     const PieceLocator &m_locator;
-    const std::map<QPDFObjGen, int> &m_pageIndex;
+    const ObjectIndex &m_pageIndex;
     const std::vector<std::string> &m_pieceReferences;
     NamedDestinations &m_named;
     SourceObjects &m_objects;

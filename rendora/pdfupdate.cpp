@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <unistd.h>
 #include <zlib.h>
@@ -133,17 +134,18 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
 {
     // Every object of the update, by number: where it is (type 1: an offset
     // in the file, type 2: an object stream and the index in it).
-    struct Entry
-    {
+    struct Entry {
         int type = 1;
         long long where = 0;
         int generationOrIndex = 0;
     };
-    std::map<int, Entry> entries;
+    std::vector<std::pair<int, Entry>> entries;
     std::string out;
     const auto writeObject = [&](int number, int generation, const std::string &body) {
-        entries[number] = {1, start + static_cast<long long>(out.size()), generation};
-        out += std::to_string(number) + " " + std::to_string(generation) + " obj\n" + body + "\nendobj\n";
+        entries.push_back({number, {1, start + static_cast<long long>(out.size()), generation}});
+        out += std::to_string(number) + " " + std::to_string(generation) + " obj\n";
+        out += body;
+        out += "\nendobj\n";
     };
 
     std::vector<std::pair<QPDFObjGen, const std::string *>> objects;
@@ -157,6 +159,14 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
         // streams: the thousands of small dictionaries of a large cut then
         // cost a fraction of their text. None of the update's objects is a
         // stream; only those of generation 0 may be packed.
+        struct ObjectStream {
+            int number = 0;
+            size_t count = 0;
+            std::string content; // the header of numbers and offsets, then the objects
+            size_t first = 0; // where the objects start
+            std::string data; // content deflated
+        };
+        std::vector<ObjectStream> streams;
         std::vector<std::pair<QPDFObjGen, const std::string *>> packed;
         for (const auto &object : objects) {
             if (object.first.getGen() == 0)
@@ -165,33 +175,51 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
                 writeObject(object.first.getObj(), object.first.getGen(), *object.second);
         }
         for (size_t first = 0; first < packed.size(); first += kObjectsPerStream) {
-            const size_t count = std::min(kObjectsPerStream, packed.size() - first);
-            const int streamNumber = nextNumber++;
-            std::string header;
+            ObjectStream stream;
+            stream.number = nextNumber++;
+            stream.count = std::min(kObjectsPerStream, packed.size() - first);
             std::string body;
-            for (size_t i = 0; i < count; ++i) {
+            for (size_t i = 0; i < stream.count; ++i) {
                 const auto &[id, text] = packed[first + i];
-                header += std::to_string(id.getObj()) + " " + std::to_string(body.size()) + " ";
-                body += *text + "\n";
-                entries[id.getObj()] = {2, streamNumber, int(i)};
+                stream.content += std::to_string(id.getObj()) + " " + std::to_string(body.size()) + " ";
+                body += *text;
+                body += '\n';
+                entries.push_back({id.getObj(), {2, stream.number, int(i)}});
             }
-            const std::string data = deflated(header + body);
-            if (data.empty())
+            stream.first = stream.content.size();
+            stream.content += body;
+            streams.push_back(std::move(stream));
+        }
+        // The streams are deflated on two threads: on a large cut that is a
+        // tenth of the run.
+        const auto deflateStreams = [&streams](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                streams[i].data = deflated(streams[i].content);
+        };
+        std::future<void> firstHalf = std::async(std::launch::async, deflateStreams, 0, streams.size() / 2);
+        deflateStreams(streams.size() / 2, streams.size());
+        firstHalf.get();
+        for (const ObjectStream &stream : streams) {
+            if (stream.data.empty())
                 return std::string();
-            writeObject(streamNumber, 0,
-                        "<< /Type /ObjStm /N " + std::to_string(count) + " /First " + std::to_string(header.size()) +
-                            " /Filter /FlateDecode /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-                            "\nendstream");
+            writeObject(stream.number, 0,
+                "<< /Type /ObjStm /N " + std::to_string(stream.count) + " /First "
+                    + std::to_string(stream.first) + " /Filter /FlateDecode /Length "
+                    + std::to_string(stream.data.size()) + " >>\nstream\n" + stream.data + "\nendstream");
         }
     } else {
         for (const auto &[id, text] : objects)
             writeObject(id.getObj(), id.getGen(), *text);
     }
+    std::sort(entries.begin(), entries.end(),
+        [](const std::pair<int, Entry> &a, const std::pair<int, Entry> &b) { return a.first < b.first; });
 
     // The file's second identifier changes with every update; the first stays.
-    const std::string newId =
-        "<" + QCryptographicHash::hash(QByteArray::fromStdString(out), QCryptographicHash::Md5).toHex().toStdString() +
-        ">";
+    const std::string newId = "<"
+        + QCryptographicHash::hash(QByteArray::fromStdString(out), QCryptographicHash::Md5)
+              .toHex()
+              .toStdString()
+        + ">";
     const long long xrefOffset = start + static_cast<long long>(out.size());
     std::string trailer = " /Prev " + std::to_string(tail.offset) + " /Root " + m_root;
     if (!m_info.empty())
@@ -200,7 +228,7 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
 
     // Runs of consecutive numbers, each a subsection of the cross-reference section.
     std::vector<std::pair<int, int>> runs;
-    const auto addRuns = [&runs](const std::map<int, Entry> &all) {
+    const auto addRuns = [&runs](const std::vector<std::pair<int, Entry>> &all) {
         runs.clear();
         for (const auto &entry : all) {
             if (!runs.empty() && runs.back().first + runs.back().second == entry.first)
@@ -211,7 +239,7 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
     };
     if (tail.isStream) {
         const int xrefNumber = nextNumber;
-        entries[xrefNumber] = {1, xrefOffset, 0};
+        entries.push_back({xrefNumber, {1, xrefOffset, 0}}); // the largest number
         addRuns(entries);
         long long largest = 0;
         for (const auto &entry : entries)
@@ -229,19 +257,20 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
         const std::string data = deflated(table);
         if (data.empty())
             return std::string();
-        out += std::to_string(xrefNumber) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(xrefNumber + 1) +
-               " /Index [" + index + " ] /W [1 " + std::to_string(width) + " 2]" + trailer +
-               " /Filter /FlateDecode /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-               "\nendstream\nendobj\n";
+        out += std::to_string(xrefNumber) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(xrefNumber + 1)
+            + " /Index [" + index + " ] /W [1 " + std::to_string(width) + " 2]" + trailer
+            + " /Filter /FlateDecode /Length " + std::to_string(data.size()) + " >>\nstream\n" + data
+            + "\nendstream\nendobj\n";
     } else {
         addRuns(entries);
         out += "xref\n";
         char line[24];
+        auto entry = entries.begin();
         for (const auto &[first, count] : runs) {
             out += std::to_string(first) + " " + std::to_string(count) + "\n";
-            for (auto entry = entries.find(first); entry != entries.end() && entry->first < first + count; ++entry) {
+            for (int i = 0; i < count; ++i, ++entry) {
                 std::snprintf(line, sizeof line, "%010lld %05d n\r\n", entry->second.where,
-                              entry->second.generationOrIndex);
+                    entry->second.generationOrIndex);
                 out += line;
             }
         }

@@ -196,6 +196,7 @@ private slots:
     void aDeletedPageLeavesNothingBehind_data();
     void aDeletedPageLeavesNothingBehind();
     void manyLinksAcrossTheCutAreAllClipped();
+    void aLinkToAPageLeftOutLeadsToTheTopOfTheNextPiece();
 };
 
 void CropLinksTest::everyPieceKeepsItsLinksNotesAndBookmarks_data()
@@ -393,6 +394,47 @@ void CropLinksTest::manyLinksAcrossTheCutAreAllClipped()
             QVERIFY(link.getKey("/A").getKey("/URI").isString());
         }
     }
+}
+
+void CropLinksTest::aLinkToAPageLeftOutLeadsToTheTopOfTheNextPiece()
+{
+    // Page 2 is left out; the next page kept is turned a quarter, so its
+    // top-left corner as shown is a different corner of its user space.
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.pdf"), box = dir.filePath("box.txt"), out = dir.filePath("out.pdf");
+    const QStringList words = {"oak", "pine", "yew", "elm"};
+    QCOMPARE(makeQuarterPdf(in,
+                 {{QSizeF(612, 792), 0, false, false, words}, {QSizeF(612, 792), 0, false, false, words},
+                     {QSizeF(612, 792), 90, false, false, words}}),
+        QString());
+    {
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(in).constData());
+        std::vector<QPDFObjectHandle> all = pdf.getAllPages();
+        QPDFObjectHandle link = pdf.makeIndirectObject(QPDFObjectHandle::parse(&pdf,
+            "<< /Type /Annot /Subtype /Link /Rect [72 72 300 100] /Dest [" + all[1].unparse() + " /Fit] >>"));
+        all[0].replaceKey("/Annots", QPDFObjectHandle::newArray({link}));
+        const QByteArray linkedName = QFile::encodeName(dir.filePath("linked.pdf"));
+        QPDFWriter writer(pdf, linkedName.constData());
+        writer.write();
+    }
+    QVERIFY(QFile::remove(in) && QFile::rename(dir.filePath("linked.pdf"), in));
+    // Shown, page 3 is 792 wide and 612 high: its top and bottom halves.
+    const ConverterRun run = cut(in, box, out, "0 0 0 612 792 \n2 0 0 792 306 \n2 0 306 792 306 \n");
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
+
+    std::unique_ptr<Poppler::Document> viewed = Poppler::Document::load(out);
+    QVERIFY(viewed);
+    const std::vector<std::unique_ptr<Poppler::Link>> links = viewed->page(0)->links();
+    QCOMPARE(links.size(), size_t(1));
+    QCOMPARE(links[0]->linkType(), Poppler::Link::Goto);
+    const Poppler::LinkDestination destination
+        = static_cast<Poppler::LinkGoto *>(links[0].get())->destination();
+    QCOMPARE(destination.pageNumber(), 2);
+    QVERIFY(destination.isChangeLeft() && destination.isChangeTop());
+    QVERIFY2(qAbs(destination.left()) < 0.01 && qAbs(destination.top()) < 0.01,
+        qPrintable(
+            QStringLiteral("it leads to %1, %2 of the page").arg(destination.left()).arg(destination.top())));
 }
 
 QTEST_MAIN(CropLinksTest)
