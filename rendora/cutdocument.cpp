@@ -51,7 +51,7 @@ SharedParts sharedPartsOf(QPDF &pdf, SourcePage page)
 {
     SharedParts parts;
     parts.resources = sharedOnce(pdf, page.resources);
-    parts.contents = sharedOnce(pdf, page.dictionary.getKey("/Contents"));
+    parts.contents = sharedOnce(pdf, drawableContents(page.dictionary));
     parts.group = sharedOnce(pdf, page.dictionary.getKey("/Group"));
     parts.userUnit = page.dictionary.getKey("/UserUnit");
     return parts;

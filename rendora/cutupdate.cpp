@@ -139,7 +139,7 @@ private:
 
     SharedText sharedTextOf(SourcePage source)
     {
-        return {sharedTextOf(source.resources), sharedTextOf(source.dictionary.getKey("/Contents")),
+        return {sharedTextOf(source.resources), sharedTextOf(drawableContents(source.dictionary)),
                 sharedTextOf(source.dictionary.getKey("/Group")), textOfGiven(source.dictionary.getKey("/UserUnit"))};
     }
 

@@ -178,6 +178,18 @@ std::vector<SourcePage> allPages(QPDF &pdf, ProgressReporter &progress)
     return pages;
 }
 
+QPDFObjectHandle drawableContents(QPDFObjectHandle page)
+{
+    QPDFObjectHandle contents = page.getKey("/Contents");
+    return hasDrawableContents(page) ? contents : QPDFObjectHandle::newNull();
+}
+
+bool hasDrawableContents(QPDFObjectHandle page)
+{
+    QPDFObjectHandle contents = page.getKey("/Contents");
+    return contents.isIndirect() || contents.isArray() || contents.isNull();
+}
+
 PageGeometry pageGeometry(QPDFObjectHandle mediaBox, QPDFObjectHandle cropBox, QPDFObjectHandle rotate)
 {
     PageGeometry geometry;
