@@ -9,11 +9,6 @@
 
 namespace {
 
-bool isGiven(QPDFObjectHandle value)
-{
-    return value.isIndirect() || !value.isNull();
-}
-
 // The first number free for new objects. An entry beyond /Size would be
 // shadowed by a new object of the same number, so the larger one counts.
 std::optional<int> firstFreeNumber(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref)

@@ -14,11 +14,6 @@
 
 namespace {
 
-bool isGiven(QPDFObjectHandle value)
-{
-    return value.isIndirect() || !value.isNull();
-}
-
 std::string textOf(QPDFObjectHandle object);
 
 // extraEntries: further "/Key value" pairs, such as references to new objects.

@@ -15,11 +15,6 @@
 
 namespace {
 
-bool isGiven(QPDFObjectHandle value)
-{
-    return value.isIndirect() || !value.isNull();
-}
-
 QPDFObjectHandle flatPage(const SourcePage &source, QPDFObjectHandle tree)
 {
     QPDFObjectHandle page = QPDFObjectHandle(source.dictionary).shallowCopy();

@@ -82,16 +82,32 @@ inline QByteArray kids(const QList<int> &numbers)
     return list + " ]";
 }
 
+// The page objects 200, 201, ... below the node `parent`, each showing its
+// word; the page numbered `missing` (1-based) is left out of the file, so
+// that its reference leads nowhere. Returns every page's number.
+inline QList<int> addPages(QList<Object> &objects, const QStringList &words, int parent, int missing = 0)
+{
+    QList<int> pages;
+    for (int i = 0; i < words.size(); ++i) {
+        pages.append(200 + i);
+        if (i + 1 != missing)
+            objects.append({200 + i, pageBody(parent, 100 + i)});
+    }
+    return pages;
+}
+
+// A /Pages node numbered 3 over kids, claiming count pages.
+inline Object pagesNode(const QList<int> &kidNumbers, qsizetype count)
+{
+    return {3, "<< /Type /Pages /Kids " + kids(kidNumbers) + " /Count " + QByteArray::number(count) + " >>"};
+}
+
 // A plain document: one /Pages node (object 3) over pages 200, 201, ...
 inline QByteArray plain(const QStringList &words, Trailer trailer = Trailer::WithSize)
 {
     QList<Object> objects = catalogFontAndWords(3, words);
-    QList<int> pages;
-    for (int i = 0; i < words.size(); ++i) {
-        pages.append(200 + i);
-        objects.append({200 + i, pageBody(3, 100 + i)});
-    }
-    objects.append({3, "<< /Type /Pages /Kids " + kids(pages) + " /Count " + QByteArray::number(pages.size()) + " >>"});
+    const QList<int> pages = addPages(objects, words, 3);
+    objects.append(pagesNode(pages, pages.size()));
     return file(objects, trailer);
 }
 
@@ -108,11 +124,7 @@ inline QByteArray deepTree(const QStringList &words, int depth)
         objects.append({300 + level, node + " >>"});
     }
     const int bottom = 300 + depth - 1;
-    QList<int> pages;
-    for (int i = 0; i < words.size(); ++i) {
-        pages.append(200 + i);
-        objects.append({200 + i, pageBody(bottom, 100 + i)});
-    }
+    const QList<int> pages = addPages(objects, words, bottom);
     objects.append({bottom, "<< /Type /Pages /Kids " + kids(pages) + " /Count " + count + " /Parent " +
                                 QByteArray::number(bottom - 1) + " 0 R >>"});
     return file(objects);
@@ -134,13 +146,8 @@ inline QByteArray directPages(const QStringList &words)
 inline QByteArray brokenPage(const QStringList &words, int broken)
 {
     QList<Object> objects = catalogFontAndWords(3, words);
-    QList<int> pages;
-    for (int i = 0; i < words.size(); ++i) {
-        pages.append(200 + i);
-        if (i + 1 != broken)
-            objects.append({200 + i, pageBody(3, 100 + i)});
-    }
-    objects.append({3, "<< /Type /Pages /Kids " + kids(pages) + " /Count " + QByteArray::number(pages.size()) + " >>"});
+    const QList<int> pages = addPages(objects, words, 3, broken);
+    objects.append(pagesNode(pages, pages.size()));
     return file(objects);
 }
 
@@ -149,13 +156,8 @@ inline QByteArray brokenPage(const QStringList &words, int broken)
 inline QByteArray loopingTree(const QStringList &words)
 {
     QList<Object> objects = catalogFontAndWords(3, words);
-    QList<int> pages;
-    for (int i = 0; i < words.size(); ++i) {
-        pages.append(200 + i);
-        objects.append({200 + i, pageBody(3, 100 + i)});
-    }
-    objects.append({3, "<< /Type /Pages /Kids " + kids(pages + QList<int>{3}) + " /Count " +
-                           QByteArray::number(pages.size()) + " >>"});
+    const QList<int> pages = addPages(objects, words, 3);
+    objects.append(pagesNode(pages + QList<int>{3}, pages.size()));
     return file(objects);
 }
 
@@ -164,13 +166,8 @@ inline QByteArray loopingTree(const QStringList &words)
 inline QByteArray countShortByOne(const QStringList &words)
 {
     QList<Object> objects = catalogFontAndWords(3, words);
-    QList<int> pages;
-    for (int i = 0; i < words.size(); ++i) {
-        pages.append(200 + i);
-        objects.append({200 + i, pageBody(3, 100 + i)});
-    }
-    objects.append(
-        {3, "<< /Type /Pages /Kids " + kids(pages) + " /Count " + QByteArray::number(pages.size() - 1) + " >>"});
+    const QList<int> pages = addPages(objects, words, 3);
+    objects.append(pagesNode(pages, pages.size() - 1));
     return file(objects);
 }
 
