@@ -107,7 +107,7 @@ void OpenDamagedTest::documentThatCannotBeCutIsRefusedBeforeAnyWork()
     QTest::mouseClick(ui->pushButton_save, Qt::LeftButton);
     QCOMPARE(f.prompts->warnings.size(), 2);
     QCOMPARE(f.prompts->warnings.last(),
-             QStringLiteral("Cut and Save|This document can be viewed but not cut: %1").arg(reason));
+             QStringLiteral("Cut and Save|This document can be viewed but not cut: %1.").arg(reason));
     QVERIFY(f.prompts->saveDialogs.isEmpty());
     QCOMPARE(f.prompts->fileAnswers, QStringList{out}); // never asked for
     f.prompts->fileAnswers.clear();
