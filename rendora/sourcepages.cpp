@@ -17,13 +17,6 @@ namespace {
 // here rather than allowed to exhaust the stack.
 constexpr int kMaxTreeDepth = 64;
 
-// Whether a dictionary gives the value at all. A reference counts as given
-// without being read: reading it could load a whole object stream.
-bool isGiven(QPDFObjectHandle value)
-{
-    return value.isIndirect() || !value.isNull();
-}
-
 struct Inherited
 {
     QPDFObjectHandle mediaBox = QPDFObjectHandle::newNull();
@@ -248,6 +241,23 @@ std::vector<SourcePage> allPages(QPDF &pdf, ProgressReporter &progress)
         progress.tick();
     }
     return pages;
+}
+
+QPDFObjectHandle drawableContents(QPDFObjectHandle page)
+{
+    QPDFObjectHandle contents = page.getKey("/Contents");
+    return hasDrawableContents(page) ? contents : QPDFObjectHandle::newNull();
+}
+
+bool hasDrawableContents(QPDFObjectHandle page)
+{
+    QPDFObjectHandle contents = page.getKey("/Contents");
+    return contents.isIndirect() || contents.isArray() || contents.isNull();
+}
+
+bool isGiven(QPDFObjectHandle value)
+{
+    return value.isIndirect() || !value.isNull();
 }
 
 PageGeometry pageGeometry(QPDFObjectHandle mediaBox, QPDFObjectHandle cropBox, QPDFObjectHandle rotate)
