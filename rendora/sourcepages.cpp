@@ -1,6 +1,7 @@
 #include "sourcepages.h"
 
 #include "guardedrun.h"
+#include "objecttext.h"
 #include "pdfsyntax.h"
 #include "qpdfobjects.h"
 #include "sourceobjects.h"
@@ -253,11 +254,6 @@ bool hasDrawableContents(QPDFObjectHandle page)
 {
     QPDFObjectHandle contents = page.getKey("/Contents");
     return contents.isIndirect() || contents.isArray() || contents.isNull();
-}
-
-bool isGiven(QPDFObjectHandle value)
-{
-    return value.isIndirect() || !value.isNull();
 }
 
 PageGeometry pageGeometry(QPDFObjectHandle mediaBox, QPDFObjectHandle cropBox, QPDFObjectHandle rotate)

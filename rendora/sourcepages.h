@@ -45,10 +45,6 @@ std::optional<size_t> countPageTree(QPDF &pdf, SourceObjects &objects, ProgressR
 // even that walk finds no page tree.
 std::vector<SourcePage> allPages(QPDF &pdf, ProgressReporter &progress);
 
-// Whether a dictionary gives the value at all. A reference counts as given
-// without being read: reading it could load a whole object stream.
-bool isGiven(QPDFObjectHandle value);
-
 // The page's /Contents if poppler can take them: a reference, an array of
 // them, or none at all. Anything else makes poppler refuse the whole page, so
 // the output leaves it out (a null handle) and the page shows nothing, as the
