@@ -22,7 +22,8 @@ QString tr(const char *text)
     return QCoreApplication::translate("converter", text);
 }
 
-// "16", "16 and 24", "3, 5 to 7 and 9".
+// "16", "16 and 24", "3, 5 to 7, 9 and 10": three or more pages in a row
+// read as a range.
 QString pageList(const QVector<int> &pages)
 {
     QStringList runs;
@@ -30,8 +31,12 @@ QString pageList(const QVector<int> &pages)
         int last = i;
         while (last + 1 < pages.size() && pages[last + 1] == pages[last] + 1)
             ++last;
-        runs.append(last == i ? QString::number(pages[i])
-                              : tr("%1 to %2").arg(pages[i]).arg(pages[last]));
+        if (last - i >= 2) {
+            runs.append(tr("%1 to %2").arg(pages[i]).arg(pages[last]));
+        } else {
+            for (int page = i; page <= last; ++page)
+                runs.append(QString::number(pages[page]));
+        }
         i = last + 1;
     }
     if (runs.size() == 1)

@@ -57,7 +57,7 @@ SharedParts sharedPartsOf(QpdfCutObjects &cut, SourcePage page)
 {
     SharedParts parts;
     parts.resources = sharedOnce(cut, page.resources);
-    parts.contents = sharedOnce(cut, page.dictionary.getKey("/Contents"));
+    parts.contents = sharedOnce(cut, drawableContents(page.dictionary));
     parts.group = sharedOnce(cut, page.dictionary.getKey("/Group"));
     parts.userUnit = page.dictionary.getKey("/UserUnit");
     return parts;

@@ -183,7 +183,12 @@ private:
             const std::string_view value = pdfsyntax::valueOf(*entries, key);
             return value == "null" ? std::string_view() : value;
         };
-        return {resourcesTextOf(source.resources), sharedTextOf(given("Contents")), sharedTextOf(given("Group")),
+        // Contents that are neither a stream nor an array of streams draw
+        // nothing, and a reader stumbles over them: the piece gets none.
+        std::string_view contents = given("Contents");
+        if (!contents.empty() && !pdfsyntax::referenceOf(contents) && !pdfsyntax::isArray(contents))
+            contents = std::string_view();
+        return {resourcesTextOf(source.resources), sharedTextOf(contents), sharedTextOf(given("Group")),
                 std::string(given("UserUnit"))};
     }
 

@@ -6,7 +6,7 @@
 #include "pagetext.h"
 #include "pdfinput.h"
 #include "pngwriter.h"
-#include "repairedcopy.h"
+#include "rendersource.h"
 
 #include <poppler-qt6.h>
 
@@ -104,21 +104,6 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
     return false;
 }
 
-// Each thread opens the document from the same bytes in memory: poppler reads
-// a file in pieces of a few hundred bytes, one system call each, which cost
-// more than a tenth of the run.
-std::unique_ptr<Poppler::Document> openDocument(const QByteArray &contents)
-{
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(contents);
-    if (document && !document->isLocked()) {
-        document->setRenderBackend(Poppler::Document::SplashBackend);
-        // What a viewer shows: smooth text and graphics.
-        document->setRenderHint(Poppler::Document::Antialiasing);
-        document->setRenderHint(Poppler::Document::TextAntialiasing);
-    }
-    return document;
-}
-
 // The editor counts a document's pages as the page images numbered 1, 2, ...
 // without a gap. Pages after our last one, left by a longer document, would be
 // counted as ours: the chain of them is removed.
@@ -202,55 +187,23 @@ QByteArray documentXml(const std::vector<PageSize> &sizes)
     return xml;
 }
 
-// The document a run renders, with the size of every page poppler can read.
-struct RenderSource
-{
-    QByteArray contents;
-    std::unique_ptr<Poppler::Document> document;
-    std::vector<std::optional<QSizeF>> pagePoints; // nothing: the page cannot be read
-    int readableCount = 0;
-};
-
-RenderSource renderSourceFrom(QByteArray contents)
-{
-    RenderSource source;
-    source.contents = std::move(contents);
-    source.document = openDocument(source.contents);
-    if (!source.document || source.document->isLocked())
-        return source;
-    const int pageCount = std::max(0, source.document->numPages());
-    source.pagePoints.resize(size_t(pageCount));
-    for (int i = 0; i < pageCount; ++i) {
-        if (const std::unique_ptr<Poppler::Page> page = source.document->page(i)) {
-            source.pagePoints[size_t(i)] = page->pageSizeF();
-            ++source.readableCount;
-        }
-    }
-    return source;
-}
-
-bool readsEveryPage(const RenderSource &source)
-{
-    return source.document && !source.pagePoints.empty() && source.readableCount == int(source.pagePoints.size());
-}
-
 // A page without a size of its own is drawn in its neighbour's: the one
 // before it, or for leading pages the first that has one.
 std::vector<PageSize> pageSizes(const RenderSource &source)
 {
     std::optional<QSizeF> known;
-    for (const std::optional<QSizeF> &points : source.pagePoints) {
-        if (points) {
-            known = points;
+    for (const SourcePageView &page : source.pages) {
+        if (page.points) {
+            known = page.points;
             break;
         }
     }
     std::vector<PageSize> sizes;
-    for (const std::optional<QSizeF> &points : source.pagePoints) {
-        if (points)
-            known = points;
+    for (const SourcePageView &page : source.pages) {
+        if (page.points)
+            known = page.points;
         const QSizeF shown = known.value_or(QSizeF(612, 792));
-        sizes.push_back({shown, QSize(pixelsFor(shown.width()), pixelsFor(shown.height())), points.has_value()});
+        sizes.push_back({shown, QSize(pixelsFor(shown.width()), pixelsFor(shown.height())), page.readable});
     }
     return sizes;
 }
@@ -260,37 +213,6 @@ void warnBlankPages(const std::set<int> &pageNumbers)
 {
     for (const int pageNumber : pageNumbers)
         warn(QStringLiteral("page %1 cannot be read").arg(pageNumber));
-}
-
-// What a render attempt shows: the file, or after poppler stalled or crashed
-// on it, the copy qpdf writes of it without its interactive form.
-enum class RenderFrom { File, CopyWithoutForm };
-
-// The file as it is; but poppler gives up on a few structures that qpdf reads
-// (page objects written as direct objects, damage that qpdf repairs), and
-// then the copy qpdf writes of the pages the crop run cuts is shown instead
-// if poppler reads more of its pages. Nothing but an exit code when the file
-// cannot be read.
-int readRenderSource(const QString &pdfPath, RenderFrom from, RenderSource &source, ProgressReporter &progress)
-{
-    if (from == RenderFrom::CopyWithoutForm) {
-        source = renderSourceFrom(repairedCopy(pdfPath, FormFields::Dropped, progress));
-        return toInt(ExitCode::Ok);
-    }
-    QFile file(pdfPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(ExitCode::FileNotFound, QStringLiteral("cannot read %1: %2").arg(pdfPath, file.errorString()));
-    source = renderSourceFrom(file.readAll());
-    file.close();
-    if (source.document && source.document->isLocked())
-        return fail(ExitCode::Encrypted, QStringLiteral("password-protected: %1").arg(pdfPath));
-    progress.tick();
-    if (!readsEveryPage(source)) {
-        RenderSource repaired = renderSourceFrom(repairedCopy(pdfPath, FormFields::Kept, progress));
-        if (repaired.document && !repaired.document->isLocked() && repaired.readableCount > source.readableCount)
-            source = std::move(repaired);
-    }
-    return toInt(ExitCode::Ok);
 }
 
 // Everything that touches poppler; runs under the guard.
@@ -305,10 +227,10 @@ int renderDocument(const QString &pdfPath, const QString &xmlPath, RenderFrom fr
         return code;
     if (!source.document)
         return unreadableInput(pdfPath, QStringLiteral("damaged PDF that cannot be read: %1").arg(pdfPath));
-    const int pageCount = int(source.pagePoints.size());
+    const int pageCount = int(source.pages.size());
     if (pageCount == 0)
         return fail(ExitCode::Damaged, QStringLiteral("damaged PDF without pages: %1").arg(pdfPath));
-    if (source.readableCount == 0) {
+    if (source.readableCount() == 0) {
         return fail(ExitCode::Damaged,
                     QStringLiteral("damaged PDF: none of its %1 pages can be read: %2").arg(pageCount).arg(pdfPath));
     }

@@ -1,6 +1,7 @@
 #include "sourcepages.h"
 
 #include "guardedrun.h"
+#include "objecttext.h"
 #include "pdfsyntax.h"
 #include "qpdfobjects.h"
 #include "sourceobjects.h"
@@ -16,13 +17,6 @@ namespace {
 // Deeper than any producer nests its page tree; a file that does is refused
 // here rather than allowed to exhaust the stack.
 constexpr int kMaxTreeDepth = 64;
-
-// Whether a dictionary gives the value at all. A reference counts as given
-// without being read: reading it could load a whole object stream.
-bool isGiven(QPDFObjectHandle value)
-{
-    return value.isIndirect() || !value.isNull();
-}
 
 struct Inherited
 {
@@ -248,6 +242,18 @@ std::vector<SourcePage> allPages(QPDF &pdf, ProgressReporter &progress)
         progress.tick();
     }
     return pages;
+}
+
+QPDFObjectHandle drawableContents(QPDFObjectHandle page)
+{
+    QPDFObjectHandle contents = page.getKey("/Contents");
+    return hasDrawableContents(page) ? contents : QPDFObjectHandle::newNull();
+}
+
+bool hasDrawableContents(QPDFObjectHandle page)
+{
+    QPDFObjectHandle contents = page.getKey("/Contents");
+    return contents.isIndirect() || contents.isArray() || contents.isNull();
 }
 
 PageGeometry pageGeometry(QPDFObjectHandle mediaBox, QPDFObjectHandle cropBox, QPDFObjectHandle rotate)

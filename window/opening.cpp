@@ -123,7 +123,7 @@ bool VidudIdiz::refuseCutOfViewOnlyDocument()
     if (m_notCuttable.isEmpty())
         return false;
     m_prompts->warn(this, tr("Cut and Save"),
-                    tr("This document can be viewed but not cut: %1").arg(m_notCuttable));
+                    tr("This document can be viewed but not cut: %1.").arg(m_notCuttable));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "exitcodes.h"
+#include "handmadepdf.h"
 #include "pngwriter.h"
 #include "rundeflate.h"
 
@@ -137,6 +138,8 @@ private slots:
     void badInputFailsWithAReasonAndWritesNoPage_data();
     void badInputFailsWithAReasonAndWritesNoPage();
     void outputNamedAsTheInputLeavesTheInputWhole();
+    void unusualStructuresShowEveryPageTheCropRunCuts_data();
+    void unusualStructuresShowEveryPageTheCropRunCuts();
     void pngIsLosslessInEachLayout_data();
     void pngIsLosslessInEachLayout();
     void runDeflateInflatesToTheSameBytes_data();
@@ -339,6 +342,59 @@ void RendoraRenderTest::outputNamedAsTheInputLeavesTheInputWhole()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("in.pdf")});
+}
+
+void RendoraRenderTest::unusualStructuresShowEveryPageTheCropRunCuts_data()
+{
+    QTest::addColumn<QByteArray>("pdf");
+    QTest::addColumn<QStringList>("words"); // per page as shown; empty: shown blank
+    QTest::addColumn<QStringList>("remarks");
+    const QStringList three{"alpha", "beta", "gamma"};
+    QTest::newRow("deep page tree") << handmadepdf::deepTree(three, 80) << three << QStringList();
+    QTest::newRow("direct page objects") << handmadepdf::directPages(three) << three << QStringList();
+    QTest::newRow("page tree that loops") << handmadepdf::loopingTree(three) << three << QStringList();
+    QTest::newRow("no PDF header") << handmadepdf::plain(three).replace("%PDF-1.4", "%FDP-1.4") << three
+                                   << QStringList();
+    // Poppler numbers the page after a missing one in its place unless the
+    // copy qpdf writes is shown.
+    QTest::newRow("broken page among readable ones")
+        << handmadepdf::brokenPage(three, 2) << QStringList{"alpha", "", "gamma"}
+        << QStringList{"rendora: warning: page 2 cannot be read"};
+    QTest::newRow("broken first page") << handmadepdf::brokenPage(three, 1) << QStringList{"", "beta", "gamma"}
+                                       << QStringList{"rendora: warning: page 1 cannot be read"};
+    QTest::newRow("page count short by one")
+        << handmadepdf::countShortByOne(three) << QStringList{"alpha", "beta"}
+        << QStringList{"rendora: warning: the document can be viewed but not cut: it reads as 3 pages for "
+                       "cutting, not as the 2 shown"};
+}
+
+void RendoraRenderTest::unusualStructuresShowEveryPageTheCropRunCuts()
+{
+    QFETCH(QByteArray, pdf);
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, remarks);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("in.pdf"));
+    QVERIFY(handmadepdf::write(path, pdf));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+
+    const Run run = renderRun(path, out);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromLocal8Bit(run.standardError).split('\n', Qt::SkipEmptyParts), remarks);
+    QCOMPARE(QDir(out).entryList({QStringLiteral("*.png")}, QDir::Files).size(), words.size());
+    for (int n = 1; n <= words.size(); ++n) {
+        const QString stem = out + QStringLiteral("/text_pg_%1").arg(n, 4, 10, QLatin1Char('0'));
+        const QImage image(stem + QStringLiteral(".png"));
+        QCOMPARE(image.size(), QSize(1275, 1650)); // a blank page takes its neighbour's size
+        const QList<PageTextWord> found = readPageText(stem + QStringLiteral(".htm"));
+        const QString expected = words.at(n - 1);
+        QCOMPARE(found.isEmpty() ? QString() : found.first().html, expected);
+        if (expected.isEmpty())
+            QCOMPARE(inkIn(image, image.rect()), 0);
+        else
+            QVERIFY(inkIn(image, found.first().pixels.toRect()) > 50);
+    }
 }
 
 void RendoraRenderTest::pngIsLosslessInEachLayout_data()
