@@ -2,15 +2,13 @@
 #include "ui_AppDialog.h"
 
 #include "cutting/pagerange.h"
-#include "window/prompts.h"
 
+#include <QMessageBox>
 #include <QSignalBlocker>
 
 AppDialog::AppDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::AppDialog)
-    , m_dialogPrompts(std::make_unique<DialogPrompts>())
-    , m_prompts(m_dialogPrompts.get())
 {
     ui->setupUi(this);
     ui->comboBox_all->setEditable(true);
@@ -22,9 +20,14 @@ AppDialog::~AppDialog()
     delete ui;
 }
 
-void AppDialog::setPrompts(Prompts *prompts)
+void AppDialog::setWarning(Warning warning)
 {
-    m_prompts = prompts ? prompts : m_dialogPrompts.get();
+    m_warning = std::move(warning);
+}
+
+bool AppDialog::onlyPagesOfThisSize() const
+{
+    return ui->checkBox_sameSize->isChecked();
 }
 
 void AppDialog::on_radioButton_all_clicked()
@@ -46,10 +49,24 @@ void AppDialog::on_comboBox_all_currentIndexChanged(int index)
     pageSelection = index;
 }
 
-// Runs on every cursor move, so on every keystroke and every change of the
-// text. While the field is disabled the page selection is in use and its
-// prefilled example passes unscreened.
+// The cursor does not move on every change of the text (Forward-Delete, a
+// selection typed over by as many characters), so OK takes the field as it
+// stands: Apply must use the pages the user sees.
+void AppDialog::accept()
+{
+    takeRangeText();
+    QDialog::accept();
+}
+
+// Runs on every cursor move, so on most keystrokes.
 void AppDialog::on_lineEdit_pagranger_select_cursorPositionChanged(int, int)
+{
+    takeRangeText();
+}
+
+// While the field is disabled the page selection is in use and its prefilled
+// example passes unscreened.
+void AppDialog::takeRangeText()
 {
     QLineEdit *field = ui->lineEdit_pagranger_select;
     rangeText = field->text();
@@ -63,7 +80,10 @@ void AppDialog::on_lineEdit_pagranger_select_cursorPositionChanged(int, int)
     // Characters go from the end, one per warning, until only digits, commas
     // and hyphens are left.
     for (int i = 0; i < removed; ++i)
-        m_prompts->warn(this, pagerange::inputErrorTitle(), pagerange::inputErrorText());
+        if (m_warning)
+            m_warning(pagerange::inputErrorTitle(), pagerange::inputErrorText());
+        else
+            QMessageBox::warning(this, pagerange::inputErrorTitle(), pagerange::inputErrorText(), QMessageBox::Ok);
     rangeText = screened;
     // The shorter text moves the cursor again; it is screened already.
     const QSignalBlocker blocker(field);

@@ -2,9 +2,7 @@
 
 #include <QDialog>
 
-#include <memory>
-
-class Prompts;
+#include <functional>
 
 namespace Ui {
 class AppDialog;
@@ -21,9 +19,14 @@ public:
     explicit AppDialog(QWidget *parent = nullptr);
     ~AppDialog() override;
 
-    // Where the warnings about typed text go; the real message boxes until
-    // set. The dialog does not own it.
-    void setPrompts(Prompts *prompts);
+    // Shows a warning about typed text; a message box over the dialog until
+    // set otherwise.
+    using Warning = std::function<void(const QString &title, const QString &text)>;
+    void setWarning(Warning warning);
+
+    // "Only pages of this size": the pages chosen are kept only where their
+    // size is that of the page on screen.
+    bool onlyPagesOfThisSize() const;
 
     Ui::AppDialog *ui;
     QString rangeText;
@@ -32,12 +35,14 @@ public:
     int pageSelection = 0;
 
 public slots:
+    void accept() override;
     void on_radioButton_all_clicked();
     void on_radioButton_custom_clicked();
     void on_comboBox_all_currentIndexChanged(int index);
     void on_lineEdit_pagranger_select_cursorPositionChanged(int oldPos, int newPos);
 
 private:
-    std::unique_ptr<Prompts> m_dialogPrompts;
-    Prompts *m_prompts = nullptr;
+    void takeRangeText();
+
+    Warning m_warning;
 };

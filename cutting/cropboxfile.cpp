@@ -20,7 +20,7 @@ QByteArray text(const QVector<QVector<Piece>> &pagePieces)
     for (int page = 0; page < pagePieces.size(); ++page) {
         for (const Piece &piece : pagePieces[page]) {
             const QRectF &r = piece.rect;
-            if (piece.deleted != 0)
+            if (piece.deleted)
                 continue;
             if (r.x() == 0 && r.y() == 0 && r.width() == 0 && r.height() == 0)
                 continue;

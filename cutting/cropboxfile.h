@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/cutline.h"
+#include "cutting/piece.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,9 @@
 #include "cutting/pagelayouts.h"
 
 #include "cutting/pagerange.h"
+#include "cutting/pieces.h"
+
+#include <cstdlib>
 
 namespace pagelayouts {
 
@@ -11,16 +14,7 @@ QVector<float> initialFractions()
 
 QVector<Piece> initialPieces(QSize imageSize)
 {
-    return {Piece{QRectF(0, 0, imageSize.width(), imageSize.height()), 0}};
-}
-
-QVector<float> fractions(const QVector<CutLine> &lines)
-{
-    QVector<float> result;
-    result.reserve(lines.size());
-    for (const CutLine &line : lines)
-        result.append(line.fraction);
-    return result;
+    return {Piece{QRectF(0, 0, imageSize.width(), imageSize.height())}};
 }
 
 namespace {
@@ -65,6 +59,13 @@ QVector<Piece> scaled(const QVector<Piece> &pieces, QSize from, QSize to)
     if (from == to)
         return pieces;
     return mapped(pieces, ratio(to.width(), from.width()), ratio(to.height(), from.height()));
+}
+
+bool sameSize(QSize a, QSize b)
+{
+    auto points = [](int pixels) { return std::abs(pixels) * 72.0 / 150.0; };
+    return a.isValid() && b.isValid() && points(a.width() - b.width()) <= 1.0
+           && points(a.height() - b.height()) <= 1.0;
 }
 
 bool isKnownSelection(int selection)

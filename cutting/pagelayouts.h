@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/cutline.h"
+#include "cutting/piece.h"
 
 #include <QSize>
 #include <QVector>
@@ -15,8 +15,6 @@ namespace pagelayouts {
 QVector<float> initialFractions();
 QVector<Piece> initialPieces(QSize imageSize);
 
-QVector<float> fractions(const QVector<CutLine> &lines);
-
 // Pieces in display pixels at `zoom` as page-image pixels, and back.
 QVector<Piece> toImagePixels(const QVector<Piece> &pieces, float zoom);
 QVector<Piece> toDisplayPixels(const QVector<Piece> &pieces, float zoom);
@@ -26,6 +24,9 @@ QVector<Piece> toDisplayPixels(const QVector<Piece> &pieces, float zoom);
 // could not be read) gets pieces of size 0 at 0, which the crop-box file
 // leaves out.
 QVector<Piece> scaled(const QVector<Piece> &pieces, QSize from, QSize to);
+
+// Whether two page images show pages of one size, to within 1 pt each way.
+bool sameSize(QSize a, QSize b);
 
 // The page selection of the page-range dialog: 0 all pages, 1 even pages,
 // 2 odd pages. Any other index, which the dialog's editable list allows,

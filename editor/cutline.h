@@ -1,48 +1,40 @@
 #pragma once
 
 #include <QLineF>
-#include <QRectF>
 #include <QVector>
 
 // One cut line: its geometry in display pixels, for hit-testing, and its
 // fraction of the page's displayed extent, which is what outlives a zoom or a
-// page change. A fraction of exactly -1 marks a placeholder line that lies
-// outside the page and takes no part in cutting.
+// page change. A placeholder line (cutting/pieces.h) lies outside the page.
 struct CutLine
 {
     QLineF line;
     float fraction = 0;
 };
 
-constexpr float placeholderFraction = -1.0f;
-
-enum LineKind { HorizontalKind = 1, VerticalKind = 2, GridKind = 3 };
-enum UndoOp { AddOp = 1, DeleteOp = 2, MoveOp = 3 };
+// The numbers are those the lines' undo records have always used.
+enum class LineKind { None = 0, Horizontal = 1, Vertical = 2, Grid = 3 };
+enum class UndoOp { Add = 1, Delete = 2, Move = 3, Replace = 4 };
+// What a left click on the page draws.
+enum class DrawMode { None = 0, Horizontal = 1, Vertical = 2 };
 
 // One entry of the undo stack. Besides the display-pixel geometry it keeps the
 // line's fraction and the display size it was recorded at, so that an undo
 // after a zoom puts the line back at the same place on the page.
 struct UndoRecord
 {
-    int kind = 0;
-    int op = 0;
+    LineKind kind = LineKind::None;
+    UndoOp op = UndoOp::Add;
     float horizontalCount = 0;
     float verticalCount = 0;
     QLineF line;
     float fraction = 0;
     float recordedWidth = 0;
     float recordedHeight = 0;
+    // A replacement of every line (kind Grid, op Replace): the lines'
+    // fractions before it, and after it.
+    QVector<float> horizontalBefore;
+    QVector<float> verticalBefore;
+    QVector<float> horizontalAfter;
+    QVector<float> verticalAfter;
 };
-
-// One cut piece: display pixels on the canvas, page-image pixels in the
-// window's per-page store.
-struct Piece
-{
-    QRectF rect;
-    int deleted = 0;
-};
-
-inline bool operator==(const Piece &a, const Piece &b)
-{
-    return a.rect == b.rect && a.deleted == b.deleted;
-}

@@ -1,6 +1,7 @@
 #include "editor/cutlinemodel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cutlines {
 
@@ -28,7 +29,7 @@ QVector<float> gridPositions(float count, float extent)
     return positions;
 }
 
-UndoRecord lineRecord(int kind, int op, const CutLine &line, float displayWidth, float displayHeight)
+UndoRecord lineRecord(LineKind kind, UndoOp op, const CutLine &line, float displayWidth, float displayHeight)
 {
     UndoRecord record;
     record.kind = kind;
@@ -48,7 +49,7 @@ namespace {
 CutLine restoredLine(const UndoRecord &record, float displayWidth, float displayHeight)
 {
     const bool sameSize = record.recordedWidth == displayWidth && record.recordedHeight == displayHeight;
-    if (record.kind == HorizontalKind) {
+    if (record.kind == LineKind::Horizontal) {
         if (sameSize)
             return CutLine{record.line, float(record.line.y1()) / displayHeight};
         const float y = record.fraction * displayHeight;
@@ -58,6 +59,35 @@ CutLine restoredLine(const UndoRecord &record, float displayWidth, float display
         return CutLine{record.line, float(record.line.x1()) / displayWidth};
     const float x = record.fraction * displayWidth;
     return CutLine{QLineF(x, 0, x, displayHeight), record.fraction};
+}
+
+// The lines at `fractions` laid out for the display, in the way a page's
+// stored lines are loaded.
+void layOut(LineLists lists, const QVector<float> &horizontal, const QVector<float> &vertical,
+            float displayWidth, float displayHeight)
+{
+    lists.horizontal.clear();
+    lists.vertical.clear();
+    for (float f : horizontal)
+        lists.horizontal.append(horizontalLine(displayHeight * f, displayWidth, displayHeight));
+    for (float f : vertical)
+        lists.vertical.append(verticalLine(displayWidth * f, displayHeight, displayWidth));
+}
+
+// Whether two sets of fractions are the same lines, in whatever order: a drag
+// moves its line to the end of the list, and its undo puts the line back
+// through display pixels.
+bool sameLines(QVector<float> a, QVector<float> b)
+{
+    if (a.size() != b.size())
+        return false;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    for (int i = 0; i < a.size(); ++i) {
+        if (!(std::abs(a[i] - b[i]) <= 1e-4f))
+            return false;
+    }
+    return true;
 }
 
 int gridLineCount(float count)
@@ -76,18 +106,34 @@ int gridLineCount(float count)
 
 } // namespace
 
+UndoRecord replace(LineLists lists, const QVector<float> &horizontal, const QVector<float> &vertical,
+                   float displayWidth, float displayHeight)
+{
+    UndoRecord record;
+    record.kind = LineKind::Grid;
+    record.op = UndoOp::Replace;
+    record.horizontalBefore = fractions(lists.horizontal);
+    record.verticalBefore = fractions(lists.vertical);
+    layOut(lists, horizontal, vertical, displayWidth, displayHeight);
+    record.horizontalAfter = fractions(lists.horizontal);
+    record.verticalAfter = fractions(lists.vertical);
+    record.recordedWidth = displayWidth;
+    record.recordedHeight = displayHeight;
+    return record;
+}
+
 bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth,
           float displayHeight)
 {
     QVector<CutLine> *list = nullptr;
-    if (record.kind == HorizontalKind)
+    if (record.kind == LineKind::Horizontal)
         list = &lists.horizontal;
-    else if (record.kind == VerticalKind)
+    else if (record.kind == LineKind::Vertical)
         list = &lists.vertical;
 
     switch (record.op) {
-    case AddOp:
-        if (record.kind == GridKind) {
+    case UndoOp::Add:
+        if (record.kind == LineKind::Grid) {
             const int horizontal = gridLineCount(record.horizontalCount);
             const int vertical = gridLineCount(record.verticalCount);
             if (lists.horizontal.size() < horizontal || lists.vertical.size() < vertical)
@@ -101,13 +147,13 @@ bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float d
         }
         moveUndoDepth = 0;
         return true;
-    case DeleteOp:
+    case UndoOp::Delete:
         if (!list)
             return false;
         list->append(restoredLine(record, displayWidth, displayHeight));
         moveUndoDepth = 0;
         return true;
-    case MoveOp: {
+    case UndoOp::Move: {
         if (!list)
             return false;
         const int index = list->size() - 1 - moveUndoDepth;
@@ -117,6 +163,14 @@ bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float d
         moveUndoDepth = std::min(moveUndoDepth + 1, 2);
         return true;
     }
+    case UndoOp::Replace:
+        // After a page change the lists are another page's: leave them be.
+        if (!sameLines(fractions(lists.horizontal), record.horizontalAfter)
+            || !sameLines(fractions(lists.vertical), record.verticalAfter))
+            return false;
+        layOut(lists, record.horizontalBefore, record.verticalBefore, displayWidth, displayHeight);
+        moveUndoDepth = 0;
+        return true;
     default:
         return false;
     }
@@ -137,6 +191,15 @@ void relayout(LineLists lists, float displayWidth, float displayHeight)
 int validIndex(int index, int size)
 {
     return index >= 0 && index < size ? index : -1;
+}
+
+QVector<float> fractions(const QVector<CutLine> &lines)
+{
+    QVector<float> result;
+    result.reserve(lines.size());
+    for (const CutLine &line : lines)
+        result.append(line.fraction);
+    return result;
 }
 
 } // namespace cutlines

@@ -21,7 +21,7 @@ QVector<float> gridPositions(float count, float extent);
 
 // The record that undoes adding or deleting `line` of the given kind, or
 // moving it away from where it is now.
-UndoRecord lineRecord(int kind, int op, const CutLine &line, float displayWidth, float displayHeight);
+UndoRecord lineRecord(LineKind kind, UndoOp op, const CutLine &line, float displayWidth, float displayHeight);
 
 struct LineLists
 {
@@ -29,15 +29,24 @@ struct LineLists
     QVector<CutLine> &vertical;
 };
 
+// Puts lines at the given fractions in place of every line of the lists, and
+// returns the record that takes the replacement back.
+UndoRecord replace(LineLists lists, const QVector<float> &horizontal, const QVector<float> &vertical,
+                   float displayWidth, float displayHeight);
+
 // Undoes one record against the lists. Returns false, touching nothing, when
 // a list is shorter than the record expects (edits, a page change or a grid
-// undo can shorten it): the record is then dropped. moveUndoDepth counts the
+// undo can shorten it), or, for a replacement, when the lists no longer hold
+// the lines it put there: the record is then dropped. moveUndoDepth counts the
 // move records undone in a row, which reach back from the end of the list.
 bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth,
           float displayHeight);
 
 // Lays every line out again from its fraction for a new display size.
 void relayout(LineLists lists, float displayWidth, float displayHeight);
+
+// Every line's fraction, in list order, placeholders included.
+QVector<float> fractions(const QVector<CutLine> &lines);
 
 // -1 when the index no longer names an element of a list of `size` elements.
 int validIndex(int index, int size);

@@ -18,11 +18,11 @@ Hit lineAt(const QVector<CutLine> &horizontal, const QVector<CutLine> &vertical,
 {
     for (int i = 0; i < horizontal.size(); ++i) {
         if (horizontalHitRect(horizontal[i].line).contains(point))
-            return Hit{HorizontalKind, i};
+            return Hit{LineKind::Horizontal, i};
     }
     for (int i = 0; i < vertical.size(); ++i) {
         if (verticalHitRect(vertical[i].line).contains(point))
-            return Hit{VerticalKind, i};
+            return Hit{LineKind::Vertical, i};
     }
     return Hit{};
 }

@@ -18,7 +18,7 @@ QRectF verticalHitRect(const QLineF &line);
 
 struct Hit
 {
-    int kind = 0; // HorizontalKind, VerticalKind, or 0 for no line
+    LineKind kind = LineKind::None;
     int index = -1;
 };
 

@@ -17,24 +17,24 @@ labeldraw::labeldraw(QWidget *parent)
 
 void labeldraw::addVertical(float nX, float nY)
 {
-    appendLine(VerticalKind, nX, nY);
+    appendLine(LineKind::Vertical, nX, nY);
     update();
 }
 
 void labeldraw::addHorizontalLine(float nY, float nX)
 {
-    appendLine(HorizontalKind, nY, nX);
+    appendLine(LineKind::Horizontal, nY, nX);
     update();
 }
 
-void labeldraw::appendLine(int kind, float position, float length)
+void labeldraw::appendLine(LineKind kind, float position, float length)
 {
     linesShown = true;
-    const CutLine line = kind == VerticalKind ? cutlines::verticalLine(position, length, displayWidth)
+    const CutLine line = kind == LineKind::Vertical ? cutlines::verticalLine(position, length, displayWidth)
                                               : cutlines::horizontalLine(position, length, displayHeight);
     if (dragging)
         emit updatePosition(line.fraction);
-    (kind == VerticalKind ? verticalLines : horizontalLines).append(line);
+    (kind == LineKind::Vertical ? verticalLines : horizontalLines).append(line);
 }
 
 void labeldraw::addVerHor(float h, float v)
@@ -43,8 +43,8 @@ void labeldraw::addVerHor(float h, float v)
     const QVector<float> xs = cutlines::gridPositions(v, displayWidth);
 
     UndoRecord record;
-    record.kind = GridKind;
-    record.op = AddOp;
+    record.kind = LineKind::Grid;
+    record.op = UndoOp::Add;
     record.horizontalCount = h;
     record.verticalCount = v;
     undoStack.append(record);
@@ -56,23 +56,48 @@ void labeldraw::addVerHor(float h, float v)
     update();
 }
 
+void labeldraw::replaceLines(const QVector<float> &horizontal, const QVector<float> &vertical)
+{
+    undoStack.append(
+        cutlines::replace({horizontalLines, verticalLines}, horizontal, vertical, displayWidth, displayHeight));
+    linesShown = true;
+    selectedHorizontal = -1;
+    selectedVertical = -1;
+    update();
+}
+
 void labeldraw::delline()
 {
     if ((selectedVertical == -1 && selectedHorizontal == -1) || deleteMode)
         return;
 
-    if (selectedVertical != -1 && selectionKind == VerticalKind) {
+    if (selectedVertical != -1 && selectionKind == LineKind::Vertical) {
         const CutLine removed = verticalLines.takeAt(selectedVertical);
         selectedVertical = -1;
         update();
-        undoStack.append(cutlines::lineRecord(VerticalKind, DeleteOp, removed, displayWidth, displayHeight));
-    } else if (selectedHorizontal != -1 && selectionKind == HorizontalKind) {
+        undoStack.append(cutlines::lineRecord(LineKind::Vertical, UndoOp::Delete, removed, displayWidth, displayHeight));
+    } else if (selectedHorizontal != -1 && selectionKind == LineKind::Horizontal) {
         const CutLine removed = horizontalLines.takeAt(selectedHorizontal);
         selectedHorizontal = -1;
         update();
-        undoStack.append(cutlines::lineRecord(HorizontalKind, DeleteOp, removed, displayWidth, displayHeight));
+        undoStack.append(cutlines::lineRecord(LineKind::Horizontal, UndoOp::Delete, removed, displayWidth, displayHeight));
     }
     emit updateRecandLine();
+}
+
+void labeldraw::showNoPage()
+{
+    dellineAll();
+    pieces.clear();
+    deleteMode = false;
+    drawMode = DrawMode::None;
+    imageWidth = imageHeight = 0;
+    displayWidth = displayHeight = 0;
+    QPalette blank = palette();
+    blank.setBrush(QPalette::All, QPalette::Window, Qt::white);
+    setPalette(blank);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void labeldraw::dellineAll()
@@ -129,7 +154,7 @@ void labeldraw::delrec()
 void labeldraw::loadPageLayout(const QVector<float> &hf, const QVector<float> &vf, QVector<Piece> &pcs)
 {
     if (pcs.isEmpty())
-        pcs.append(Piece{QRectF(0, 0, displayWidth, displayHeight), 0});
+        pcs.append(Piece{QRectF(0, 0, displayWidth, displayHeight)});
     horizontalLines.clear();
     verticalLines.clear();
     pieces.clear();
@@ -146,8 +171,8 @@ void labeldraw::loadPageLayout(const QVector<float> &hf, const QVector<float> &v
 
 void labeldraw::rebuildCuts()
 {
-    horizontalCuts = pieces::rebuildCuts(horizontalLines);
-    verticalCuts = pieces::rebuildCuts(verticalLines);
+    horizontalCuts = pieces::rebuildCuts(cutlines::fractions(horizontalLines));
+    verticalCuts = pieces::rebuildCuts(cutlines::fractions(verticalLines));
 }
 
 void labeldraw::rebuildPieces()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cutting/pieces.h"
 #include "editor/cutline.h"
 #include "editor/piecemarkpainter.h"
 
@@ -24,11 +25,10 @@ public:
     QVector<CutLine> horizontalLines;
     int selectedVertical = -1;
     int selectedHorizontal = -1;
-    // Orientation of the line picked last: 1 horizontal, 2 vertical. Set by a
-    // press on a line and never reset to 0.
-    int selectionKind = 0;
-    // 0 none, 1 horizontal drawing, 2 vertical drawing.
-    int drawMode = 0;
+    // Orientation of the line picked last. Set by a press on a line and never
+    // reset to None.
+    LineKind selectionKind = LineKind::None;
+    DrawMode drawMode = DrawMode::None;
     float displayWidth = 0;
     float displayHeight = 0;
     float imageWidth = 0;
@@ -41,16 +41,24 @@ public:
     QVector<float> verticalCuts;
     QVector<float> horizontalCuts;
     QVector<Piece> pieces;
-    QVector<bool> pageDeleteModes;
     bool deleteMode = false;
-    // 1 row by row ("Horizontal"), 2 column by column ("Vertical").
-    int pieceOrder = 1;
+    // Row by row is the order list's "Horizontal", column by column its "Vertical".
+    pieces::Order pieceOrder = pieces::Order::RowByRow;
     // Set by every line add, cleared by the window on a page change; while
     // clear, lines are not drawn and painting emits no signal.
     bool linesShown = false;
     QLabel *verticalHint = nullptr;
     QLabel *horizontalHint = nullptr;
+    // How far the pieces reach over the cuts, in page-image pixels: a light
+    // band on each side of every line shows it.
+    float overlap = 0;
 
+    // Puts lines at the given fractions (placeholders included) in place of
+    // every line on the page, as one step that undo takes back.
+    void replaceLines(const QVector<float> &horizontal, const QVector<float> &vertical);
+
+    // A blank canvas: no page, no lines or pieces, no mode.
+    void showNoPage();
     // Replaces the page on the canvas. An empty `pcs` gets the whole-page
     // piece, in the caller's vector too.
     void loadPageLayout(const QVector<float> &hf, const QVector<float> &vf, QVector<Piece> &pcs);
@@ -88,7 +96,7 @@ private:
     void relayoutLines();
     // Appends a line without asking for a repaint, which the caller chooses:
     // the whole canvas after an add, only what moved during a drag.
-    void appendLine(int kind, float position, float length);
+    void appendLine(LineKind kind, float position, float length);
 
     void pickLineAt(const QPointF &point);
     void runLineMenu();
@@ -98,6 +106,7 @@ private:
     QRegion selectedLineBand() const;
 
     void drawLines(QPainter &painter, const QRect &dirty);
+    void drawOverlapBands(QPainter &painter);
     void drawPieceMarks(QPainter &painter, const QRect &dirty);
 
     PieceMarkPainter m_markPainter;

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <cmath>
+
 void labeldraw::mousePressEvent(QMouseEvent *event)
 {
     // The hints only say where to click; the first click makes them redundant.
@@ -36,17 +38,17 @@ void labeldraw::mousePressEvent(QMouseEvent *event)
 
     // overLine comes from the last move, not from this press: a second press
     // at the same place (a double-click) adds a second line there.
-    const bool drawing = drawMode == HorizontalKind || drawMode == VerticalKind;
+    const bool drawing = drawMode == DrawMode::Horizontal || drawMode == DrawMode::Vertical;
     if (event->button() == Qt::LeftButton && drawing && !overLine) {
         selectedHorizontal = -1;
         selectedVertical = -1;
-        if (drawMode == HorizontalKind) {
+        if (drawMode == DrawMode::Horizontal) {
             addHorizontalLine(point.y(), displayWidth);
-            undoStack.append(cutlines::lineRecord(HorizontalKind, AddOp, horizontalLines.last(), displayWidth,
+            undoStack.append(cutlines::lineRecord(LineKind::Horizontal, UndoOp::Add, horizontalLines.last(), displayWidth,
                                                   displayHeight));
         } else {
             addVertical(point.x(), displayHeight);
-            undoStack.append(cutlines::lineRecord(VerticalKind, AddOp, verticalLines.last(), displayWidth,
+            undoStack.append(cutlines::lineRecord(LineKind::Vertical, UndoOp::Add, verticalLines.last(), displayWidth,
                                                   displayHeight));
         }
         update();
@@ -64,18 +66,18 @@ void labeldraw::pickLineAt(const QPointF &point)
     const hittest::Hit hit = hittest::lineAt(horizontalLines, verticalLines, point);
     selectedHorizontal = -1;
     selectedVertical = -1;
-    if (hit.kind == 0) {
+    if (hit.kind == LineKind::None) {
         update();
         return;
     }
     selectionKind = hit.kind;
-    if (hit.kind == HorizontalKind)
+    if (hit.kind == LineKind::Horizontal)
         selectedHorizontal = hit.index;
     else
         selectedVertical = hit.index;
     buttonDown = true;
     update();
-    const QVector<CutLine> &lines = hit.kind == HorizontalKind ? horizontalLines : verticalLines;
+    const QVector<CutLine> &lines = hit.kind == LineKind::Horizontal ? horizontalLines : verticalLines;
     emit updatePosition(lines[hit.index].fraction);
 }
 
@@ -95,9 +97,9 @@ void labeldraw::mouseMoveEvent(QMouseEvent *event)
     // The hover test comes first, also during a drag, so the dragged line
     // stays put while the pointer is within reach of any line, its own too.
     const hittest::Hit hit = hittest::lineAt(horizontalLines, verticalLines, point);
-    overLine = hit.kind != 0;
+    overLine = hit.kind != LineKind::None;
     if (overLine) {
-        setCursor(hit.kind == HorizontalKind ? Qt::SplitVCursor : Qt::SplitHCursor);
+        setCursor(hit.kind == LineKind::Horizontal ? Qt::SplitVCursor : Qt::SplitHCursor);
         return;
     }
     setCursor(Qt::ArrowCursor);
@@ -110,7 +112,7 @@ void labeldraw::dragSelectedLineTo(const QPointF &point)
     const bool vertical = selectedVertical != -1;
     if (!vertical && selectedHorizontal == -1)
         return;
-    const int kind = vertical ? VerticalKind : HorizontalKind;
+    const LineKind kind = vertical ? LineKind::Vertical : LineKind::Horizontal;
     QVector<CutLine> &lines = vertical ? verticalLines : horizontalLines;
     int &selected = vertical ? selectedVertical : selectedHorizontal;
     (vertical ? selectedHorizontal : selectedVertical) = -1;
@@ -121,7 +123,7 @@ void labeldraw::dragSelectedLineTo(const QPointF &point)
 
     // One record for the whole drag, holding the line where the drag found it.
     if (!dragging)
-        undoStack.append(cutlines::lineRecord(kind, MoveOp, lines[selected], displayWidth, displayHeight));
+        undoStack.append(cutlines::lineRecord(kind, UndoOp::Move, lines[selected], displayWidth, displayHeight));
     // The moved line goes to the end of its list, where a move undo looks.
     lines.removeAt(selected);
     appendLine(kind, vertical ? point.x() : point.y(), vertical ? displayHeight : displayWidth);
@@ -154,18 +156,28 @@ QVector<Piece> labeldraw::piecesForCurrentLines() const
 {
     // In delete mode the pieces keep their flags by position, as painting will.
     QVector<Piece> result = deleteMode ? pieces : QVector<Piece>();
-    pieces::rebuildPieces(result, pieces::rebuildCuts(verticalLines), pieces::rebuildCuts(horizontalLines),
+    pieces::rebuildPieces(result, pieces::rebuildCuts(cutlines::fractions(verticalLines)), pieces::rebuildCuts(cutlines::fractions(horizontalLines)),
                           displayWidth, displayHeight, pieceOrder, deleteMode);
     return result;
 }
 
 QRegion labeldraw::selectedLineBand() const
 {
-    if (selectedVertical >= 0 && selectedVertical < verticalLines.size())
-        return piecemarks::lineBand(VerticalKind, verticalLines[selectedVertical].fraction, displayWidth,
-                                    displayHeight);
-    if (selectedHorizontal >= 0 && selectedHorizontal < horizontalLines.size())
-        return piecemarks::lineBand(HorizontalKind, horizontalLines[selectedHorizontal].fraction,
-                                    displayWidth, displayHeight);
+    // The overlap band on either side of the line moves with it.
+    auto reach = [this](float display, float image) {
+        return overlap > 0 && image > 0 ? int(std::ceil(double(overlap) * display / image)) : 0;
+    };
+    if (selectedVertical >= 0 && selectedVertical < verticalLines.size()) {
+        const int band = reach(displayWidth, imageWidth);
+        return piecemarks::lineBand(LineKind::Vertical, verticalLines[selectedVertical].fraction, displayWidth,
+                                    displayHeight)
+            .adjusted(-band, 0, band, 0);
+    }
+    if (selectedHorizontal >= 0 && selectedHorizontal < horizontalLines.size()) {
+        const int band = reach(displayHeight, imageHeight);
+        return piecemarks::lineBand(LineKind::Horizontal, horizontalLines[selectedHorizontal].fraction,
+                                    displayWidth, displayHeight)
+            .adjusted(0, -band, 0, band);
+    }
     return QRegion();
 }

@@ -22,6 +22,7 @@ void labeldraw::paintEvent(QPaintEvent *event)
 
     QPainter painter(this);
     if (linesShown) {
+        drawOverlapBands(painter);
         drawLines(painter, event->rect());
         // The window sets the piece order from its order box in answer, so
         // the pieces below are cut in the order chosen at this moment.
@@ -43,7 +44,7 @@ void labeldraw::drawLines(QPainter &painter, const QRect &dirty)
         const double y = double(displayHeight) * horizontalLines[i].fraction;
         if (y < dirty.top() - 1 || y > dirty.bottom() + 1)
             continue;
-        const bool selected = i == selectedHorizontal && (dragging || selectionKind == HorizontalKind);
+        const bool selected = i == selectedHorizontal && (dragging || selectionKind == LineKind::Horizontal);
         painter.setPen(selected ? selectedPen : normalPen);
         painter.drawLine(QLineF(0, y, displayWidth, y));
     }
@@ -51,9 +52,32 @@ void labeldraw::drawLines(QPainter &painter, const QRect &dirty)
         const double x = double(displayWidth) * verticalLines[i].fraction;
         if (x < dirty.left() - 1 || x > dirty.right() + 1)
             continue;
-        const bool selected = i == selectedVertical && (dragging || selectionKind == VerticalKind);
+        const bool selected = i == selectedVertical && (dragging || selectionKind == LineKind::Vertical);
         painter.setPen(selected ? selectedPen : normalPen);
         painter.drawLine(QLineF(x, 0, x, displayHeight));
+    }
+}
+
+void labeldraw::drawOverlapBands(QPainter &painter)
+{
+    if (!(overlap > 0) || imageWidth <= 0 || imageHeight <= 0)
+        return;
+    const QColor band(255, 0, 0, 40);
+    const double across = double(overlap) * displayWidth / imageWidth;
+    const double down = double(overlap) * displayHeight / imageHeight;
+    const QRectF page(0, 0, displayWidth, displayHeight);
+    // Lines on the page edge or off it cut nothing, so nothing overlaps there.
+    for (const CutLine &line : std::as_const(horizontalLines)) {
+        if (line.fraction > 0 && line.fraction < 1) {
+            const double y = double(displayHeight) * line.fraction;
+            painter.fillRect(QRectF(0, y - down, displayWidth, 2 * down).intersected(page), band);
+        }
+    }
+    for (const CutLine &line : std::as_const(verticalLines)) {
+        if (line.fraction > 0 && line.fraction < 1) {
+            const double x = double(displayWidth) * line.fraction;
+            painter.fillRect(QRectF(x - across, 0, 2 * across, displayHeight).intersected(page), band);
+        }
     }
 }
 
@@ -65,7 +89,7 @@ void labeldraw::drawPieceMarks(QPainter &painter, const QRect &dirty)
     // In list order, so that where marks overlap the later piece's is on top.
     for (int i = 0; i < pieces.size(); ++i) {
         const QRectF rect = pieces[i].rect;
-        if (pieces[i].deleted == 1) {
+        if (pieces[i].deleted) {
             const QRectF mark = piecemarks::deletedMark(rect);
             if (reach.intersects(rect.normalized()) || reach.intersects(mark))
                 m_markPainter.drawDeleted(painter, rect, mark);

@@ -28,7 +28,7 @@ QRect covering(const QRectF &rect)
 QRegion areaOf(const Piece &piece, int number)
 {
     QRegion area;
-    if (piece.deleted == 1) {
+    if (piece.deleted) {
         area += covering(piece.rect);
         area += covering(deletedMark(piece.rect));
     } else if (number > 0)
@@ -48,11 +48,11 @@ QRectF deletedMark(const QRectF &piece)
     return centredSquare(piece, markSize);
 }
 
-QRect lineBand(int kind, float fraction, float displayWidth, float displayHeight)
+QRect lineBand(LineKind kind, float fraction, float displayWidth, float displayHeight)
 {
     // A line far off the page (dragged outside) has nothing on the canvas.
     const double limit = 1 << 24;
-    if (kind == HorizontalKind) {
+    if (kind == LineKind::Horizontal) {
         const double y = std::clamp(double(displayHeight) * fraction, -limit, limit);
         return QRect(0, int(std::floor(y)) - 1, int(std::ceil(displayWidth)) + 1, 3);
     }

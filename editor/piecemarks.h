@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cutting/piece.h"
 #include "editor/cutline.h"
 
 #include <QRect>
@@ -18,7 +19,7 @@ QRectF deletedMark(const QRectF &piece);
 
 // The pixels a line drawn at `fraction` of the display covers, with a pixel
 // to spare on either side.
-QRect lineBand(int kind, float fraction, float displayWidth, float displayHeight);
+QRect lineBand(LineKind kind, float fraction, float displayWidth, float displayHeight);
 
 // What has to be painted again when the canvas's pieces change from `before`
 // to `after`: the disk of every piece whose place or number changed, and the

@@ -1,5 +1,8 @@
 #include "cutcatalog.h"
 
+#include "cutlinks.h"
+#include "objecttext.h"
+
 #include <set>
 #include <string>
 
@@ -24,4 +27,16 @@ void keepDocumentWideEntries(QPDFObjectHandle catalog)
     } else {
         catalog.removeKey("/Names");
     }
+}
+
+std::string carriedCatalogEntries(QPDFObjectHandle catalog, const CutLinks &links)
+{
+    if (links.nameTree.empty())
+        return links.catalogEntries;
+    std::string names = " /Names << /Dests " + links.nameTree;
+    QPDFObjectHandle kept = catalog.getKey("/Names");
+    if (kept.isDictionary() && isGiven(kept.getKey("/EmbeddedFiles")))
+        names += " /EmbeddedFiles " + objectText(kept.getKey("/EmbeddedFiles"));
+    catalog.removeKey("/Names");
+    return links.catalogEntries + names + " >>";
 }

@@ -1,12 +1,17 @@
 #include "cutdocument.h"
 
 #include "cutcatalog.h"
+#include "cutcopy.h"
+#include "cutlinks.h"
 #include "cutplan.h"
+#include "cutsource.h"
 #include "cutupdate.h"
 #include "exitcodes.h"
 #include "guardedrun.h"
 #include "outputcheck.h"
 #include "pdfinput.h"
+#include "piecelocator.h"
+#include "qpdfobjects.h"
 
 #include <QFile>
 
@@ -15,6 +20,7 @@
 #include <qpdf/QPDFSystemError.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -40,27 +46,27 @@ struct SharedParts
     QPDFObjectHandle userUnit;
 };
 
-QPDFObjectHandle sharedOnce(QPDF &pdf, QPDFObjectHandle object)
+QPDFObjectHandle sharedOnce(QpdfCutObjects &cut, QPDFObjectHandle object)
 {
     if (object.isNull() || object.isIndirect() || object.isScalar())
         return object;
-    return pdf.makeIndirectObject(object);
+    return cut.add(object);
 }
 
-SharedParts sharedPartsOf(QPDF &pdf, SourcePage page)
+SharedParts sharedPartsOf(QpdfCutObjects &cut, SourcePage page)
 {
     SharedParts parts;
-    parts.resources = sharedOnce(pdf, page.resources);
-    parts.contents = sharedOnce(pdf, drawableContents(page.dictionary));
-    parts.group = sharedOnce(pdf, page.dictionary.getKey("/Group"));
+    parts.resources = sharedOnce(cut, page.resources);
+    parts.contents = sharedOnce(cut, drawableContents(page.dictionary));
+    parts.group = sharedOnce(cut, page.dictionary.getKey("/Group"));
     parts.userUnit = page.dictionary.getKey("/UserUnit");
     return parts;
 }
 
 // A new page that draws the source page's content through a window. Only what
-// describes the drawing is taken over: annotations, thread beads, thumbnails
-// and structure references all point into the source page, which is not part
-// of the output.
+// describes the drawing is taken over: thread beads, thumbnails and structure
+// references all point into the source page, which is not part of the
+// output. The annotations follow through cutLinks().
 QPDFObjectHandle piecePage(SharedParts &parts, const CutPiece &piece, QPDFObjectHandle parent)
 {
     QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
@@ -88,7 +94,8 @@ int openFailure(const QPDFExc &e, const QString &pdfPath)
                                         .arg(pdfPath, QString::fromStdString(e.getMessageDetail())));
 }
 
-int writeTo(QPDF &pdf, int outHandle, const QString &pdfPath, const QString &outPath, ProgressReporter &progress)
+int writeTo(QPDF &cut, QPDF &source, int outHandle, const QString &pdfPath, const QString &outPath,
+            ProgressReporter &progress)
 {
     // qpdf writes through stdio; its own descriptor lets us close it and see
     // the last write fail (a full disk) before we report success.
@@ -98,8 +105,11 @@ int writeTo(QPDF &pdf, int outHandle, const QString &pdfPath, const QString &out
     try {
         // The writer keeps the name's pointer, not a copy, until it is done.
         const QByteArray outName = QFile::encodeName(outPath);
-        QPDFWriter writer(pdf);
+        QPDFWriter writer(cut);
         writer.setOutputFile(outName.constData(), file, false);
+        writer.setMinimumPDFVersion(source.getPDFVersion(), source.getExtensionLevel());
+        if (source.isEncrypted())
+            writer.copyEncryptionParameters(source);
         // Object streams keep the thousands of small page dictionaries of a
         // large cut from costing more than the content they show.
         writer.setObjectStreamMode(qpdf_o_generate);
@@ -120,36 +130,84 @@ int writeTo(QPDF &pdf, int outHandle, const QString &pdfPath, const QString &out
     return toInt(ExitCode::Ok);
 }
 
+// Builds the cut inside the opened document: new pages for the pieces, with
+// the links carried over, a page tree of them, and the catalog's
+// document-wide entries. Returns the pieces' pages.
+std::vector<QPDFObjectHandle> buildCut(QPDF &pdf, QpdfCutObjects &objects, CutSource &source, const CutPlan &plan,
+                                       ProgressReporter &progress)
+{
+    QPDFObjectHandle tree = objects.add(QPDFObjectHandle::newDictionary());
+    QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+    std::unordered_map<int, SharedParts> shared;
+    std::vector<QPDFObjectHandle> pieces;
+    std::vector<QPDFObjGen> piecePages;
+    for (const CutPiece &piece : plan.pieces) {
+        auto found = shared.find(piece.page);
+        if (found == shared.end())
+            found = shared.emplace(piece.page, sharedPartsOf(objects, source.pages[size_t(piece.page)])).first;
+        pieces.push_back(objects.add(piecePage(found->second, piece, tree)));
+        kids.appendItem(pieces.back());
+        piecePages.push_back(pieces.back().getObjGen());
+        progress.tick();
+    }
+
+    QPDFObjectHandle root = pdf.getRoot();
+    const PieceLocator locator(plan.pieces, int(source.pages.size()));
+    const CutLinks links = cutLinks(linkSourcesOf(source.pages, *source.objects, root), locator, piecePages, *source.objects, objects);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (!links.annots[i].empty())
+            pieces[i].replaceKey("/Annots", parsedValue(pdf, links.annots[i]));
+    }
+    progress.tick();
+
+    tree.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+    tree.replaceKey("/Kids", kids);
+    tree.replaceKey("/Count", QPDFObjectHandle::newInteger(kids.getArrayNItems()));
+    keepDocumentWideEntries(root);
+    const std::string carried = carriedCatalogEntries(root, links);
+    for (const auto &[key, value] : parsedValue(pdf, "<<" + carried + " >>").getDictAsMap())
+        root.replaceKey(key, value);
+    root.replaceKey("/Pages", tree);
+    // The pieces are the document's pages now; whatever still points at a
+    // source page (an action chained behind a link, a reply to a note that
+    // was cut away) finds nothing there, so no page the user threw away,
+    // nor its content, comes along into the cut.
+    for (const SourcePage &page : source.pages) {
+        if (page.id.isIndirect())
+            pdf.replaceObject(page.id, QPDFObjectHandle::newNull());
+    }
+    pdf.updateAllPagesCache();
+    return pieces;
+}
+
+size_t keptPageCount(const CutPlan &plan, size_t pageCount)
+{
+    std::vector<bool> kept(pageCount, false);
+    for (const CutPiece &piece : plan.pieces)
+        kept[size_t(piece.page)] = true;
+    return size_t(std::count(kept.begin(), kept.end(), true));
+}
+
 // The whole document written anew: qpdf's own reading of the source, with
-// whatever repairs it needed, and a page tree of the pieces.
-int rewriteCut(QPDF &pdf, const CutPlan &plan, const std::vector<SourcePage> &pages, int outHandle,
+// whatever repairs it needed. qpdf's writer reads every object of the
+// document it writes: copied into a new document, the cut takes only what its
+// pages use, but holds that twice, which is worth it when most of the
+// document is left out.
+int rewriteCut(QPDF &pdf, CutSource &source, const CutPlan &plan, size_t keptPages, int outHandle,
                const QString &pdfPath, const QString &outPath, ProgressReporter &progress)
 {
+    QPDF cut;
+    cut.setSuppressWarnings(true);
+    const bool copy = 2 * keptPages <= source.pages.size();
     try {
-        QPDFObjectHandle tree = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        QPDFObjectHandle kids = QPDFObjectHandle::newArray();
-        std::unordered_map<int, SharedParts> shared;
-        for (const CutPiece &piece : plan.pieces) {
-            auto found = shared.find(piece.page);
-            if (found == shared.end())
-                found = shared.emplace(piece.page, sharedPartsOf(pdf, pages[size_t(piece.page)])).first;
-            kids.appendItem(pdf.makeIndirectObject(piecePage(found->second, piece, tree)));
-            progress.tick();
-        }
-
-        // The whole new page tree at once: removing thousands of pages one by
-        // one from the old tree costs time quadratic in the page count.
-        tree.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
-        tree.replaceKey("/Kids", kids);
-        tree.replaceKey("/Count", QPDFObjectHandle::newInteger(kids.getArrayNItems()));
-        QPDFObjectHandle root = pdf.getRoot();
-        keepDocumentWideEntries(root);
-        root.replaceKey("/Pages", tree);
-        pdf.updateAllPagesCache();
+        QpdfCutObjects objects(pdf);
+        const std::vector<QPDFObjectHandle> pieces = buildCut(pdf, objects, source, plan, progress);
+        if (copy)
+            copyCut(pdf, objects, pieces, cut);
     } catch (const QPDFExc &e) {
         return openFailure(e, pdfPath);
     }
-    return writeTo(pdf, outHandle, pdfPath, outPath, progress);
+    return writeTo(copy ? cut : pdf, pdf, outHandle, pdfPath, outPath, progress);
 }
 
 // Starts the output file over, for a second way of writing it.
@@ -182,19 +240,20 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
     if (const int code = reportPlan(plan))
         return code;
     const int pieceCount = int(plan.pieces.size());
+    const size_t keptPages = keptPageCount(plan, source.pages.size());
 
     // Appending keeps the source's bytes as they are, but only a file that
-    // every reader reads alike can take it; and what was appended must read
-    // back, or the document is written anew.
-    if (source.update && !pdf.anyWarnings()) {
-        const std::optional<int> code =
-            writeCutAsUpdate(pdf, plan, source.pages, *source.update, pdfPath, outHandle, outPath, progress);
+    // every reader reads alike can take it, and it keeps every page in the
+    // file: a page the user threw away would only be hidden. What was
+    // appended must read back, or the document is written anew.
+    if (source.update && !pdf.anyWarnings() && keptPages == source.pages.size()) {
+        const std::optional<int> code = writeCutAsUpdate(pdf, source, plan, pdfPath, outHandle, outPath, progress);
         if (code && *code != toInt(ExitCode::Ok))
             return *code;
         if (code) {
             // The source read without a warning, so one now means the update
             // is at fault.
-            const WrittenPdfCheck check = checkWrittenPdf(outHandle, pieceCount);
+            const WrittenPdfCheck check = checkWrittenPdf(outHandle, pieceCount, progress);
             if (check.problem.isEmpty() && !check.warned)
                 return toInt(ExitCode::Ok);
         }
@@ -203,11 +262,11 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
         progress.tick();
     }
 
-    if (const int code = rewriteCut(pdf, plan, source.pages, outHandle, pdfPath, outPath, progress))
+    if (const int code = rewriteCut(pdf, source, plan, keptPages, outHandle, pdfPath, outPath, progress))
         return code;
     // A warning may only repeat an oddity of the source (qpdf keeps a
     // misspelt name as it found it); what counts is that the file opens.
-    const QString problem = checkWrittenPdf(outHandle, pieceCount).problem;
+    const QString problem = checkWrittenPdf(outHandle, pieceCount, progress).problem;
     if (!problem.isEmpty())
         return fail(ExitCode::Failed, QStringLiteral("the cut PDF does not read back: %1").arg(problem));
     return toInt(ExitCode::Ok);

@@ -1,5 +1,9 @@
 #include "cutsource.h"
 
+#include "fileobjects.h"
+#include "objecttext.h"
+#include "qpdfobjects.h"
+
 #include <qpdf/QPDF.hh>
 
 #include <QFile>
@@ -55,14 +59,15 @@ CutSource readCutSource(QPDF &pdf, const QString &pdfPath, ProgressReporter &pro
     if (const std::optional<XrefTail> tail = updatableTail(pdf, pdfPath)) {
         const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
         if (const std::optional<int> firstNumber = firstFreeNumber(pdf, xref)) {
-            std::optional<std::vector<SourcePage>> pages = readPageTree(pdf, xref, progress);
+            auto objects = std::make_unique<FileObjects>(pdf, xref, pdfPath);
+            std::optional<std::vector<SourcePage>> pages = readPageTree(pdf, *objects, progress);
             // Whatever qpdf had to put right while reading the pages means
             // the file is not what its cross-reference sections say.
             if (pages && !pages->empty() && !pdf.anyWarnings())
-                return {std::move(*pages), UpdatePoint{*tail, *firstNumber}};
+                return {std::move(*pages), UpdatePoint{*tail, *firstNumber}, std::move(objects)};
         }
     }
-    return {allPages(pdf, progress), std::nullopt};
+    return {allPages(pdf, progress), std::nullopt, std::make_unique<QpdfSourceObjects>(pdf)};
 }
 
 PageGeometry geometryOf(const SourcePage &page)

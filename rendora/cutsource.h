@@ -1,10 +1,12 @@
 #pragma once
 
 #include "pdfupdate.h"
+#include "sourceobjects.h"
 #include "sourcepages.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,10 @@ struct CutSource
     // encrypted and its page tree is plainly well formed: then the cut can be
     // appended to the file's own bytes.
     std::optional<UpdatePoint> update;
+    // The source's objects as text: read straight from the file where it can
+    // take an update (the annotations of a large manual then never become
+    // qpdf objects), otherwise as qpdf reads them, with its repairs.
+    std::unique_ptr<SourceObjects> objects;
 };
 
 // Opens the PDF with qpdf as both runs do: repairs kept quiet (a repaired file

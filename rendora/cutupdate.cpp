@@ -1,53 +1,30 @@
 #include "cutupdate.h"
 
 #include "cutcatalog.h"
+#include "cutlinks.h"
 #include "cutplan.h"
+#include "cutsource.h"
 #include "exitcodes.h"
 #include "guardedrun.h"
+#include "objecttext.h"
+#include "pdfsyntax.h"
 #include "pdfupdate.h"
+#include "piecelocator.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
 namespace {
 
-std::string textOf(QPDFObjectHandle object);
-
-// extraEntries: further "/Key value" pairs, such as references to new objects.
-std::string dictionaryText(QPDFObjectHandle dictionary, const std::string &extraEntries = std::string())
-{
-    std::string text = "<<";
-    for (const auto &[key, value] : dictionary.getDictAsMap())
-        text += " " + QPDFObjectHandle::newName(key).unparse() + " " + textOf(value);
-    return text + extraEntries + " >>";
-}
-
-// An object's text as the update writes it. References stay "N G R" and are
-// never followed, so nothing they point at is loaded (unparse() itself would
-// read every referenced value of a direct dictionary to skip the null ones).
-std::string textOf(QPDFObjectHandle object)
-{
-    if (object.isIndirect())
-        return object.unparse();
-    if (object.isDictionary())
-        return dictionaryText(object);
-    if (object.isArray()) {
-        std::string text = "[";
-        for (const QPDFObjectHandle &item : object.getArrayAsVector())
-            text += " " + textOf(item);
-        return text + " ]";
-    }
-    return object.unparse();
-}
-
 std::string rectangleText(const PdfRect &rect)
 {
     std::string text = "[";
     for (const double value : {rect.left, rect.bottom, rect.right, rect.top})
-        text += " " + QPDFObjectHandle::newReal(value, 4).unparse();
+        text += " " + pdfsyntax::numberText(value);
     return text + " ]";
 }
 
@@ -60,17 +37,43 @@ struct SharedText
     std::string userUnit;
 };
 
-class UpdateBuilder
+// The update's objects. The numbers of the pieces' pages are taken first, so
+// that links anywhere in the document can point at any piece.
+class UpdateBuilder : public CutObjects
 {
 public:
-    explicit UpdateBuilder(int firstNumber)
+    UpdateBuilder(int firstNumber, size_t pieceCount, SourceObjects &objects)
         : m_update(firstNumber)
+        , m_firstNumber(firstNumber)
         , m_pagesNumber(m_update.reserve())
         , m_catalogNumber(m_update.reserve())
+        , m_objects(objects)
     {
+        m_piecePages.reserve(pieceCount);
+        for (size_t i = 0; i < pieceCount; ++i)
+            m_piecePages.emplace_back(m_update.reserve(), 0);
     }
 
-    void addPiece(const SourcePage &source, const CutPiece &piece)
+    const std::vector<QPDFObjGen> &piecePages() const
+    {
+        return m_piecePages;
+    }
+
+    QPDFObjGen reserve() override
+    {
+        return QPDFObjGen(m_update.reserve(), 0);
+    }
+
+    void define(QPDFObjGen id, std::string text) override
+    {
+        if (id.getObj() >= m_firstNumber)
+            m_update.define(id.getObj(), std::move(text));
+        else
+            m_update.redefine(id, std::move(text));
+    }
+
+    // Defines the next piece's page; annots: its /Annots value, empty for none.
+    void addPiece(const SourcePage &source, const CutPiece &piece, const std::string &annots)
     {
         auto found = m_shared.find(piece.page);
         if (found == m_shared.end())
@@ -87,26 +90,36 @@ public:
             page += " /Group " + shared.group;
         if (!shared.userUnit.empty())
             page += " /UserUnit " + shared.userUnit;
-        const int number = m_update.reserve();
-        m_update.define(number, page + " >>");
-        m_kids += " " + PdfUpdate::reference(number);
+        // An array of its own: a reader that walks the page tree (the check
+        // that the cut reads back, among others) then meets one reference
+        // per page, not every annotation of the document.
+        if (!annots.empty()) {
+            const int number = m_update.reserve();
+            m_update.define(number, annots);
+            page += " /Annots " + PdfUpdate::reference(number);
+        }
+        const QPDFObjGen id = m_piecePages[m_pieceCount];
+        m_update.define(id.getObj(), page + " >>");
+        m_kids += " " + PdfUpdate::reference(id.getObj());
         ++m_pieceCount;
     }
 
     // The new page tree, all pieces in one node: readers handle flat trees of
     // thousands of kids well, and it is built at once.
-    PdfUpdate finish(QPDF &pdf)
+    PdfUpdate finish(QPDF &pdf, const CutLinks &links)
     {
         m_update.define(m_pagesNumber, "<< /Type /Pages /Kids [" + m_kids + " ] /Count " +
                                            std::to_string(m_pieceCount) + " >>");
         QPDFObjectHandle catalog = pdf.getRoot().shallowCopy();
         keepDocumentWideEntries(catalog);
         catalog.replaceKey("/Type", QPDFObjectHandle::newName("/Catalog"));
-        m_update.define(m_catalogNumber, dictionaryText(catalog, " /Pages " + PdfUpdate::reference(m_pagesNumber)));
+        const std::string carried = carriedCatalogEntries(catalog, links);
+        m_update.define(m_catalogNumber,
+                        dictionaryText(catalog, " /Pages " + PdfUpdate::reference(m_pagesNumber) + carried));
         m_update.setRoot(PdfUpdate::reference(m_catalogNumber));
         QPDFObjectHandle trailer = pdf.getTrailer();
         if (isGiven(trailer.getKey("/Info")))
-            m_update.setInfo(textOf(trailer.getKey("/Info")));
+            m_update.setInfo(objectText(trailer.getKey("/Info")));
         QPDFObjectHandle id = trailer.getKey("/ID");
         if (id.isArray() && id.getArrayNItems() == 2 && id.getArrayItem(0).isString())
             m_update.setOriginalId(id.getArrayItem(0).unparse());
@@ -118,10 +131,15 @@ private:
     // becomes one new object, shared by every page that has the same value.
     std::string sharedTextOf(QPDFObjectHandle value)
     {
-        if (!isGiven(value))
+        return isGiven(value) ? sharedTextOf(objectText(value)) : std::string();
+    }
+
+    std::string sharedTextOf(std::string_view value)
+    {
+        if (value.empty())
             return std::string();
-        std::string text = textOf(value);
-        if (value.isIndirect() || !(value.isDictionary() || value.isArray()))
+        std::string text(value);
+        if (!pdfsyntax::isDictionary(value) && !pdfsyntax::isArray(value))
             return text;
         auto found = m_directObjects.find(text);
         if (found == m_directObjects.end()) {
@@ -132,40 +150,78 @@ private:
         return PdfUpdate::reference(found->second);
     }
 
-    SharedText sharedTextOf(SourcePage source)
+    // Readers that walk the page tree read each page's resources (poppler,
+    // to pass them down the tree). The source keeps them in its object
+    // streams among everything else, so reading them would mean inflating and
+    // parsing most of the source; a copy among the pieces costs little.
+    std::string resourcesTextOf(QPDFObjectHandle value)
     {
-        return {sharedTextOf(source.resources), sharedTextOf(drawableContents(source.dictionary)),
-                sharedTextOf(source.dictionary.getKey("/Group")), textOfGiven(source.dictionary.getKey("/UserUnit"))};
+        if (!value.isIndirect())
+            return sharedTextOf(value);
+        const QPDFObjGen id = value.getObjGen();
+        auto found = m_copiedResources.find(id);
+        if (found == m_copiedResources.end()) {
+            const std::optional<std::string_view> text = m_objects.text(id);
+            if (!text || !pdfsyntax::isDictionary(*text))
+                return objectText(value);
+            const int number = m_update.reserve();
+            m_update.define(number, std::string(*text));
+            found = m_copiedResources.emplace(id, number).first;
+        }
+        return PdfUpdate::reference(found->second);
     }
 
-    static std::string textOfGiven(QPDFObjectHandle value)
+    // The page's own entries are read as text, like its page tree: qpdf would
+    // parse the page's whole object stream.
+    SharedText sharedTextOf(const SourcePage &source)
     {
-        return isGiven(value) ? textOf(value) : std::string();
+        const std::optional<std::string_view> text = m_objects.text(source.id);
+        const auto entries = text ? pdfsyntax::dictionaryEntries(*text) : std::nullopt;
+        if (!entries)
+            return {resourcesTextOf(source.resources), {}, {}, {}};
+        const auto given = [&entries](const char *key) {
+            const std::string_view value = pdfsyntax::valueOf(*entries, key);
+            return value == "null" ? std::string_view() : value;
+        };
+        // Contents that poppler refuses would make it refuse the piece too (see
+        // drawableContents): the piece shows nothing, as the page was shown.
+        std::string_view contents = given("Contents");
+        if (!pdfsyntax::referenceOf(contents) && !pdfsyntax::isArray(contents))
+            contents = std::string_view();
+        return {resourcesTextOf(source.resources), sharedTextOf(contents), sharedTextOf(given("Group")),
+                std::string(given("UserUnit"))};
     }
 
     PdfUpdate m_update;
+    int m_firstNumber;
     int m_pagesNumber;
     int m_catalogNumber;
+    std::vector<QPDFObjGen> m_piecePages;
     std::string m_kids;
-    int m_pieceCount = 0;
+    size_t m_pieceCount = 0;
     std::unordered_map<int, SharedText> m_shared;
     std::map<std::string, int> m_directObjects;
+    std::map<QPDFObjGen, int> m_copiedResources;
+    SourceObjects &m_objects;
 };
 
 } // namespace
 
-std::optional<int> writeCutAsUpdate(QPDF &pdf, const CutPlan &plan, const std::vector<SourcePage> &pages,
-                                    const UpdatePoint &at, const QString &pdfPath, int outHandle,
-                                    const QString &outPath, ProgressReporter &progress)
+std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutPlan &plan, const QString &pdfPath,
+                                    int outHandle, const QString &outPath, ProgressReporter &progress)
 {
     std::optional<PdfUpdate> update;
     try {
-        UpdateBuilder builder(at.firstNumber);
-        for (const CutPiece &piece : plan.pieces) {
-            builder.addPiece(pages[size_t(piece.page)], piece);
+        UpdateBuilder builder(source.update->firstNumber, plan.pieces.size(), *source.objects);
+        const PieceLocator locator(plan.pieces, int(source.pages.size()));
+        const CutLinks links = cutLinks(linkSourcesOf(source.pages, *source.objects, pdf.getRoot()), locator, builder.piecePages(),
+                                        *source.objects, builder);
+        progress.tick();
+        for (size_t i = 0; i < plan.pieces.size(); ++i) {
+            builder.addPiece(source.pages[size_t(plan.pieces[i].page)], plan.pieces[i], links.annots[i]);
             progress.tick();
         }
-        update = builder.finish(pdf);
+        update = builder.finish(pdf, links);
         // Whatever qpdf had to put right while reading what the pieces share
         // means the file is not what its cross-reference sections say.
         if (pdf.anyWarnings())
@@ -174,7 +230,7 @@ std::optional<int> writeCutAsUpdate(QPDF &pdf, const CutPlan &plan, const std::v
         return std::nullopt; // the full rewrite reads the file its own way, with repairs
     }
 
-    const QString error = update->write(pdfPath, outHandle, at.tail);
+    const QString error = update->write(pdfPath, outHandle, source.update->tail);
     if (!error.isEmpty())
         return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1: %2").arg(outPath, error));
     return toInt(ExitCode::Ok);

@@ -1,5 +1,8 @@
 #include "outputcheck.h"
 
+#include "fileobjects.h"
+#include "sourcepages.h"
+
 #include <poppler-qt6.h>
 
 #include <qpdf/QPDF.hh>
@@ -8,12 +11,28 @@
 #include <QFile>
 
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <unistd.h>
 
 namespace {
 
-QString qpdfProblem(int handle, int pageCount, bool *warned)
+// The number of pages qpdf's reading of the file leads to. The page tree is
+// read as text where the file allows it: qpdf's own page list parses every
+// page of a cut of thousands of pages, and the lists of annotations with
+// them, which costs more than cutting did.
+size_t pageCountOf(QPDF &pdf, int handle, ProgressReporter &progress)
+{
+    if (!pdf.isEncrypted() && !pdf.anyWarnings()) {
+        FileObjects objects(pdf, pdf.getXRefTable(), QStringLiteral("/proc/self/fd/%1").arg(handle));
+        const std::optional<size_t> pages = countPageTree(pdf, objects, progress);
+        if (pages && !pdf.anyWarnings())
+            return *pages;
+    }
+    return pdf.getAllPages().size();
+}
+
+QString qpdfProblem(int handle, int pageCount, bool *warned, ProgressReporter &progress)
 {
     std::FILE *file = ::fdopen(::dup(handle), "rb");
     if (!file)
@@ -22,7 +41,7 @@ QString qpdfProblem(int handle, int pageCount, bool *warned)
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         pdf.processFile("the cut PDF", file, true);
-        const size_t pages = pdf.getAllPages().size();
+        const size_t pages = pageCountOf(pdf, handle, progress);
         *warned = pdf.anyWarnings();
         if (pages != size_t(pageCount))
             return QStringLiteral("qpdf finds %1 pages in it instead of %2").arg(pages).arg(pageCount);
@@ -32,10 +51,9 @@ QString qpdfProblem(int handle, int pageCount, bool *warned)
     return QString();
 }
 
-QString popplerProblem(int handle, int pageCount)
+QString popplerProblem(QFile &file, int pageCount)
 {
-    QFile file;
-    if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !file.seek(0))
+    if (!file.seek(0))
         return QStringLiteral("it cannot be opened again");
     Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
@@ -52,11 +70,28 @@ QString popplerProblem(int handle, int pageCount)
 
 } // namespace
 
-WrittenPdfCheck checkWrittenPdf(int handle, int pageCount)
+WrittenPdfCheck checkWrittenPdf(int handle, int pageCount, ProgressReporter &progress)
 {
     WrittenPdfCheck check;
-    check.problem = qpdfProblem(handle, pageCount, &check.warned);
-    if (check.problem.isEmpty())
-        check.problem = popplerProblem(handle, pageCount);
+    // The two readers read at once where the file can be opened a second time
+    // with an offset of its own (a duplicated descriptor shares it): a large
+    // cut takes each of them a good part of a second.
+    QFile again(QStringLiteral("/proc/self/fd/%1").arg(handle));
+    if (again.open(QIODevice::ReadOnly)) {
+        std::future<QString> poppler = std::async(
+            std::launch::async, [&again, pageCount] { return popplerProblem(again, pageCount); });
+        check.problem = qpdfProblem(handle, pageCount, &check.warned, progress);
+        const QString popplerFound = poppler.get();
+        if (check.problem.isEmpty())
+            check.problem = popplerFound;
+        return check;
+    }
+    check.problem = qpdfProblem(handle, pageCount, &check.warned, progress);
+    if (check.problem.isEmpty()) {
+        QFile file;
+        check.problem = file.open(handle, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+            ? popplerProblem(file, pageCount)
+            : QStringLiteral("it cannot be opened again");
+    }
     return check;
 }

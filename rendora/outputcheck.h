@@ -2,9 +2,10 @@
 
 #include <QString>
 
+class ProgressReporter;
+
 // What reading a PDF the crop run has just written back found.
-struct WrittenPdfCheck
-{
+struct WrittenPdfCheck {
     // Empty when qpdf and poppler both open the file and count the pages
     // expected; otherwise what is wrong with it.
     QString problem;
@@ -15,4 +16,4 @@ struct WrittenPdfCheck
 
 // Reads the file back as the two kinds of reader the user may open it with.
 // handle is the open file (its offset is left anywhere).
-WrittenPdfCheck checkWrittenPdf(int handle, int pageCount);
+WrittenPdfCheck checkWrittenPdf(int handle, int pageCount, ProgressReporter &progress);

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -13,6 +15,10 @@ namespace {
 // A reader looks for the last "startxref" near the end of the file; what
 // follows %%EOF is rarely more than a line break.
 constexpr qint64 kTailBytes = 2048;
+
+// As many objects as qpdf puts into one object stream: a reader that wants
+// one of them inflates no more than a few kilobytes.
+constexpr size_t kObjectsPerStream = 100;
 
 // The bytes a cross-reference stream needs for the largest offset it holds.
 int offsetWidth(long long largestOffset)
@@ -29,12 +35,15 @@ void appendBigEndian(std::string &out, long long value, int width)
         out.push_back(char((value >> shift) & 0xff));
 }
 
+// The fastest level: on a large cut the update's dictionaries compress to a
+// sixth of their text at it, and the default level costs three times the time
+// for a tenth less.
 std::string deflated(const std::string &data)
 {
     uLongf size = compressBound(uLong(data.size()));
     std::string out(size, '\0');
     if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.data()),
-                  uLong(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+                  uLong(data.size()), Z_BEST_SPEED) != Z_OK)
         return std::string();
     out.resize(size);
     return out;
@@ -115,51 +124,128 @@ void PdfUpdate::setOriginalId(std::string firstId)
     m_originalId = std::move(firstId);
 }
 
+void PdfUpdate::redefine(QPDFObjGen id, std::string body)
+{
+    m_redefined[id] = std::move(body);
+}
+
 std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) const
 {
+    // Every object of the update, by number: where it is (type 1: an offset
+    // in the file, type 2: an object stream and the index in it).
+    struct Entry
+    {
+        int type = 1;
+        long long where = 0;
+        int generationOrIndex = 0;
+    };
+    std::map<int, Entry> entries;
     std::string out;
-    std::vector<long long> offsets;
-    offsets.reserve(m_bodies.size() + 1);
-    for (size_t i = 0; i < m_bodies.size(); ++i) {
-        offsets.push_back(start + static_cast<long long>(out.size()));
-        out += std::to_string(m_firstNumber + i) + " 0 obj\n" + m_bodies[i] + "\nendobj\n";
+    const auto writeObject = [&](int number, int generation, const std::string &body) {
+        entries[number] = {1, start + static_cast<long long>(out.size()), generation};
+        out += std::to_string(number) + " " + std::to_string(generation) + " obj\n" + body + "\nendobj\n";
+    };
+
+    std::vector<std::pair<QPDFObjGen, const std::string *>> objects;
+    for (const auto &[id, body] : m_redefined)
+        objects.emplace_back(id, &body);
+    for (size_t i = 0; i < m_bodies.size(); ++i)
+        objects.emplace_back(QPDFObjGen(m_firstNumber + int(i), 0), &m_bodies[i]);
+    int nextNumber = m_firstNumber + int(m_bodies.size());
+    if (tail.isStream) {
+        // A file read through a cross-reference stream can take object
+        // streams: the thousands of small dictionaries of a large cut then
+        // cost a fraction of their text. None of the update's objects is a
+        // stream; only those of generation 0 may be packed.
+        std::vector<std::pair<QPDFObjGen, const std::string *>> packed;
+        for (const auto &object : objects) {
+            if (object.first.getGen() == 0)
+                packed.push_back(object);
+            else
+                writeObject(object.first.getObj(), object.first.getGen(), *object.second);
+        }
+        for (size_t first = 0; first < packed.size(); first += kObjectsPerStream) {
+            const size_t count = std::min(kObjectsPerStream, packed.size() - first);
+            const int streamNumber = nextNumber++;
+            std::string header;
+            std::string body;
+            for (size_t i = 0; i < count; ++i) {
+                const auto &[id, text] = packed[first + i];
+                header += std::to_string(id.getObj()) + " " + std::to_string(body.size()) + " ";
+                body += *text + "\n";
+                entries[id.getObj()] = {2, streamNumber, int(i)};
+            }
+            const std::string data = deflated(header + body);
+            if (data.empty())
+                return std::string();
+            writeObject(streamNumber, 0,
+                        "<< /Type /ObjStm /N " + std::to_string(count) + " /First " + std::to_string(header.size()) +
+                            " /Filter /FlateDecode /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+                            "\nendstream");
+        }
+    } else {
+        for (const auto &[id, text] : objects)
+            writeObject(id.getObj(), id.getGen(), *text);
     }
+
     // The file's second identifier changes with every update; the first stays.
     const std::string newId =
         "<" + QCryptographicHash::hash(QByteArray::fromStdString(out), QCryptographicHash::Md5).toHex().toStdString() +
         ">";
     const long long xrefOffset = start + static_cast<long long>(out.size());
-    const int xrefNumber = m_firstNumber + int(m_bodies.size()); // used by a stream only
-    std::string entries = " /Prev " + std::to_string(tail.offset) + " /Root " + m_root;
+    std::string trailer = " /Prev " + std::to_string(tail.offset) + " /Root " + m_root;
     if (!m_info.empty())
-        entries += " /Info " + m_info;
-    entries += " /ID [" + (m_originalId.empty() ? newId : m_originalId) + " " + newId + "]";
+        trailer += " /Info " + m_info;
+    trailer += " /ID [" + (m_originalId.empty() ? newId : m_originalId) + " " + newId + "]";
 
-    if (tail.isStream) {
-        // Each entry: type 1 (in use), the offset, generation 0.
-        offsets.push_back(xrefOffset);
-        const int width = offsetWidth(xrefOffset);
-        std::string table;
-        for (const long long offset : offsets) {
-            table.push_back('\1');
-            appendBigEndian(table, offset, width);
-            appendBigEndian(table, 0, 2);
+    // Runs of consecutive numbers, each a subsection of the cross-reference section.
+    std::vector<std::pair<int, int>> runs;
+    const auto addRuns = [&runs](const std::map<int, Entry> &all) {
+        runs.clear();
+        for (const auto &entry : all) {
+            if (!runs.empty() && runs.back().first + runs.back().second == entry.first)
+                ++runs.back().second;
+            else
+                runs.emplace_back(entry.first, 1);
         }
+    };
+    if (tail.isStream) {
+        const int xrefNumber = nextNumber;
+        entries[xrefNumber] = {1, xrefOffset, 0};
+        addRuns(entries);
+        long long largest = 0;
+        for (const auto &entry : entries)
+            largest = std::max(largest, entry.second.where);
+        const int width = offsetWidth(largest);
+        std::string table;
+        std::string index;
+        for (const auto &entry : entries) {
+            table.push_back(char(entry.second.type));
+            appendBigEndian(table, entry.second.where, width);
+            appendBigEndian(table, entry.second.generationOrIndex, 2);
+        }
+        for (const auto &[first, count] : runs)
+            index += " " + std::to_string(first) + " " + std::to_string(count);
         const std::string data = deflated(table);
         if (data.empty())
             return std::string();
-        out += std::to_string(xrefNumber) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(xrefNumber + 1) + " /Index [" +
-               std::to_string(m_firstNumber) + " " + std::to_string(offsets.size()) + "] /W [1 " +
-               std::to_string(width) + " 2]" + entries + " /Filter /FlateDecode /Length " +
-               std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream\nendobj\n";
+        out += std::to_string(xrefNumber) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(xrefNumber + 1) +
+               " /Index [" + index + " ] /W [1 " + std::to_string(width) + " 2]" + trailer +
+               " /Filter /FlateDecode /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+               "\nendstream\nendobj\n";
     } else {
-        out += "xref\n" + std::to_string(m_firstNumber) + " " + std::to_string(offsets.size()) + "\n";
-        char entry[24];
-        for (const long long offset : offsets) {
-            std::snprintf(entry, sizeof entry, "%010lld 00000 n\r\n", offset);
-            out += entry;
+        addRuns(entries);
+        out += "xref\n";
+        char line[24];
+        for (const auto &[first, count] : runs) {
+            out += std::to_string(first) + " " + std::to_string(count) + "\n";
+            for (auto entry = entries.find(first); entry != entries.end() && entry->first < first + count; ++entry) {
+                std::snprintf(line, sizeof line, "%010lld %05d n\r\n", entry->second.where,
+                              entry->second.generationOrIndex);
+                out += line;
+            }
         }
-        out += "trailer\n<< /Size " + std::to_string(xrefNumber) + entries + " >>\n";
+        out += "trailer\n<< /Size " + std::to_string(nextNumber) + trailer + " >>\n";
     }
     out += "startxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
     return out;

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <qpdf/QPDFObjGen.hh>
+
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +34,9 @@ public:
 
     int reserve();
     void define(int number, std::string body);
+    // Gives an object of the input a new value, which readers take instead
+    // of the one written before.
+    void redefine(QPDFObjGen id, std::string body);
     // "N 0 R" for a reserved object.
     static std::string reference(int number);
 
@@ -41,7 +47,8 @@ public:
 
     // Copies the input file to out and appends the objects, a cross-reference
     // section of the given kind whose /Prev is the input's own, and the
-    // trailer. An empty string on success, otherwise why writing failed.
+    // trailer. No body may be a stream: after a cross-reference stream the
+    // objects of generation 0 are packed into object streams. An empty string on success, otherwise why writing failed.
     QString write(const QString &inputPath, int outHandle, const XrefTail &tail) const;
 
 private:
@@ -49,6 +56,7 @@ private:
 
     int m_firstNumber;
     std::vector<std::string> m_bodies;
+    std::map<QPDFObjGen, std::string> m_redefined;
     std::string m_root;
     std::string m_info;
     std::string m_originalId;

@@ -3,6 +3,7 @@
 #include "cutsource.h"
 #include "exitcodes.h"
 #include "guardedrun.h"
+#include "objecttext.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>

@@ -1,7 +1,10 @@
 #include "sourcepages.h"
 
-#include "compressedobjects.h"
 #include "guardedrun.h"
+#include "objecttext.h"
+#include "pdfsyntax.h"
+#include "qpdfobjects.h"
+#include "sourceobjects.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -23,6 +26,29 @@ struct Inherited
     QPDFObjectHandle resources = QPDFObjectHandle::newNull();
 };
 
+// The same, as written (empty where not given).
+struct TextInherited
+{
+    std::string_view mediaBox;
+    std::string_view cropBox;
+    std::string_view rotate;
+    std::string_view resources;
+};
+
+TextInherited inheritedBelow(const std::vector<pdfsyntax::Entry> &node, TextInherited inherited)
+{
+    const std::pair<const char *, std::string_view *> keys[] = {{"MediaBox", &inherited.mediaBox},
+                                                                {"CropBox", &inherited.cropBox},
+                                                                {"Rotate", &inherited.rotate},
+                                                                {"Resources", &inherited.resources}};
+    for (const auto &[key, value] : keys) {
+        const std::string_view own = pdfsyntax::valueOf(node, key);
+        if (!own.empty() && own != "null")
+            *value = own;
+    }
+    return inherited;
+}
+
 Inherited inheritedBelow(QPDFObjectHandle node, Inherited inherited)
 {
     const std::pair<const char *, QPDFObjectHandle *> keys[] = {{"/MediaBox", &inherited.mediaBox},
@@ -37,38 +63,53 @@ Inherited inheritedBelow(QPDFObjectHandle node, Inherited inherited)
     return inherited;
 }
 
+// The tree read as text: a large manual's page objects share their object
+// streams with its annotations, and qpdf parses a page dictionary with its
+// list of tens of references to them at several times the cost.
 class PageTreeReader
 {
 public:
-    PageTreeReader(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref, ProgressReporter &progress)
-        : m_objects(pdf, xref)
+    // withHandles: whether the pages get their qpdf handles, or are only counted.
+    PageTreeReader(QPDF &pdf, SourceObjects &objects, ProgressReporter &progress, bool withHandles)
+        : m_pdf(pdf)
+        , m_objects(objects)
         , m_progress(progress)
+        , m_withHandles(withHandles)
     {
     }
 
-    bool read(QPDFObjectHandle reference, const Inherited &inherited, int depth)
+    bool read(std::string_view reference, const TextInherited &inherited, int depth)
     {
-        if (!reference.isIndirect() || !m_visited.insert(reference.getObjGen()).second)
+        const std::optional<QPDFObjGen> id = pdfsyntax::referenceOf(reference);
+        if (!id || !m_visited.insert(*id).second)
             return false;
-        QPDFObjectHandle node = m_objects.read(reference);
-        if (!node.isDictionary())
+        const std::optional<std::string_view> text = m_objects.text(*id);
+        const auto node = text ? pdfsyntax::dictionaryEntries(*text) : std::nullopt;
+        if (!node)
             return false;
-        const Inherited here = inheritedBelow(node, inherited);
-        QPDFObjectHandle kids = node.getKey("/Kids");
-        if (node.getKey("/Type").isNameAndEquals("/Page") && !isGiven(kids)) {
-            m_pages.push_back({node, here.mediaBox, here.cropBox, here.rotate, here.resources});
+        const TextInherited here = inheritedBelow(*node, inherited);
+        const std::string_view type = pdfsyntax::valueOf(*node, "Type");
+        const std::string_view kids = pdfsyntax::valueOf(*node, "Kids");
+        if (pdfsyntax::isName(type, "Page") && kids.empty()) {
+            // The page object itself is left for qpdf to read when it is used.
+            if (m_withHandles)
+                m_pages.push_back({*id, m_pdf.getObject(*id), handleOf(here.mediaBox), handleOf(here.cropBox),
+                                   handleOf(here.rotate), handleOf(here.resources)});
+            else
+                m_pages.push_back({*id, {}, {}, {}, {}, {}});
             m_progress.tick();
             return true;
         }
-        if (!node.getKey("/Type").isNameAndEquals("/Pages") || !kids.isArray() || depth >= kMaxTreeDepth)
+        const auto items = pdfsyntax::arrayItems(kids);
+        if (!pdfsyntax::isName(type, "Pages") || !items || depth >= kMaxTreeDepth)
             return false;
         const size_t pagesBefore = m_pages.size();
-        for (const QPDFObjectHandle &kid : kids.getArrayAsVector()) {
+        for (const std::string_view kid : *items) {
             if (!read(kid, here, depth + 1))
                 return false;
         }
-        QPDFObjectHandle count = node.getKey("/Count");
-        return count.isInteger() && count.getIntValue() == static_cast<long long>(m_pages.size() - pagesBefore);
+        const std::optional<double> count = pdfsyntax::numberOf(pdfsyntax::valueOf(*node, "Count"));
+        return count && *count == double(m_pages.size() - pagesBefore);
     }
 
     std::vector<SourcePage> takePages()
@@ -77,11 +118,27 @@ public:
     }
 
 private:
-    CompressedObjectReader m_objects;
+    QPDFObjectHandle handleOf(std::string_view text)
+    {
+        if (text.empty())
+            return QPDFObjectHandle::newNull();
+        if (const std::optional<QPDFObjGen> id = pdfsyntax::referenceOf(text))
+            return m_pdf.getObject(*id);
+        return parsedValue(m_pdf, text);
+    }
+
+    QPDF &m_pdf;
+    SourceObjects &m_objects;
     ProgressReporter &m_progress;
+    bool m_withHandles;
     std::set<QPDFObjGen> m_visited;
     std::vector<SourcePage> m_pages;
 };
+
+QPDFObjGen idOf(QPDFObjectHandle page)
+{
+    return page.isIndirect() ? page.getObjGen() : QPDFObjGen();
+}
 
 // A page attribute the page may take from its ancestors, found by /Parent.
 QPDFObjectHandle inheritedAttribute(QPDFObjectHandle node, const std::string &key)
@@ -99,7 +156,7 @@ QPDFObjectHandle inheritedAttribute(QPDFObjectHandle node, const std::string &ke
 
 SourcePage sourcePageOf(QPDFObjectHandle page)
 {
-    return {page, inheritedAttribute(page, "/MediaBox"), inheritedAttribute(page, "/CropBox"),
+    return {idOf(page), page, inheritedAttribute(page, "/MediaBox"), inheritedAttribute(page, "/CropBox"),
             inheritedAttribute(page, "/Rotate"), inheritedAttribute(page, "/Resources")};
 }
 
@@ -122,7 +179,7 @@ std::vector<SourcePage> pagesPassingOverLoops(QPDF &pdf, ProgressReporter &progr
         const bool markedPage = node.getKey("/Type").isNameAndEquals("/Page");
         if (markedPage || !kids.isArray()) {
             if (markedPage || !node.getKey("/Type").isNameAndEquals("/Pages"))
-                pages.push_back({node, here.mediaBox, here.cropBox, here.rotate, here.resources});
+                pages.push_back({idOf(node), node, here.mediaBox, here.cropBox, here.rotate, here.resources});
             progress.tick();
             continue;
         }
@@ -145,13 +202,29 @@ std::optional<PdfRect> rectangleOf(QPDFObjectHandle box)
 
 } // namespace
 
-std::optional<std::vector<SourcePage>> readPageTree(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref,
-                                                    ProgressReporter &progress)
+namespace {
+
+std::optional<std::vector<SourcePage>> readTree(QPDF &pdf, SourceObjects &objects, ProgressReporter &progress,
+                                                bool withHandles)
 {
-    PageTreeReader reader(pdf, xref, progress);
-    if (!reader.read(pdf.getRoot().getKey("/Pages"), Inherited(), 0))
+    PageTreeReader reader(pdf, objects, progress, withHandles);
+    QPDFObjectHandle pages = pdf.getRoot().getKey("/Pages");
+    if (!pages.isIndirect() || !reader.read(pages.unparse(), TextInherited(), 0))
         return std::nullopt;
     return reader.takePages();
+}
+
+} // namespace
+
+std::optional<std::vector<SourcePage>> readPageTree(QPDF &pdf, SourceObjects &objects, ProgressReporter &progress)
+{
+    return readTree(pdf, objects, progress, true);
+}
+
+std::optional<size_t> countPageTree(QPDF &pdf, SourceObjects &objects, ProgressReporter &progress)
+{
+    const std::optional<std::vector<SourcePage>> pages = readTree(pdf, objects, progress, false);
+    return pages ? std::optional<size_t>(pages->size()) : std::nullopt;
 }
 
 std::vector<SourcePage> allPages(QPDF &pdf, ProgressReporter &progress)
@@ -181,11 +254,6 @@ bool hasDrawableContents(QPDFObjectHandle page)
 {
     QPDFObjectHandle contents = page.getKey("/Contents");
     return contents.isIndirect() || contents.isArray() || contents.isNull();
-}
-
-bool isGiven(QPDFObjectHandle value)
-{
-    return value.isIndirect() || !value.isNull();
 }
 
 PageGeometry pageGeometry(QPDFObjectHandle mediaBox, QPDFObjectHandle cropBox, QPDFObjectHandle rotate)

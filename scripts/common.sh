@@ -19,9 +19,12 @@ ensure_deps() {
     fi
 }
 
+# TESSERA_CMAKE_ARGS adds options to the configuration (CI: warnings as
+# errors, the sanitizer build).
 build() {
-    if [ ! -f "$build_dir/build.ninja" ]; then
-        cmake -G Ninja -S "$top" -B "$build_dir" "$@"
+    if [ ! -f "$build_dir/build.ninja" ] || [ -n "${TESSERA_CMAKE_ARGS:-}" ]; then
+        # shellcheck disable=SC2086
+        cmake -G Ninja -S "$top" -B "$build_dir" ${TESSERA_CMAKE_ARGS:-}
     fi
     cmake --build "$build_dir"
 }

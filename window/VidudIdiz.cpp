@@ -89,12 +89,14 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     QPalette canvasPalette = canvas->palette();
     canvasPalette.setBrush(QPalette::All, QPalette::Window, Qt::white);
     canvas->setPalette(canvasPalette);
+    setUpOverlapBox();
 
     setMouseTracking(true);
     ui->centralwidget->setMouseTracking(true);
 
     connect(ui->pushButton_openfile, &QPushButton::clicked, this, &VidudIdiz::on_action_Open_triggered);
     connect(ui->pushButton_save, &QPushButton::clicked, this, &VidudIdiz::on_action_Save_triggered);
+    connect(ui->pushButton_suggest, &QPushButton::clicked, this, &VidudIdiz::on_actionSuggest_Cut_Lines_triggered);
     connect(ui->action_About, &QAction::triggered, this, &VidudIdiz::showAboutDialog);
     connect(ui->pushButton_about, &QPushButton::clicked, this, &VidudIdiz::showAboutDialog);
     connect(ui->actionAddHorizontal_Line, &QAction::triggered, this, &VidudIdiz::on_pushButton_drawline_clicked);
@@ -106,6 +108,10 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     m_busyLabel->hide();
 
     m_converter = new ConverterProcess(this);
+    // The range dialog's warnings go where the window's do.
+    m_rangeDialog->setWarning([this](const QString &title, const QString &text) {
+        m_prompts->warn(m_rangeDialog.get(), title, text);
+    });
 }
 
 VidudIdiz::~VidudIdiz()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cutting/cutplan.h"
 #include "editor/cutline.h"
 #include "window/prompts.h"
 
@@ -45,10 +46,8 @@ public:
     Ui::VidudIdiz *ui;
     labeldraw *canvas = nullptr;
 
-    // The document's per-page layouts, one element per page.
-    QVector<QVector<float>> pageVerticalFractions;
-    QVector<QVector<float>> pageHorizontalFractions;
-    QVector<QVector<Piece>> pagePieces;
+    // Every page's layout of the open document.
+    CutPlan cutPlan;
 
     QString outputPath;
 
@@ -81,8 +80,16 @@ public slots:
     void UpdateoutputIcon();
     void Updatepositionout(float fx);
     void updateMainButtonout(bool bol);
-    // A new piece order shows at once, not at the next repaint.
+    // A new piece order shows at once, not at the next repaint. It is the
+    // order of the page on screen and of every page without one of its own.
     void on_comboBox_order_currentIndexChanged(int index);
+    // Lines placed in the page's blank gaps (suggesting.cpp): on the page on
+    // screen, as one undoable step, or on pages chosen in the range dialog,
+    // each from its own content.
+    void on_actionSuggest_Cut_Lines_triggered();
+    void on_actionSuggest_Cut_Lines_on_Pages_triggered();
+    // Kept in the settings; the canvas shows it and the cut job uses it.
+    void on_doubleSpinBox_overlap_valueChanged(double millimetres);
 
     void showPNG();
     void removeFolder(QString folder);
@@ -121,17 +128,31 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // The per-page stores for a newly loaded document, every page with its
-    // initial layout; imageSizes holds each page image's pixel size.
-    void rebuildPageStores(const QVector<QSize> &imageSizes);
-    // Restores page `page` (1-based) from the stores into the canvas.
+    // The page on the canvas as the plan stores it (pagestore.cpp).
+    PageLayout layoutOnCanvas() const;
+    // Restores page `page` (1-based) from the plan into the canvas.
     void loadPageIntoCanvas(int page);
+    // Runs the page-range dialog: false when it was cancelled, else the
+    // pages it names, warned about where invalid. With "Only pages of this
+    // size" only the pages of the size of the page on screen stay, and
+    // `leftOut` counts the others; without it, `leftOut` is -1.
+    bool askForPages(QVector<int> *pages, int *leftOut);
+    static QString pagesLeftOut(int count);
+    // The order box shows `order`, and the canvas cuts in it (lineediting.cpp).
+    void showPageOrder(pieces::Order order);
 
     // Runs of the converter overwrite each other's files, and a cut needs the
     // stores that an opening is still building: while a converter runs or a
     // document is being opened, an open, a drop or a cut is refused with a
     // word in the status bar.
     bool refuseWhileBusy();
+
+    // The cut job's file name, asked for in the save dialog (cutjob.cpp).
+    QString chosenOutputPath();
+    // The crop-box file's text: the plan with the overlap of the "Overlap:" box.
+    QByteArray cropBoxText() const;
+    // The "Overlap:" box starts from the settings (overlapbox.cpp).
+    void setUpOverlapBox();
 
     // Delete mode (deletemode.cpp). The delete button mirrors the mode of the
     // page on screen: checked with "Quit Delete", or "Delete Pieces".
@@ -142,15 +163,13 @@ private:
     // Whether the page image on screen can be read: without one there is no
     // document to draw on, apply or delete pieces of (pageview.cpp).
     bool pageImageLoads() const;
-    // The two drawing-mode buttons' shared work; mode 1 horizontal, 2 vertical.
-    void switchDrawingMode(int mode);
+    // The two drawing-mode buttons' shared work.
+    void switchDrawingMode(DrawMode mode);
     // Tests put a page image on screen without a converter run.
     friend class CanvasWindowFixture;
 
     std::unique_ptr<Prompts> m_prompts;
     ConverterProcess *m_converter = nullptr;
-    // Pixel size of every page image of the open document.
-    QVector<QSize> m_pageImageSizes;
 
     QScrollArea *m_scrollArea = nullptr;
     QProgressDialog *m_progressDialog = nullptr;

@@ -2,7 +2,7 @@
 #include "ui_VidudIdiz.h"
 
 #include "window/guide.h"
-#include "window/workspace.h"
+#include "core/workspace.h"
 
 #include <QDebug>
 #include <QDropEvent>

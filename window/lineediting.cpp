@@ -5,22 +5,23 @@
 #include "editor/labeldraw.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include <cmath>
 
 void VidudIdiz::on_pushButton_ver_clicked()
 {
-    switchDrawingMode(VerticalKind);
+    switchDrawingMode(DrawMode::Vertical);
 }
 
 void VidudIdiz::on_pushButton_drawline_clicked()
 {
-    switchDrawingMode(HorizontalKind);
+    switchDrawingMode(DrawMode::Horizontal);
 }
 
-void VidudIdiz::switchDrawingMode(int mode)
+void VidudIdiz::switchDrawingMode(DrawMode mode)
 {
-    const bool vertical = mode == VerticalKind;
+    const bool vertical = mode == DrawMode::Vertical;
     QPushButton *own = vertical ? ui->pushButton_ver : ui->pushButton_drawline;
     QPushButton *other = vertical ? ui->pushButton_drawline : ui->pushButton_ver;
 
@@ -51,7 +52,7 @@ void VidudIdiz::switchDrawingMode(int mode)
         hint->show();
         (vertical ? canvas->verticalHint : canvas->horizontalHint) = hint;
         hintShown = true;
-        canvas->pieceOrder = vertical ? 1 : 2;
+        canvas->pieceOrder = vertical ? pieces::Order::RowByRow : pieces::Order::ColumnByColumn;
     }
 
     canvas->overLine = false;
@@ -64,7 +65,7 @@ void VidudIdiz::switchDrawingMode(int mode)
         setCursor(Qt::ArrowCursor);
         other->setChecked(false);
     } else {
-        canvas->drawMode = 0;
+        canvas->drawMode = DrawMode::None;
     }
     update();
 }
@@ -112,9 +113,10 @@ void VidudIdiz::updateMainButtonout(bool bol)
         return;
     }
     ui->comboBox_order->setEnabled(bol);
-    if (!bol)
-        return;
-    const int order = ui->comboBox_order->currentIndex() == 1 ? 2 : 1;
+    // The canvas cuts in the order the box shows, also while the box is off
+    // for want of one kind of line: with vertical lines alone the two
+    // left-to-right orders list the same pieces, the right-to-left ones do not.
+    const pieces::Order order = pieces::orderAt(ui->comboBox_order->currentIndex());
     // This runs inside every paint of the canvas; asking for a repaint each
     // time would keep it painting for ever. Only a new order needs one, since
     // every piece number changes with it.
@@ -124,9 +126,22 @@ void VidudIdiz::updateMainButtonout(bool bol)
     }
 }
 
-void VidudIdiz::on_comboBox_order_currentIndexChanged(int)
+// Only a choice of the user's reaches here: a page change sets the box with
+// its signals blocked.
+void VidudIdiz::on_comboBox_order_currentIndexChanged(int index)
 {
+    const pieces::Order order = pieces::orderAt(index);
+    if (m_pageCount > 0)
+        cutPlan.chooseOrder(ui->spinBox_pagenumber->value() - 1, order);
+    canvas->pieceOrder = order;
     canvas->update();
+}
+
+void VidudIdiz::showPageOrder(pieces::Order order)
+{
+    const QSignalBlocker blocker(ui->comboBox_order);
+    ui->comboBox_order->setCurrentIndex(pieces::indexOf(order));
+    canvas->pieceOrder = order;
 }
 
 void VidudIdiz::on_pushButton_split_clicked()
@@ -152,7 +167,7 @@ void VidudIdiz::on_pushButton_split_clicked()
 void VidudIdiz::on_pushButton_del_line_clicked()
 {
     const bool hasLines = !canvas->verticalLines.isEmpty() || !canvas->horizontalLines.isEmpty();
-    if (hasLines && canvas->selectionKind != 0)
+    if (hasLines && canvas->selectionKind != LineKind::None)
         canvas->delline();
 }
 

@@ -1,13 +1,13 @@
 #include "window/VidudIdiz.h"
 #include "ui_VidudIdiz.h"
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "converter/convertercommand.h"
 #include "converter/converteroutput.h"
 #include "editor/labeldraw.h"
 #include "window/converterprocess.h"
-#include "window/pngsize.h"
-#include "window/workspace.h"
+#include "core/pngsize.h"
+#include "core/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -185,7 +185,7 @@ void VidudIdiz::closeProgressDia()
     canvas->dellineAll();
     canvas->pieces.clear();
     m_pageCount = imageSizes.size();
-    rebuildPageStores(imageSizes);
+    cutPlan.build(imageSizes);
 
     m_pageCountText = QString::number(m_pageCount);
     // Setting the spin box runs the page switch unless it shows 1 already.
@@ -218,22 +218,10 @@ void VidudIdiz::showNoDocument()
 
     m_pageCount = 0;
     m_pageCountText.clear();
-    m_pageImageSizes.clear();
     m_currentImage.clear();
-    rebuildPageStores(m_pageImageSizes);
+    cutPlan.reset();
 
-    canvas->dellineAll();
-    canvas->pieces.clear();
-    canvas->pageDeleteModes.clear();
-    canvas->deleteMode = false;
-    canvas->drawMode = 0;
-    canvas->imageWidth = canvas->imageHeight = 0;
-    canvas->displayWidth = canvas->displayHeight = 0;
-    QPalette blank = canvas->palette();
-    blank.setBrush(QPalette::All, QPalette::Window, Qt::white);
-    canvas->setPalette(blank);
-    canvas->setMinimumSize(0, 0);
-    canvas->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    canvas->showNoPage();
     ui->pushButton_ver->setChecked(false);
     ui->pushButton_drawline->setChecked(false);
     showDeleteMode(false);

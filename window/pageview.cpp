@@ -2,8 +2,8 @@
 #include "ui_VidudIdiz.h"
 
 #include "editor/labeldraw.h"
-#include "window/workspace.h"
-#include "window/zoomfit.h"
+#include "core/workspace.h"
+#include "core/zoomfit.h"
 
 #include <QImageReader>
 #include <QPixmap>
@@ -99,7 +99,7 @@ void VidudIdiz::pagechange()
     showPNG();
     ui->pushButton_ver->setChecked(false);
     ui->pushButton_drawline->setChecked(false);
-    canvas->drawMode = 0;
+    canvas->drawMode = DrawMode::None;
     loadPageIntoCanvas(page);
 }
 
@@ -111,7 +111,7 @@ void VidudIdiz::viewchage()
         return;
     ui->pushButton_ver->setChecked(false);
     ui->pushButton_drawline->setChecked(false);
-    canvas->drawMode = 0;
+    canvas->drawMode = DrawMode::None;
 
     // The spin box only follows: its page switch must not run a second time.
     const bool spinConnected

@@ -14,7 +14,8 @@ class Prompts
 public:
     virtual ~Prompts() = default;
 
-    // An empty string when the user cancelled.
+    // An empty string when the user cancelled. `folder` may end in a file
+    // name, which the dialog then offers.
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
                                  const QString &filter) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,

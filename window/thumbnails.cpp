@@ -2,7 +2,7 @@
 #include "ui_VidudIdiz.h"
 
 #include "window/thumbnailloader.h"
-#include "window/workspace.h"
+#include "core/workspace.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

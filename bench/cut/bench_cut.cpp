@@ -126,7 +126,7 @@ int main(int argc, char *argv[])
     const double openSeconds = opening.nsecsElapsed() / 1e9;
     if (!prompts.failure.isEmpty())
         fail(prompts.failure);
-    const int pages = window.pagePieces.size();
+    const int pages = window.cutPlan.pageCount();
 
     // The thumbnails are decoded off the GUI thread after the opening; the cut
     // is timed once they are in, so that it has the machine to itself.
@@ -158,8 +158,8 @@ int main(int argc, char *argv[])
     });
     window.ui->pushButton_apply->click();
     qsizetype pieces = 0;
-    for (const QVector<Piece> &page : std::as_const(window.pagePieces))
-        pieces += page.size();
+    for (int index = 0; index < pages; ++index)
+        pieces += window.cutPlan.page(index).pieces.size();
     if (pieces != 4 * pages)
         fail(QStringLiteral("Apply left %1 pieces on %2 pages").arg(pieces).arg(pages));
 

@@ -10,7 +10,7 @@
 #include "window/VidudIdiz.h"
 #include "window/prompts.h"
 #include "window/thumbnailloader.h"
-#include "window/workspace.h"
+#include "core/workspace.h"
 
 #include "ui_VidudIdiz.h"
 

@@ -1,7 +1,7 @@
 // The log file and the settings file, as the running editor uses them.
 
-#include "app/messagelog.h"
-#include "app/settings.h"
+#include "core/messagelog.h"
+#include "core/settings.h"
 
 #include <QFile>
 #include <QProcess>

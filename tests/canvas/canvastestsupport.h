@@ -18,6 +18,10 @@
 
 #include <memory>
 
+// Drawing modes and line kinds as columns of test tables.
+Q_DECLARE_METATYPE(DrawMode)
+Q_DECLARE_METATYPE(LineKind)
+
 // QTest takes integer points; the hit tolerance needs half pixels.
 inline void sendMouse(QWidget *widget, QEvent::Type type, const QPointF &pos,
                       Qt::MouseButton button = Qt::NoButton, Qt::MouseButtons held = Qt::NoButton)

@@ -94,7 +94,7 @@ void CanvasModelTest::gridAndItsUndo()
     QTEST(horizontalYs(canvas), "ys");
     QTEST(verticalXs(canvas), "xs");
     QCOMPARE(canvas.undoStack.size(), 1);
-    QCOMPARE(canvas.undoStack.last().kind, int(GridKind));
+    QCOMPARE(canvas.undoStack.last().kind, LineKind::Grid);
 
     // One undo takes exactly the grid's lines away, even an empty grid's none.
     canvas.backDeline();
@@ -108,7 +108,7 @@ void CanvasModelTest::deletedLineComesBackByUndo()
     labeldraw &canvas = m_fixture->canvas;
     for (float x : {100.0f, 200.0f, 300.0f})
         canvas.addVertical(x, 800);
-    canvas.selectionKind = VerticalKind;
+    canvas.selectionKind = LineKind::Vertical;
     canvas.selectedVertical = 1;
     QSignalSpy stored(&canvas, &labeldraw::updateRecandLine);
 
@@ -155,7 +155,7 @@ void CanvasModelTest::zoomLaysLinesOutFromFractions()
     putPageOnCanvas(&canvas, 1000, 800);
     canvas.addVertical(500, 800);
     canvas.addHorizontalLine(200, 1000);
-    canvas.selectionKind = VerticalKind;
+    canvas.selectionKind = LineKind::Vertical;
     canvas.selectedVertical = 0;
 
     canvas.displayWidth = 800;
@@ -173,8 +173,8 @@ void CanvasModelTest::deleteAllCannotBeUndone()
     labeldraw &canvas = m_fixture->canvas;
     canvas.addVerHor(2, 2);
     canvas.addVertical(10, 800);
-    canvas.undoStack.append(cutlines::lineRecord(VerticalKind, AddOp, canvas.verticalLines.last(), 600, 800));
-    canvas.selectionKind = VerticalKind;
+    canvas.undoStack.append(cutlines::lineRecord(LineKind::Vertical, UndoOp::Add, canvas.verticalLines.last(), 600, 800));
+    canvas.selectionKind = LineKind::Vertical;
     canvas.selectedVertical = 2;
 
     canvas.dellineAll();
@@ -210,22 +210,22 @@ void CanvasModelTest::undoAgainstShortListChangesNothing_data()
 
     // The page has one vertical line and no horizontal one.
     UndoRecord addHorizontal;
-    addHorizontal.kind = HorizontalKind;
-    addHorizontal.op = AddOp;
+    addHorizontal.kind = LineKind::Horizontal;
+    addHorizontal.op = UndoOp::Add;
     QTest::newRow("add on an empty list") << addHorizontal << 0;
 
     UndoRecord grid;
-    grid.kind = GridKind;
-    grid.op = AddOp;
+    grid.kind = LineKind::Grid;
+    grid.op = UndoOp::Add;
     grid.horizontalCount = 5;
     grid.verticalCount = 1;
     QTest::newRow("grid of more lines than there are") << grid << 0;
 
     const CutLine line{QLineF(0, 9, 600, 9), 9.0f / 800};
-    QTest::newRow("move on an empty list") << cutlines::lineRecord(HorizontalKind, MoveOp, line, 600, 800) << 0;
+    QTest::newRow("move on an empty list") << cutlines::lineRecord(LineKind::Horizontal, UndoOp::Move, line, 600, 800) << 0;
     const CutLine vertical{QLineF(9, 0, 9, 800), 9.0f / 600};
     QTest::newRow("third move back on a one-line list")
-        << cutlines::lineRecord(VerticalKind, MoveOp, vertical, 600, 800) << 2;
+        << cutlines::lineRecord(LineKind::Vertical, UndoOp::Move, vertical, 600, 800) << 2;
 }
 
 void CanvasModelTest::undoAgainstShortListChangesNothing()

@@ -107,7 +107,7 @@ void CanvasMouseTest::crossingPicksHorizontalLine()
     QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(201, 101));
     QCOMPARE(canvas.selectedHorizontal, 0);
     QCOMPARE(canvas.selectedVertical, -1);
-    QCOMPARE(canvas.selectionKind, int(HorizontalKind));
+    QCOMPARE(canvas.selectionKind, LineKind::Horizontal);
     QVERIFY(canvas.buttonDown);
     QCOMPARE(position.count(), 1);
     QCOMPARE(position.first().first().toFloat(), 100.0f / 800);
@@ -120,17 +120,17 @@ void CanvasMouseTest::crossingPicksHorizontalLine()
 
 void CanvasMouseTest::pressNearLineInDrawingModePicks_data()
 {
-    QTest::addColumn<int>("drawMode");
+    QTest::addColumn<DrawMode>("drawMode");
     QTest::addColumn<QPoint>("pointer");
 
-    QTest::newRow("vertical drawing, 2 px from a vertical line") << int(VerticalKind) << QPoint(302, 400);
-    QTest::newRow("horizontal drawing, 1 px from a horizontal line") << int(HorizontalKind) << QPoint(100, 199);
-    QTest::newRow("vertical drawing, on a horizontal line") << int(VerticalKind) << QPoint(100, 200);
+    QTest::newRow("vertical drawing, 2 px from a vertical line") << DrawMode::Vertical << QPoint(302, 400);
+    QTest::newRow("horizontal drawing, 1 px from a horizontal line") << DrawMode::Horizontal << QPoint(100, 199);
+    QTest::newRow("vertical drawing, on a horizontal line") << DrawMode::Vertical << QPoint(100, 200);
 }
 
 void CanvasMouseTest::pressNearLineInDrawingModePicks()
 {
-    QFETCH(int, drawMode);
+    QFETCH(DrawMode, drawMode);
     QFETCH(QPoint, pointer);
     labeldraw &canvas = m_fixture->canvas;
     canvas.addVertical(300, 800);
@@ -148,7 +148,7 @@ void CanvasMouseTest::pressNearLineInDrawingModePicks()
 void CanvasMouseTest::doubleClickAddsTwoLines()
 {
     labeldraw &canvas = m_fixture->canvas;
-    canvas.drawMode = VerticalKind;
+    canvas.drawMode = DrawMode::Vertical;
     const QPoint at(250, 400);
 
     // A double-click as the window system delivers it: press, release, then
@@ -162,7 +162,7 @@ void CanvasMouseTest::doubleClickAddsTwoLines()
     QCOMPARE(canvas.verticalLines[0].line, QLineF(250, 0, 250, 800));
     QCOMPARE(canvas.verticalLines[1].line, QLineF(250, 0, 250, 800));
     QCOMPARE(canvas.undoStack.size(), 2);
-    QCOMPARE(canvas.undoStack[1].op, int(AddOp));
+    QCOMPARE(canvas.undoStack[1].op, UndoOp::Add);
     QVERIFY(canvas.horizontalLines.isEmpty());
 }
 
@@ -206,7 +206,7 @@ void CanvasMouseTest::dragMovesLineWithOneRecord()
     // The moved line is last; one record holds where it started.
     QCOMPARE(fractionsOf(canvas.verticalLines), (QVector<float>{100.0f / 600, 300.0f / 600, 250.0f / 600}));
     QCOMPARE(canvas.undoStack.size(), 1);
-    QCOMPARE(canvas.undoStack[0].op, int(MoveOp));
+    QCOMPARE(canvas.undoStack[0].op, UndoOp::Move);
     QCOMPARE(canvas.undoStack[0].line, QLineF(200, 0, 200, 800));
     QCOMPARE(canvas.selectedVertical, -1);
     QVERIFY(!canvas.dragging);

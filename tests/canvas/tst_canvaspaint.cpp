@@ -133,28 +133,28 @@ void CanvasPaintTest::nothingBeforePageShown()
 
 void CanvasPaintTest::linePens_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("selectionKind");
+    QTest::addColumn<LineKind>("kind");
+    QTest::addColumn<LineKind>("selectionKind");
     QTest::addColumn<bool>("dragging");
     QTest::addColumn<bool>("dotted");
 
-    QTest::newRow("vertical") << int(VerticalKind) << 0 << false << false;
-    QTest::newRow("vertical, picked") << int(VerticalKind) << int(VerticalKind) << false << true;
-    QTest::newRow("vertical, picked last was horizontal") << int(VerticalKind) << int(HorizontalKind) << false
+    QTest::newRow("vertical") << LineKind::Vertical << LineKind::None << false << false;
+    QTest::newRow("vertical, picked") << LineKind::Vertical << LineKind::Vertical << false << true;
+    QTest::newRow("vertical, picked last was horizontal") << LineKind::Vertical << LineKind::Horizontal << false
                                                           << false;
-    QTest::newRow("vertical, dragged") << int(VerticalKind) << int(HorizontalKind) << true << true;
-    QTest::newRow("horizontal") << int(HorizontalKind) << 0 << false << false;
-    QTest::newRow("horizontal, picked") << int(HorizontalKind) << int(HorizontalKind) << false << true;
+    QTest::newRow("vertical, dragged") << LineKind::Vertical << LineKind::Horizontal << true << true;
+    QTest::newRow("horizontal") << LineKind::Horizontal << LineKind::None << false << false;
+    QTest::newRow("horizontal, picked") << LineKind::Horizontal << LineKind::Horizontal << false << true;
 }
 
 void CanvasPaintTest::linePens()
 {
-    QFETCH(int, kind);
-    QFETCH(int, selectionKind);
+    QFETCH(LineKind, kind);
+    QFETCH(LineKind, selectionKind);
     QFETCH(bool, dragging);
     QFETCH(bool, dotted);
     labeldraw &canvas = m_fixture->canvas;
-    const bool vertical = kind == VerticalKind;
+    const bool vertical = kind == LineKind::Vertical;
     if (vertical)
         canvas.addVertical(canvasWidth / 2, canvasHeight);
     else
@@ -348,7 +348,7 @@ void CanvasPaintTest::dragRepaintsWhatChanged()
     }
     checkStep([&] { QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(steps.last(), 10)); });
     QCOMPARE(canvas.selectedVertical, -1);
-    QCOMPARE(canvas.undoStack.last().op, int(MoveOp));
+    QCOMPARE(canvas.undoStack.last().op, UndoOp::Move);
 }
 
 QTEST_MAIN(CanvasPaintTest)

@@ -59,7 +59,7 @@ void LineEditingTest::drawingButtonsNeedAPage()
     auto *vertical = m_fixture->child<QPushButton>("pushButton_ver");
     QTest::mouseClick(vertical, Qt::LeftButton);
     QVERIFY(!vertical->isChecked());
-    QCOMPARE(m_fixture->window.canvas->drawMode, 0);
+    QCOMPARE(m_fixture->window.canvas->drawMode, DrawMode::None);
     QVERIFY(hintsOn(m_fixture->child<QWidget>("frame_back")).isEmpty());
 }
 
@@ -74,26 +74,26 @@ void LineEditingTest::drawingButtonsSwitchModes()
     // First use: the mode, the hint, the piece order that suits the lines.
     QTest::mouseClick(vertical, Qt::LeftButton);
     QVERIFY(vertical->isChecked());
-    QCOMPARE(canvas->drawMode, int(VerticalKind));
-    QCOMPARE(canvas->pieceOrder, 1);
+    QCOMPARE(canvas->drawMode, DrawMode::Vertical);
+    QCOMPARE(canvas->pieceOrder, pieces::Order::RowByRow);
     QCOMPARE(hintsOn(frame).size(), 1);
     QCOMPARE(canvas->verticalHint, hintsOn(frame).first());
 
     QTest::mouseClick(horizontal, Qt::LeftButton);
     QVERIFY(horizontal->isChecked());
     QVERIFY(!vertical->isChecked());
-    QCOMPARE(canvas->drawMode, int(HorizontalKind));
-    QCOMPARE(canvas->pieceOrder, 2);
+    QCOMPARE(canvas->drawMode, DrawMode::Horizontal);
+    QCOMPARE(canvas->pieceOrder, pieces::Order::ColumnByColumn);
     QCOMPARE(hintsOn(frame).size(), 2);
 
     // Unchecking the own button ends drawing.
     QTest::mouseClick(horizontal, Qt::LeftButton);
-    QCOMPARE(canvas->drawMode, 0);
+    QCOMPARE(canvas->drawMode, DrawMode::None);
 
     // The hints and the order come only once.
     QTest::mouseClick(vertical, Qt::LeftButton);
-    QCOMPARE(canvas->drawMode, int(VerticalKind));
-    QCOMPARE(canvas->pieceOrder, 2);
+    QCOMPARE(canvas->drawMode, DrawMode::Vertical);
+    QCOMPARE(canvas->pieceOrder, pieces::Order::ColumnByColumn);
     QCOMPARE(hintsOn(frame).size(), 2);
 
     // The first press on the page takes the hints away, and draws.
@@ -104,25 +104,25 @@ void LineEditingTest::drawingButtonsSwitchModes()
 
     // The menu entry runs the same handler.
     m_fixture->window.findChild<QAction *>("actionAddHorizontal_Line")->trigger();
-    QCOMPARE(canvas->drawMode, 0);
+    QCOMPARE(canvas->drawMode, DrawMode::None);
 }
 
 void LineEditingTest::drawingButtonInDeleteModeAsks_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("mode");
+    QTest::addColumn<DrawMode>("mode");
     QTest::addColumn<bool>("answer");
 
-    QTest::newRow("vertical, Yes") << QStringLiteral("pushButton_ver") << int(VerticalKind) << true;
-    QTest::newRow("vertical, No") << QStringLiteral("pushButton_ver") << int(VerticalKind) << false;
-    QTest::newRow("horizontal, Yes") << QStringLiteral("pushButton_drawline") << int(HorizontalKind) << true;
-    QTest::newRow("horizontal, No") << QStringLiteral("pushButton_drawline") << int(HorizontalKind) << false;
+    QTest::newRow("vertical, Yes") << QStringLiteral("pushButton_ver") << DrawMode::Vertical << true;
+    QTest::newRow("vertical, No") << QStringLiteral("pushButton_ver") << DrawMode::Vertical << false;
+    QTest::newRow("horizontal, Yes") << QStringLiteral("pushButton_drawline") << DrawMode::Horizontal << true;
+    QTest::newRow("horizontal, No") << QStringLiteral("pushButton_drawline") << DrawMode::Horizontal << false;
 }
 
 void LineEditingTest::drawingButtonInDeleteModeAsks()
 {
     QFETCH(QString, button);
-    QFETCH(int, mode);
+    QFETCH(DrawMode, mode);
     QFETCH(bool, answer);
     m_fixture->showPage();
     labeldraw *canvas = m_fixture->window.canvas;
@@ -140,7 +140,7 @@ void LineEditingTest::drawingButtonInDeleteModeAsks()
     QCOMPARE(canvas->deleteMode, !answer);
     QCOMPARE(deletePieces->isChecked(), !answer);
     QCOMPARE(deletePieces->text(), answer ? QStringLiteral("Delete Pieces") : QStringLiteral("Quit Delete"));
-    QCOMPARE(canvas->drawMode, answer ? mode : 0);
+    QCOMPARE(canvas->drawMode, answer ? mode : DrawMode::None);
 }
 
 void LineEditingTest::positionFieldShowsPickedLine_data()
@@ -173,32 +173,32 @@ void LineEditingTest::positionFieldShowsPickedLine()
 
 void LineEditingTest::typedPositionMovesSelectedLine_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<LineKind>("kind");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("deleteMode");
     QTest::addColumn<QLineF>("moved");
 
-    QTest::newRow("vertical to 50") << int(VerticalKind) << QStringLiteral("50") << false
+    QTest::newRow("vertical to 50") << LineKind::Vertical << QStringLiteral("50") << false
                                     << QLineF(300, 0, 300, 800);
-    QTest::newRow("horizontal to 25") << int(HorizontalKind) << QStringLiteral("25") << false
+    QTest::newRow("horizontal to 25") << LineKind::Horizontal << QStringLiteral("25") << false
                                       << QLineF(0, 200, 600, 200);
-    QTest::newRow("not a number is 0") << int(VerticalKind) << QStringLiteral("abc") << false
+    QTest::newRow("not a number is 0") << LineKind::Vertical << QStringLiteral("abc") << false
                                        << QLineF(0, 0, 0, 800);
-    QTest::newRow("nan is 0") << int(VerticalKind) << QStringLiteral("nan") << false << QLineF(0, 0, 0, 800);
+    QTest::newRow("nan is 0") << LineKind::Vertical << QStringLiteral("nan") << false << QLineF(0, 0, 0, 800);
     // In delete mode the selected line cannot be deleted, so nothing moves
     // (adding the new line alone would leave two).
-    QTest::newRow("delete mode") << int(VerticalKind) << QStringLiteral("50") << true << QLineF(100, 0, 100, 800);
+    QTest::newRow("delete mode") << LineKind::Vertical << QStringLiteral("50") << true << QLineF(100, 0, 100, 800);
 }
 
 void LineEditingTest::typedPositionMovesSelectedLine()
 {
-    QFETCH(int, kind);
+    QFETCH(LineKind, kind);
     QFETCH(QString, typed);
     QFETCH(bool, deleteMode);
     QFETCH(QLineF, moved);
     labeldraw *canvas = m_fixture->window.canvas;
     auto *field = m_fixture->child<QLineEdit>("lineEdit_pretage");
-    const bool vertical = kind == VerticalKind;
+    const bool vertical = kind == LineKind::Vertical;
     canvas->addVertical(500, 800);
     canvas->addHorizontalLine(700, 600);
     if (vertical)
@@ -245,11 +245,11 @@ void LineEditingTest::orderBoxFollowsLines()
     canvas->addHorizontalLine(400, 600);
     canvas->repaint();
     QVERIFY(order->isEnabled());
-    QCOMPARE(canvas->pieceOrder, 1);
+    QCOMPARE(canvas->pieceOrder, pieces::Order::RowByRow);
 
     // A new order shows at once: the pieces are listed column by column.
     order->setCurrentIndex(1);
-    QTRY_COMPARE(canvas->pieceOrder, 2);
+    QTRY_COMPARE(canvas->pieceOrder, pieces::Order::ColumnByColumn);
     QTRY_COMPARE(canvas->pieces[1].rect, QRectF(0, 400, 200, 400));
 
     canvas->deleteMode = true;
@@ -269,7 +269,7 @@ void LineEditingTest::repaintsSettle()
     canvas->update();
     QTest::qWait(300);
     QVERIFY2(painted.count() >= 1 && painted.count() <= 3, qPrintable(QString::number(painted.count())));
-    QCOMPARE(canvas->pieceOrder, 2);
+    QCOMPARE(canvas->pieceOrder, pieces::Order::ColumnByColumn);
 }
 
 QTEST_MAIN(LineEditingTest)

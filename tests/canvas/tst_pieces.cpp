@@ -10,18 +10,12 @@
 #include <limits>
 #include <memory>
 
+using pieces::Order;
+
 namespace {
 
 constexpr float pageWidth = 400;
 constexpr float pageHeight = 200;
-
-QVector<CutLine> linesAt(const QVector<float> &fractions)
-{
-    QVector<CutLine> lines;
-    for (float f : fractions)
-        lines.append(CutLine{QLineF(), f});
-    return lines;
-}
 
 QVector<QRectF> rectsOf(const QVector<Piece> &pieces)
 {
@@ -31,17 +25,18 @@ QVector<QRectF> rectsOf(const QVector<Piece> &pieces)
     return rects;
 }
 
-QVector<Piece> cut(const QVector<float> &vertical, const QVector<float> &horizontal, int order,
+QVector<Piece> cut(const QVector<float> &vertical, const QVector<float> &horizontal, Order order,
                    QVector<Piece> pieces = {}, bool deleteMode = false)
 {
-    pieces::rebuildPieces(pieces, pieces::rebuildCuts(linesAt(vertical)),
-                          pieces::rebuildCuts(linesAt(horizontal)), pageWidth, pageHeight, order, deleteMode);
+    pieces::rebuildPieces(pieces, pieces::rebuildCuts(vertical),
+                          pieces::rebuildCuts(horizontal), pageWidth, pageHeight, order, deleteMode);
     return pieces;
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Piece)
+Q_DECLARE_METATYPE(pieces::Order)
 
 class PiecesTest : public QObject
 {
@@ -63,6 +58,7 @@ private slots:
     void numbers_data();
     void numbers();
     void deleteModeRefresh();
+    void deletedRegionSurvivesEveryOrder();
     void toggleHitsFirstPieceAtPoint();
     void changedMarksOfAMovedLine();
 
@@ -74,41 +70,56 @@ void PiecesTest::cutsAndPieces_data()
 {
     QTest::addColumn<QVector<float>>("vertical");
     QTest::addColumn<QVector<float>>("horizontal");
-    QTest::addColumn<int>("order");
+    QTest::addColumn<Order>("order");
     QTest::addColumn<QVector<float>>("verticalCuts");
     QTest::addColumn<QVector<float>>("horizontalCuts");
     QTest::addColumn<QVector<QRectF>>("rects");
 
     const QRectF page(0, 0, pageWidth, pageHeight);
-    QTest::newRow("no lines") << QVector<float>{} << QVector<float>{} << 1 << QVector<float>{0, 1}
+    QTest::newRow("no lines") << QVector<float>{} << QVector<float>{} << Order::RowByRow << QVector<float>{0, 1}
                               << QVector<float>{0, 1} << QVector<QRectF>{page};
-    QTest::newRow("placeholders only") << QVector<float>{-1} << QVector<float>{-1} << 1 << QVector<float>{0, 1}
+    QTest::newRow("placeholders only") << QVector<float>{-1} << QVector<float>{-1} << Order::RowByRow << QVector<float>{0, 1}
                                        << QVector<float>{0, 1} << QVector<QRectF>{page};
-    QTest::newRow("0.5 then 0.25") << QVector<float>{0.5f, 0.25f} << QVector<float>{} << 1
+    QTest::newRow("0.5 then 0.25") << QVector<float>{0.5f, 0.25f} << QVector<float>{} << Order::RowByRow
                                    << QVector<float>{0, 0.25f, 0.5f, 1} << QVector<float>{0, 1}
                                    << QVector<QRectF>{{0, 0, 100, 200}, {100, 0, 100, 200}, {200, 0, 200, 200}};
     QTest::newRow("two lines at one fraction")
-        << QVector<float>{0.5f, 0.5f} << QVector<float>{} << 1 << QVector<float>{0, 0.5f, 0.5f, 1}
+        << QVector<float>{0.5f, 0.5f} << QVector<float>{} << Order::RowByRow << QVector<float>{0, 0.5f, 0.5f, 1}
         << QVector<float>{0, 1} << QVector<QRectF>{{0, 0, 200, 200}, {200, 0, 0, 200}, {200, 0, 200, 200}};
-    QTest::newRow("lines at 0") << QVector<float>{0} << QVector<float>{0} << 1 << QVector<float>{0, 0, 1}
+    QTest::newRow("lines at 0") << QVector<float>{0} << QVector<float>{0} << Order::RowByRow << QVector<float>{0, 0, 1}
                                 << QVector<float>{0, 0, 1}
                                 << QVector<QRectF>{{0, 0, 0, 0}, {0, 0, 400, 0}, {0, 0, 0, 200}, {0, 0, 400, 200}};
     const QRectF topLeft(0, 0, 200, 100), topRight(200, 0, 200, 100);
     const QRectF bottomLeft(0, 100, 200, 100), bottomRight(200, 100, 200, 100);
     QTest::newRow("one each way, row by row")
-        << QVector<float>{0.5f} << QVector<float>{0.5f} << 1 << QVector<float>{0, 0.5f, 1}
+        << QVector<float>{0.5f} << QVector<float>{0.5f} << Order::RowByRow << QVector<float>{0, 0.5f, 1}
         << QVector<float>{0, 0.5f, 1} << QVector<QRectF>{topLeft, topRight, bottomLeft, bottomRight};
     QTest::newRow("one each way, column by column")
-        << QVector<float>{0.5f} << QVector<float>{0.5f} << 2 << QVector<float>{0, 0.5f, 1}
+        << QVector<float>{0.5f} << QVector<float>{0.5f} << Order::ColumnByColumn << QVector<float>{0, 0.5f, 1}
         << QVector<float>{0, 0.5f, 1} << QVector<QRectF>{topLeft, bottomLeft, topRight, bottomRight};
+    QTest::newRow("one each way, right to left")
+        << QVector<float>{0.5f} << QVector<float>{0.5f} << Order::RowByRowRightToLeft << QVector<float>{0, 0.5f, 1}
+        << QVector<float>{0, 0.5f, 1} << QVector<QRectF>{topRight, topLeft, bottomRight, bottomLeft};
+    QTest::newRow("one each way, vertical, right to left")
+        << QVector<float>{0.5f} << QVector<float>{0.5f} << Order::ColumnByColumnRightToLeft
+        << QVector<float>{0, 0.5f, 1} << QVector<float>{0, 0.5f, 1}
+        << QVector<QRectF>{topRight, bottomRight, topLeft, bottomLeft};
+    // A spread cut at its gutter: the right half is read first.
+    QTest::newRow("only vertical lines, right to left")
+        << QVector<float>{0.75f, 0.25f} << QVector<float>{} << Order::RowByRowRightToLeft
+        << QVector<float>{0, 0.25f, 0.75f, 1} << QVector<float>{0, 1}
+        << QVector<QRectF>{{300, 0, 100, 200}, {100, 0, 200, 200}, {0, 0, 100, 200}};
+    QTest::newRow("only horizontal lines, vertical, right to left")
+        << QVector<float>{} << QVector<float>{0.5f} << Order::ColumnByColumnRightToLeft << QVector<float>{0, 1}
+        << QVector<float>{0, 0.5f, 1} << QVector<QRectF>{{0, 0, 400, 100}, {0, 100, 400, 100}};
     QTest::newRow("only vertical lines, column by column")
-        << QVector<float>{0.75f, 0.25f} << QVector<float>{} << 2 << QVector<float>{0, 0.25f, 0.75f, 1}
+        << QVector<float>{0.75f, 0.25f} << QVector<float>{} << Order::ColumnByColumn << QVector<float>{0, 0.25f, 0.75f, 1}
         << QVector<float>{0, 1} << QVector<QRectF>{{0, 0, 100, 200}, {100, 0, 200, 200}, {300, 0, 100, 200}};
     QTest::newRow("a line past the page edge is kept")
-        << QVector<float>{1.5f} << QVector<float>{} << 1 << QVector<float>{0, 1, 1.5f} << QVector<float>{0, 1}
+        << QVector<float>{1.5f} << QVector<float>{} << Order::RowByRow << QVector<float>{0, 1, 1.5f} << QVector<float>{0, 1}
         << QVector<QRectF>{{0, 0, 400, 200}, {400, 0, 200, 200}};
     QTest::newRow("a fraction that is not a number cuts nowhere")
-        << QVector<float>{std::numeric_limits<float>::quiet_NaN(), 0.5f} << QVector<float>{} << 1
+        << QVector<float>{std::numeric_limits<float>::quiet_NaN(), 0.5f} << QVector<float>{} << Order::RowByRow
         << QVector<float>{0, 0.5f, 1} << QVector<float>{0, 1}
         << QVector<QRectF>{{0, 0, 200, 200}, {200, 0, 200, 200}};
 }
@@ -117,10 +128,10 @@ void PiecesTest::cutsAndPieces()
 {
     QFETCH(QVector<float>, vertical);
     QFETCH(QVector<float>, horizontal);
-    QFETCH(int, order);
+    QFETCH(Order, order);
 
-    QTEST(pieces::rebuildCuts(linesAt(vertical)), "verticalCuts");
-    QTEST(pieces::rebuildCuts(linesAt(horizontal)), "horizontalCuts");
+    QTEST(pieces::rebuildCuts(vertical), "verticalCuts");
+    QTEST(pieces::rebuildCuts(horizontal), "horizontalCuts");
     const QVector<Piece> result = cut(vertical, horizontal, order);
     QTEST(rectsOf(result), "rects");
     for (const Piece &piece : result)
@@ -152,10 +163,10 @@ void PiecesTest::deleteModeRefresh()
 {
     // Four pieces, the second deleted, refreshed in delete mode after a zoom:
     // each keeps its flag by position, at its new size.
-    QVector<Piece> deleted = cut({0.5f}, {0.5f}, 1);
+    QVector<Piece> deleted = cut({0.5f}, {0.5f}, Order::RowByRow);
     deleted[1].deleted = 1;
     QVector<Piece> refreshed = deleted;
-    pieces::rebuildPieces(refreshed, {0, 0.5f, 1}, {0, 0.5f, 1}, pageWidth * 2, pageHeight * 2, 1, true);
+    pieces::rebuildPieces(refreshed, {0, 0.5f, 1}, {0, 0.5f, 1}, pageWidth * 2, pageHeight * 2, Order::RowByRow, true);
     QCOMPARE(refreshed.size(), 4);
     QCOMPARE(refreshed[1].rect, QRectF(400, 0, 400, 200));
     QCOMPARE(refreshed[1].deleted, 1);
@@ -165,22 +176,42 @@ void PiecesTest::deleteModeRefresh()
     // old flags belong to no cell any more, so the list is made afresh, at the
     // new length, every piece kept.
     for (const QVector<float> &vertical : {QVector<float>{}, QVector<float>{0.25f, 0.5f, 0.75f}}) {
-        const QVector<Piece> changed = cut(vertical, {0.5f}, 1, deleted, true);
+        const QVector<Piece> changed = cut(vertical, {0.5f}, Order::RowByRow, deleted, true);
         QCOMPARE(changed.size(), (vertical.size() + 1) * 2);
         for (const Piece &piece : changed)
             QCOMPARE(piece.deleted, 0);
     }
 
     // Out of delete mode every repaint gives every piece back.
-    const QVector<Piece> left = cut({0.5f}, {0.5f}, 1, deleted, false);
+    const QVector<Piece> left = cut({0.5f}, {0.5f}, Order::RowByRow, deleted, false);
     QCOMPARE(rectsOf(left), rectsOf(deleted));
     for (const Piece &piece : left)
         QCOMPARE(piece.deleted, 0);
 }
 
+void PiecesTest::deletedRegionSurvivesEveryOrder()
+{
+    // The top-right quarter deleted while listed row by row stays the one
+    // deleted in every other order, wherever the order lists it.
+    QVector<Piece> listed = cut({0.5f}, {0.5f}, Order::RowByRow);
+    listed[1].deleted = true;
+    const QRectF topRight(200, 0, 200, 100);
+    for (Order order : {Order::ColumnByColumn, Order::RowByRowRightToLeft, Order::ColumnByColumnRightToLeft,
+                        Order::RowByRow}) {
+        listed = cut({0.5f}, {0.5f}, order, listed, true);
+        QCOMPARE(listed.size(), 4);
+        for (const Piece &piece : std::as_const(listed))
+            QCOMPARE(piece.deleted, piece.rect == topRight);
+    }
+    // Sorting a stored list into another order carries the flags along too.
+    pieces::sortByOrder(listed, Order::ColumnByColumnRightToLeft);
+    QCOMPARE(listed.first().rect, topRight);
+    QVERIFY(listed.first().deleted);
+}
+
 void PiecesTest::toggleHitsFirstPieceAtPoint()
 {
-    QVector<Piece> grid = cut({0.5f}, {}, 1);
+    QVector<Piece> grid = cut({0.5f}, {}, Order::RowByRow);
     // On the shared edge x = 200 the piece listed first wins.
     QCOMPARE(pieces::togglePieceAt(grid, QPointF(200, 50)), 0);
     QCOMPARE(grid[0].deleted, 1);
@@ -196,8 +227,8 @@ void PiecesTest::changedMarksOfAMovedLine()
 {
     // A 3 x 1 grid; the middle-right line moves from 0.5 to 0.6. The disks of
     // the two pieces beside it change, the first piece's does not.
-    const QVector<Piece> before = cut({0.25f, 0.5f}, {}, 1);
-    const QVector<Piece> after = cut({0.25f, 0.6f}, {}, 1);
+    const QVector<Piece> before = cut({0.25f, 0.5f}, {}, Order::RowByRow);
+    const QVector<Piece> after = cut({0.25f, 0.6f}, {}, Order::RowByRow);
     const QRegion changed = piecemarks::changedMarks(before, after);
     for (int i : {1, 2}) {
         QVERIFY(changed.contains(piecemarks::numberDisk(before[i].rect).toRect()));

@@ -1,14 +1,17 @@
 #include "cutplanaccess.h"
 
-#include "cutting/pieces.h"
+#include "cutting/AppDialog.h"
 #include "editor/labeldraw.h"
+#include "ui_AppDialog.h"
 #include "ui_VidudIdiz.h"
 #include "window/VidudIdiz.h"
-#include "window/workspace.h"
+#include "core/workspace.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QSignalBlocker>
+#include <QTimer>
+#include <QStringList>
 #include <QtTest>
 
 void CutPlanAccess::openPages(VidudIdiz &window, const QString &documentPath, const QVector<QSize> &sizes)
@@ -19,53 +22,80 @@ void CutPlanAccess::openPages(VidudIdiz &window, const QString &documentPath, co
         image.fill(Qt::white);
         QVERIFY(image.save(workspace::pageImagePath(page), "PNG"));
     }
+    // What the start of an opening sets before the converter runs.
     window.m_documentPath = documentPath;
-    window.m_pageCount = sizes.size();
-    window.rebuildPageStores(sizes);
-    {
-        const QSignalBlocker blocker(window.ui->spinBox_pagenumber);
-        window.ui->spinBox_pagenumber->setRange(1, sizes.size());
-    }
     window.ui->pushButton_save->setEnabled(true);
-    showPage(window, 1);
+    // The end of the opening reads the page images and shows page 1.
+    window.closeProgressDia();
+    QCOMPARE(window.cutPlan.pageCount(), sizes.size());
+    repaint(window);
 }
 
 void CutPlanAccess::showPage(VidudIdiz &window, int page)
 {
-    {
-        const QSignalBlocker blocker(window.ui->spinBox_pagenumber);
-        window.ui->spinBox_pagenumber->setValue(page);
-    }
-    window.m_currentImage = workspace::pageImagePath(page);
-    const QSize size = window.m_pageImageSizes.value(page - 1);
-    labeldraw *canvas = window.canvas;
-    canvas->imageWidth = size.width();
-    canvas->imageHeight = size.height();
-    canvas->displayWidth = size.width() * window.m_zoom;
-    canvas->displayHeight = size.height() * window.m_zoom;
-    canvas->linesShown = false;
-    window.loadPageIntoCanvas(page);
+    window.ui->spinBox_pagenumber->setValue(page);
+    QCOMPARE(window.ui->spinBox_pagenumber->value(), page);
     repaint(window);
 }
 
 void CutPlanAccess::setZoom(VidudIdiz &window, float zoom)
 {
-    window.m_zoom = zoom;
-    labeldraw *canvas = window.canvas;
-    canvas->displayWidth = canvas->imageWidth * zoom;
-    canvas->displayHeight = canvas->imageHeight * zoom;
-    canvas->zoomin();
+    // Each button press is one step of 1.25; a small margin absorbs the
+    // rounding of the steps.
+    for (int presses = 0; presses < 20 && window.m_zoom < zoom * 0.999f; ++presses)
+        QTest::mouseClick(window.ui->pushButton_zoomout, Qt::LeftButton);
+    for (int presses = 0; presses < 20 && window.m_zoom > zoom * 1.001f; ++presses)
+        QTest::mouseClick(window.ui->pushButton_zoomin, Qt::LeftButton);
+    QVERIFY2(qAbs(window.m_zoom - zoom) < zoom * 0.001f,
+             qPrintable(QStringLiteral("the zoom buttons reach %1, not %2").arg(window.m_zoom).arg(zoom)));
     repaint(window);
 }
 
 void CutPlanAccess::repaint(VidudIdiz &window)
 {
-    labeldraw *canvas = window.canvas;
-    canvas->verticalCuts = pieces::rebuildCuts(canvas->verticalLines);
-    canvas->horizontalCuts = pieces::rebuildCuts(canvas->horizontalLines);
-    pieces::rebuildPieces(canvas->pieces, canvas->verticalCuts, canvas->horizontalCuts, canvas->displayWidth,
-                          canvas->displayHeight, canvas->pieceOrder, canvas->deleteMode);
-    emit canvas->updateRecandLine();
+    window.canvas->grab();
+}
+
+bool answerRangeDialog(const std::function<void()> &open, const std::function<void(AppDialog &)> &choose,
+                       bool accept)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<AppDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        choose(*dialog);
+        const auto button = accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel;
+        QTest::mouseClick(dialog->ui->buttonBox->button(button), Qt::LeftButton);
+    });
+    open();
+    return shown;
+}
+
+QString piecesDiffer(const QVector<Piece> &actual, const QVector<Piece> &expected)
+{
+    auto describe = [](const QVector<Piece> &pieces) {
+        QStringList texts;
+        for (const Piece &piece : pieces) {
+            const QRectF &r = piece.rect;
+            texts.append(QStringLiteral("%1,%2 %3x%4%5")
+                             .arg(r.x(), 0, 'g', 10)
+                             .arg(r.y(), 0, 'g', 10)
+                             .arg(r.width(), 0, 'g', 10)
+                             .arg(r.height(), 0, 'g', 10)
+                             .arg(piece.deleted ? QStringLiteral(" deleted") : QString()));
+        }
+        return texts.join(QStringLiteral("; "));
+    };
+    bool same = actual.size() == expected.size();
+    for (int i = 0; same && i < actual.size(); ++i) {
+        const QRectF &a = actual[i].rect;
+        const QRectF &e = expected[i].rect;
+        same = actual[i].deleted == expected[i].deleted && qAbs(a.x() - e.x()) < 1e-3 && qAbs(a.y() - e.y()) < 1e-3
+               && qAbs(a.width() - e.width()) < 1e-3 && qAbs(a.height() - e.height()) < 1e-3;
+    }
+    return same ? QString() : QStringLiteral("pieces %1, expected %2").arg(describe(actual), describe(expected));
 }
 
 float CutPlanAccess::zoom(const VidudIdiz &window)

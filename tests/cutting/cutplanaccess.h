@@ -7,25 +7,42 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
+class AppDialog;
 class VidudIdiz;
+struct Piece;
 
-// Sets the window up as if a document were open, for the tests of the cut
-// plan: page images in the workspace, the per-page stores, a page on the
-// canvas. The opening and page view do the same in the program.
+// Runs `open`, which brings up the page-range dialog, fills the dialog in the
+// way `choose` does and presses OK (or Cancel). False when no dialog came up.
+bool answerRangeDialog(const std::function<void()> &open, const std::function<void(AppDialog &)> &choose,
+                       bool accept = true);
+
+// Empty when the two lists hold the same pieces to a thousandth of a pixel,
+// else what differs. The window stores pieces in display pixels divided by
+// the zoom, and a real page view's zoom (0.512 for a fitted A4 page, a
+// float) gives page-image pixels such as 1274.99998 for 1275.
+QString piecesDiffer(const QVector<Piece> &actual, const QVector<Piece> &expected);
+#define COMPARE_PIECES(actual, expected)                                                                      \
+    do {                                                                                                      \
+        const QString difference = piecesDiffer((actual), (expected));                                        \
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));                                               \
+    } while (false)
+
+// The window driven as a user drives it, for the tests of the cut plan, with
+// a document opened without a converter.
 struct CutPlanAccess
 {
-    // Writes one white page image per size into the workspace page folder and
-    // shows page 1.
+    // Writes one white page image per size into the workspace page folder as
+    // the converter would, then lets the window's own end of an opening read
+    // them and show page 1.
     static void openPages(VidudIdiz &window, const QString &documentPath, const QVector<QSize> &sizes);
-    // The page switch: the page image at the current zoom, then the page's
-    // stored layout.
+    // The page spin box, then a paint.
     static void showPage(VidudIdiz &window, int page);
-    // A zoom button: the new display size, the lines laid out again.
+    // The zoom buttons, pressed until the zoom is `zoom`, then a paint.
     static void setZoom(VidudIdiz &window, float zoom);
-    // What the canvas does when it paints: pieces from the lines, then the
-    // page reported to the window's store.
+    // A real paint of the canvas: the pieces from the lines, the page stored.
     static void repaint(VidudIdiz &window);
     static float zoom(const VidudIdiz &window);
 };

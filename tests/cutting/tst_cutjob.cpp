@@ -3,7 +3,6 @@
 #include "editor/labeldraw.h"
 #include "ui_VidudIdiz.h"
 #include "window/VidudIdiz.h"
-#include "window/workspace.h"
 
 #include <QDir>
 #include <QtTest>
@@ -45,7 +44,8 @@ void CutJobTest::cancelledSaveLeavesTheBoxFile()
     QCOMPARE(test.boxFile(), QByteArray("0 0 0 612 792 \n1 0 0 612 792 \n2 0 0 612 792 \n"));
     QCOMPARE(test.prompts->saveDialogs.size(), 1);
     QCOMPARE(test.prompts->saveDialogs[0].caption, QStringLiteral("Save File"));
-    QCOMPARE(test.prompts->saveDialogs[0].folder, workspace::pageFolder());
+    // It starts beside the document, offering a name made from it.
+    QCOMPARE(test.prompts->saveDialogs[0].folder, test.path("in-cut.pdf"));
     QCOMPARE(test.prompts->saveDialogs[0].filter, QStringLiteral("PDF File (*.PDF);;All Files (*.*)"));
     QCOMPARE(window.outputPath, QString());
     QVERIFY(window.ui->progressBar_cut->isHidden());

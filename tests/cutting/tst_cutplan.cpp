@@ -7,6 +7,7 @@
 #include "window/VidudIdiz.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -39,18 +40,14 @@ void togglePiece(VidudIdiz &window, int index)
 // `choose` does and presses OK (or Cancel).
 void apply(VidudIdiz &window, const std::function<void(AppDialog &)> &choose, bool accept = true)
 {
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<AppDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        shown = true;
-        choose(*dialog);
-        const auto button = accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel;
-        QTest::mouseClick(dialog->ui->buttonBox->button(button), Qt::LeftButton);
-    });
-    QTest::mouseClick(window.ui->pushButton_apply, Qt::LeftButton);
-    QVERIFY(shown);
+    const auto open = [&window] { QTest::mouseClick(window.ui->pushButton_apply, Qt::LeftButton); };
+    QVERIFY(answerRangeDialog(open, choose, accept));
+}
+
+// The dialog's warnings recorded as the window's would be.
+void warnInto(AppDialog &dialog, ScriptedPrompts &prompts)
+{
+    dialog.setWarning([&](const QString &title, const QString &text) { prompts.warn(&dialog, title, text); });
 }
 
 void typeRange(AppDialog &dialog, const QString &text)
@@ -79,6 +76,8 @@ private slots:
     void applyWarnings_data();
     void applyWarnings();
     void applyCancelledChangesNothing();
+    void applyUsesTheRangeShown_data();
+    void applyUsesTheRangeShown();
 
     void deleteModeNeedsADocument();
     void deletingTheOnlyPieceDropsThePage();
@@ -105,7 +104,7 @@ void CutPlanTest::screeningTypedText()
     QFETCH(QString, typed);
     AppDialog dialog;
     ScriptedPrompts prompts;
-    dialog.setPrompts(&prompts);
+    warnInto(dialog, prompts);
 
     typeRange(dialog, typed);
     QTEST(dialog.ui->lineEdit_pagranger_select->text(), "kept");
@@ -120,7 +119,7 @@ void CutPlanTest::screeningPastedText()
 {
     AppDialog dialog;
     ScriptedPrompts prompts;
-    dialog.setPrompts(&prompts);
+    warnInto(dialog, prompts);
     QTest::mouseClick(dialog.ui->radioButton_custom, Qt::LeftButton);
 
     dialog.ui->lineEdit_pagranger_select->setText(QStringLiteral("1a23"));
@@ -133,7 +132,7 @@ void CutPlanTest::pageSelectionPassesUnscreened()
 {
     AppDialog dialog;
     ScriptedPrompts prompts;
-    dialog.setPrompts(&prompts);
+    warnInto(dialog, prompts);
     QTest::mouseClick(dialog.ui->radioButton_custom, Qt::LeftButton);
     QCOMPARE(dialog.rangeText, QString());
 
@@ -173,21 +172,24 @@ void CutPlanTest::lineSurvivesPageChangeAndZoom()
     CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait});
     CutPlanAccess::setZoom(window, 0.8f);
     drawVertical(window, 0.25f);
-    QCOMPARE(window.pageVerticalFractions[0], (Fractions{-1.0f, 0.25f}));
+    QCOMPARE(window.cutPlan.pageVerticalFractions()[0], (Fractions{-1.0f, 0.25f}));
 
     CutPlanAccess::showPage(window, 2);
     QCOMPARE(window.canvas->pieces.size(), 1);
     CutPlanAccess::setZoom(window, 1.25f);
+    // The page switch fits the page again; the zoom buttons take it back.
     CutPlanAccess::showPage(window, 1);
+    CutPlanAccess::setZoom(window, 1.25f);
 
     QCOMPARE(window.canvas->verticalLines.size(), 2);
     const CutLine line = window.canvas->verticalLines.last();
     QCOMPARE(line.fraction, 0.25f);
-    QCOMPARE(line.line.x1(), 0.25 * 1275 * 1.25);
-    QCOMPARE(window.pageVerticalFractions[0], (Fractions{-1.0f, 0.25f}));
-    QCOMPARE(window.pagePieces[0],
+    // At a quarter of the page at zoom 1.25, to the float steps of the zoom.
+    QVERIFY2(qAbs(line.line.x1() - 0.25 * 1275 * 1.25) < 1e-3, qPrintable(QString::number(line.line.x1())));
+    QCOMPARE(window.cutPlan.pageVerticalFractions()[0], (Fractions{-1.0f, 0.25f}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[0],
              (Pieces{{QRectF(0, 0, 318.75, 1650), 0}, {QRectF(318.75, 0, 956.25, 1650), 0}}));
-    QCOMPARE(window.pagePieces[1], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
 }
 
 void CutPlanTest::applyToAllScalesToEachPageSize()
@@ -196,16 +198,16 @@ void CutPlanTest::applyToAllScalesToEachPageSize()
     VidudIdiz &window = *test.window;
     CutPlanAccess::openPages(window, test.path("in.pdf"),
                              {portrait, QSize(2550, 3300), QSize(1650, 1275), portrait});
-    CutPlanAccess::setZoom(window, 0.5f);
+    CutPlanAccess::setZoom(window, 0.64f);
     drawVertical(window, 0.5f);
 
     apply(window, [](AppDialog &dialog) { dialog.ui->comboBox_all->setCurrentIndex(0); });
 
     for (int page = 0; page < 4; ++page)
-        QCOMPARE(window.pageVerticalFractions[page], (Fractions{-1.0f, 0.5f}));
-    QCOMPARE(window.pagePieces[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 0}}));
-    QCOMPARE(window.pagePieces[2], (Pieces{{QRectF(0, 0, 825, 1275), 0}, {QRectF(825, 0, 825, 1275), 0}}));
-    QCOMPARE(window.pagePieces[3], window.pagePieces[0]);
+        QCOMPARE(window.cutPlan.pageVerticalFractions()[page], (Fractions{-1.0f, 0.5f}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 0}}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[2], (Pieces{{QRectF(0, 0, 825, 1275), 0}, {QRectF(825, 0, 825, 1275), 0}}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[3], window.cutPlan.pagePieces()[0]);
     // The page on screen is left as it is.
     QCOMPARE(window.canvas->pieces.size(), 2);
     QVERIFY(test.prompts->warnings.isEmpty());
@@ -229,8 +231,8 @@ void CutPlanTest::applyCarriesDeleteMode()
 
     apply(window, [](AppDialog &dialog) { typeRange(dialog, QStringLiteral("2")); });
 
-    QCOMPARE(window.canvas->pageDeleteModes, (QVector<bool>{true, true, false}));
-    QCOMPARE(window.pagePieces[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 1}}));
+    QCOMPARE(window.cutPlan.pageDeleteModes(), (QVector<bool>{true, true, false}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 1}}));
 
     CutPlanAccess::showPage(window, 2);
     QVERIFY(window.canvas->deleteMode);
@@ -286,7 +288,7 @@ void CutPlanTest::applyWarnings()
     QFETCH(int, warnings);
     QCOMPARE(test.prompts->warnings, QStringList(warnings, inputError));
     QVector<bool> changed;
-    for (const QVector<float> &fractions : std::as_const(window.pageVerticalFractions))
+    for (const QVector<float> &fractions : window.cutPlan.pageVerticalFractions())
         changed.append(fractions.size() == 2);
     QTEST(changed, "changed");
 }
@@ -297,11 +299,70 @@ void CutPlanTest::applyCancelledChangesNothing()
     VidudIdiz &window = *test.window;
     CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait});
     drawVertical(window, 0.5f);
-    const auto before = window.pagePieces;
+    const auto before = window.cutPlan.pagePieces();
 
     apply(window, [](AppDialog &dialog) { dialog.ui->comboBox_all->setCurrentIndex(0); }, false);
-    QCOMPARE(window.pagePieces, before);
-    QCOMPARE(window.pageVerticalFractions[1], (Fractions{-1.0f}));
+    QCOMPARE(window.cutPlan.pagePieces(), before);
+    QCOMPARE(window.cutPlan.pageVerticalFractions()[1], (Fractions{-1.0f}));
+}
+
+void CutPlanTest::applyUsesTheRangeShown_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVector<Qt::Key>>("keys"); // pressed after the typing
+    QTest::addColumn<int>("selectFrom");        // the end of the field is selected from here...
+    QTest::addColumn<QString>("over");          // ...and typed over by this
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QVector<bool>>("changed");
+    QTest::addColumn<int>("warnings");
+
+    const QVector<Qt::Key> none;
+    QTest::newRow("Forward-Delete leaves 2 of 12")
+        << "12" << QVector<Qt::Key>{Qt::Key_Home, Qt::Key_Delete} << -1 << "" << "2"
+        << QVector<bool>{true, true, false} << 0;
+    QTest::newRow("Forward-Delete leaves 2 of 23")
+        << "23" << QVector<Qt::Key>{Qt::Key_Left, Qt::Key_Delete} << -1 << "" << "2"
+        << QVector<bool>{true, true, false} << 0;
+    QTest::newRow("3 typed over by 2") << "3" << none << 0 << "2" << "2" << QVector<bool>{true, true, false} << 0;
+    QTest::newRow("the 3 of 13 typed over by a letter")
+        << "13" << none << 1 << "x" << "1" << QVector<bool>{true, false, false} << 1;
+}
+
+// Keys that change the text without moving the cursor: what OK applies is
+// what the field shows, screened as typing screens it.
+void CutPlanTest::applyUsesTheRangeShown()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVector<Qt::Key>, keys);
+    QFETCH(int, selectFrom);
+    QFETCH(QString, over);
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait, portrait});
+    drawVertical(window, 0.5f);
+
+    AppDialog *shownDialog = nullptr;
+    apply(window, [&](AppDialog &dialog) {
+        shownDialog = &dialog;
+        QLineEdit *field = dialog.ui->lineEdit_pagranger_select;
+        typeRange(dialog, typed);
+        for (Qt::Key key : std::as_const(keys))
+            QTest::keyClick(field, key);
+        if (selectFrom >= 0) {
+            field->setSelection(selectFrom, field->text().size() - selectFrom);
+            QTest::keyClicks(field, over);
+        }
+    });
+
+    QVERIFY(shownDialog);
+    QTEST(shownDialog->ui->lineEdit_pagranger_select->text(), "shown");
+    QTEST(shownDialog->rangeText, "shown");
+    QFETCH(int, warnings);
+    QCOMPARE(test.prompts->warnings, QStringList(warnings, inputError));
+    QVector<bool> changed;
+    for (const QVector<float> &fractions : window.cutPlan.pageVerticalFractions())
+        changed.append(fractions.size() == 2);
+    QTEST(changed, "changed");
 }
 
 void CutPlanTest::deleteModeNeedsADocument()
@@ -335,7 +396,7 @@ void CutPlanTest::deletingTheOnlyPieceDropsThePage()
     QVERIFY(window.canvas->deleteMode);
     QVERIFY(!window.ui->pushButton_ver->isChecked());
     QCOMPARE(window.ui->pushButton_delRec->text(), QStringLiteral("Quit Delete"));
-    QCOMPARE(window.canvas->pageDeleteModes, (QVector<bool>{true, false}));
+    QCOMPARE(window.cutPlan.pageDeleteModes(), (QVector<bool>{true, false}));
 
     togglePiece(window, 0);
     CutPlanAccess::repaint(window);
@@ -351,7 +412,7 @@ void CutPlanTest::deletingTheOnlyPieceDropsThePage()
     togglePiece(window, 0);
     QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
     QVERIFY(!window.canvas->deleteMode);
-    QCOMPARE(window.canvas->pageDeleteModes, (QVector<bool>{false, false}));
+    QCOMPARE(window.cutPlan.pageDeleteModes(), (QVector<bool>{false, false}));
     CutPlanAccess::repaint(window);
     window.Indorvhrect();
     QCOMPARE(test.boxFile(), QByteArray("0 0 0 612 792 \n1 0 0 612 792 \n"));
@@ -423,7 +484,7 @@ void CutPlanTest::clearOutsideDeleteModeAsksNothing()
     CutPlanAccess::repaint(window);
     QVERIFY(test.prompts->questions.isEmpty());
     QVERIFY(window.canvas->verticalLines.isEmpty());
-    QCOMPARE(window.pagePieces[0], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[0], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
 }
 
 QTEST_MAIN(CutPlanTest)

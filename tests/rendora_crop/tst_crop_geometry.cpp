@@ -285,14 +285,6 @@ void CropGeometryTest::piecesShareContentAndDropPageReferences()
     }
     QVERIFY(QFile::remove(in) && QFile::rename(dir.filePath("linked.pdf"), in));
     QCOMPARE(applyLayout(in, layout), QString());
-    std::set<QPDFObjGen> sourcePages;
-    {
-        QPDF source;
-        source.setSuppressWarnings(true);
-        source.processFile(QFile::encodeName(in).constData());
-        for (QPDFObjectHandle page : source.getAllPages())
-            sourcePages.insert(page.getObjGen());
-    }
     QFile file(box);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("0 0 0 306 396 \n0 306 0 306 396 \n0 0 396 306 396 \n0 306 396 306 396 \n");
@@ -300,7 +292,9 @@ void CropGeometryTest::piecesShareContentAndDropPageReferences()
 
     const ConverterRun run = runConverter({"-crop", box, in, out});
     QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
-    QCOMPARE(readFile(out).startsWith(readFile(in)), isAppendedTo(layout));
+    // Page 2 is left out, so the cut is written whole, whatever the layout:
+    // appended to, the file would still hold page 2.
+    QVERIFY(!readFile(out).startsWith(readFile(in)));
     QCOMPARE(qpdfCheckProblems(out), QString());
 
     QPDF result;
@@ -313,12 +307,9 @@ void CropGeometryTest::piecesShareContentAndDropPageReferences()
         QCOMPARE(piece.getKey("/Contents").getObjGen(), pieces[0].getKey("/Contents").getObjGen());
         QVERIFY(!piece.hasKey("/Annots"));
     }
-    // The source pages may stay in the file as unused objects, but nothing a
-    // reader follows leads to one, nor to any page but the pieces.
+    // Nothing a reader follows leads to a page but the pieces.
     int reachablePages = 0;
     for (QPDFObjectHandle object : reachableObjects(result)) {
-        if (isAppendedTo(layout)) // a rewrite numbers its objects anew
-            QVERIFY(!sourcePages.count(object.getObjGen()));
         if (object.isDictionary() && object.getKey("/Type").isNameAndEquals("/Page"))
             ++reachablePages;
     }

@@ -1,6 +1,6 @@
 #include "windowfixture.h"
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "editor/labeldraw.h"
 #include "window/guide.h"
 

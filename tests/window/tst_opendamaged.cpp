@@ -2,7 +2,7 @@
 #include "realconverterwindow.h"
 
 #include "editor/labeldraw.h"
-#include "window/workspace.h"
+#include "core/workspace.h"
 
 #include <poppler-qt6.h>
 

@@ -1,8 +1,8 @@
 #include "windowfixture.h"
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "editor/labeldraw.h"
-#include "window/workspace.h"
+#include "core/workspace.h"
 
 #include "ui_VidudIdiz.h"
 
@@ -190,7 +190,7 @@ void OpeningTest::pageCount()
     QCOMPARE(ui()->listwidget_view->count(), shown);
     QVERIFY(!ui()->pushButton_up->isEnabled());
     QCOMPARE(ui()->pushButton_down->isEnabled(), shown > 1);
-    QCOMPARE(f->window->pageVerticalFractions.size(), shown);
+    QCOMPARE(f->window->cutPlan.pageVerticalFractions().size(), shown);
 
     // The last page is reachable and the strip names it.
     ui()->spinBox_pagenumber->setValue(shown + 1);
@@ -227,11 +227,13 @@ void OpeningTest::secondDocumentReplacesTheFirst()
 {
     f->openThroughDialog(f->makeDocument(QStringLiteral("first.pdf"), 5, QSize(300, 200)));
     ui()->spinBox_pagenumber->setValue(4);
-    QCOMPARE(f->window->pageVerticalFractions.size(), 5);
+    QCOMPARE(f->window->cutPlan.pageVerticalFractions().size(), 5);
     f->window->canvas->addVertical(50, 10);
     f->window->canvas->deleteMode = true;
-    f->window->pageVerticalFractions[0] = {0.25f, 0.5f};
-    f->window->canvas->pageDeleteModes[1] = true;
+    PageLayout first = f->window->cutPlan.page(0);
+    first.verticalFractions = {0.25f, 0.5f};
+    f->window->cutPlan.store(0, first);
+    f->window->cutPlan.setDeleteMode(1, true);
 
     const QString second = f->makeDocument(QStringLiteral("second.pdf"), 2, QSize(120, 90));
     f->openThroughDialog(second);
@@ -245,10 +247,10 @@ void OpeningTest::secondDocumentReplacesTheFirst()
     QVERIFY(!f->window->canvas->deleteMode);
     QVERIFY(f->window->canvas->undoStack.isEmpty());
     const QVector<float> placeholderOnly{-1.0f};
-    QCOMPARE(f->window->pageVerticalFractions, QVector<QVector<float>>(2, placeholderOnly));
-    QCOMPARE(f->window->pageHorizontalFractions, QVector<QVector<float>>(2, placeholderOnly));
-    QCOMPARE(f->window->canvas->pageDeleteModes, QVector<bool>(2, false));
-    QCOMPARE(f->window->pagePieces.value(1), QVector<Piece>({Piece{QRectF(0, 0, 120, 90), 0}}));
+    QCOMPARE(f->window->cutPlan.pageVerticalFractions(), QVector<QVector<float>>(2, placeholderOnly));
+    QCOMPARE(f->window->cutPlan.pageHorizontalFractions(), QVector<QVector<float>>(2, placeholderOnly));
+    QCOMPARE(f->window->cutPlan.pageDeleteModes(), QVector<bool>(2, false));
+    QCOMPARE(f->window->cutPlan.pagePieces().value(1), QVector<Piece>({Piece{QRectF(0, 0, 120, 90), 0}}));
 }
 
 void OpeningTest::failedOpening_data()
@@ -291,8 +293,8 @@ void OpeningTest::failedOpening()
     QCOMPARE(ui()->listwidget_view->count(), 0);
     QCOMPARE(f->window->canvas->imageWidth, 0.0f);
     QCOMPARE(f->window->canvas->palette().window().texture().isNull(), true);
-    QVERIFY(f->window->pageVerticalFractions.isEmpty());
-    QVERIFY(f->window->pagePieces.isEmpty());
+    QVERIFY(f->window->cutPlan.pageVerticalFractions().isEmpty());
+    QVERIFY(f->window->cutPlan.pagePieces().isEmpty());
 
     // The page controls lead nowhere now, and the window opens the next
     // document as usual.

@@ -2,7 +2,7 @@
 #include "testpdf.h"
 
 #include "editor/labeldraw.h"
-#include "window/workspace.h"
+#include "core/workspace.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -75,7 +75,7 @@ void OpenRealTest::shorterDocumentAfterALongerOne()
     QCOMPARE(ui->label_pagenumber->text(), QStringLiteral("/3"));
     QCOMPARE(ui->spinBox_pagenumber->value(), 1);
     QCOMPARE(ui->spinBox_pagenumber->maximum(), 3);
-    QCOMPARE(f.window->pagePieces.size(), 3);
+    QCOMPARE(f.window->cutPlan.pagePieces().size(), 3);
 
     // Page 1 of the new document, 1275 x 1650 pixels at 150 per inch, fitted
     // into the page area at 0.512.
@@ -145,8 +145,8 @@ void OpenRealTest::failedOpening()
     QCOMPARE(ui->listwidget_view->count(), 0);
     QCOMPARE(pageFiles(), QStringList());
     QCOMPARE(f.window->canvas->imageWidth, 0.0f);
-    QVERIFY(f.window->pagePieces.isEmpty());
-    QVERIFY(f.window->pageVerticalFractions.isEmpty());
+    QVERIFY(f.window->cutPlan.pagePieces().isEmpty());
+    QVERIFY(f.window->cutPlan.pageVerticalFractions().isEmpty());
 }
 
 QTEST_MAIN(OpenRealTest)

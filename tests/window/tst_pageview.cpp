@@ -11,6 +11,20 @@
 
 // Showing pages: the fit, the zoom buttons, the page switches and the
 // thumbnail strip with its border drag, through the real window.
+
+namespace {
+
+// A page stored without even the placeholder lines.
+void withoutLines(CutPlan &plan, int index)
+{
+    PageLayout bare = plan.page(index);
+    bare.verticalFractions.clear();
+    bare.horizontalFractions.clear();
+    plan.store(index, bare);
+}
+
+} // namespace
+
 // The thumbnail strip narrowed to 100 pixels, and the row 100 pixels down at
 // its right edge, where the border drags start. The moves go through the
 // window system, so that they reach the widget under the pointer and travel
@@ -164,18 +178,18 @@ void PageViewTest::pageSwitchEndsDrawing()
     openPages({QSize(50, 60), QSize(50, 60)});
     for (QAbstractButton *tool : {ui()->pushButton_ver, ui()->pushButton_drawline}) {
         tool->setChecked(true);
-        f->window->canvas->drawMode = 2;
+        f->window->canvas->drawMode = DrawMode::Vertical;
         const int other = 3 - ui()->spinBox_pagenumber->value();
         ui()->spinBox_pagenumber->setValue(other);
         QVERIFY(!tool->isChecked());
-        QCOMPARE(f->window->canvas->drawMode, 0);
+        QCOMPARE(f->window->canvas->drawMode, DrawMode::None);
 
         tool->setChecked(true);
-        f->window->canvas->drawMode = 2;
+        f->window->canvas->drawMode = DrawMode::Vertical;
         ui()->listwidget_view->setCurrentRow(3 - other - 1);
         f->window->viewchage();
         QVERIFY(!tool->isChecked());
-        QCOMPARE(f->window->canvas->drawMode, 0);
+        QCOMPARE(f->window->canvas->drawMode, DrawMode::None);
     }
 }
 
@@ -201,9 +215,8 @@ void PageViewTest::thumbnailClickSwitchesOnce()
     QListWidget *strip = ui()->listwidget_view;
     // A page switch from the spin box would clear this (and no stored line
     // on page 3 would set it again); the thumbnail's own switch keeps it.
-    QCOMPARE(f->window->pageVerticalFractions.size(), 3);
-    f->window->pageVerticalFractions[2].clear();
-    f->window->pageHorizontalFractions[2].clear();
+    QCOMPARE(f->window->cutPlan.pageVerticalFractions().size(), 3);
+    withoutLines(f->window->cutPlan, 2);
     f->window->canvas->linesShown = true;
 
     strip->scrollToItem(strip->item(2));
@@ -218,9 +231,8 @@ void PageViewTest::thumbnailClickSwitchesOnce()
 
     // After a second document the strip still leads to the page.
     openPages({QSize(50, 60), QSize(50, 60), QSize(90, 60)});
-    QCOMPARE(f->window->pageVerticalFractions.size(), 3);
-    f->window->pageVerticalFractions[2].clear();
-    f->window->pageHorizontalFractions[2].clear();
+    QCOMPARE(f->window->cutPlan.pageVerticalFractions().size(), 3);
+    withoutLines(f->window->cutPlan, 2);
     f->window->canvas->linesShown = true;
     QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->visualItemRect(strip->item(2)).center());
     QCOMPARE(ui()->spinBox_pagenumber->value(), 3);

@@ -1,5 +1,5 @@
-#include "window/pngsize.h"
-#include "window/zoomfit.h"
+#include "core/pngsize.h"
+#include "core/zoomfit.h"
 
 #include <QFile>
 #include <QImage>

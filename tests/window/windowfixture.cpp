@@ -1,6 +1,6 @@
 #include "windowfixture.h"
 
-#include "window/workspace.h"
+#include "core/workspace.h"
 
 #include <QDir>
 #include <QFile>

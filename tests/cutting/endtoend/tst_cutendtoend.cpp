@@ -1,17 +1,10 @@
-#include "realconverterwindow.h"
+#include "cutsteps.h"
 #include "testpdf.h"
 
-#include "cutting/AppDialog.h"
-#include "editor/labeldraw.h"
-#include "ui_AppDialog.h"
-
-#include <poppler-qt6.h>
-
-#include <QApplication>
 #include <QDir>
 #include <QStatusBar>
-#include <QTimer>
-#include <QtTest>
+
+using namespace cutsteps;
 
 // The editor's whole job through the real window and the real converter: a
 // PDF the test makes is opened, cut along lines drawn with the mouse, and the
@@ -26,117 +19,6 @@ private slots:
     void converterFailureOffersNothing();
     void secondCutRefusedWhileOneRuns();
 };
-
-namespace {
-
-const QSizeF portrait(612, 792);
-const QSizeF landscape(792, 612);
-constexpr int cutTimeoutMs = 30000;
-
-// The words whose middle lies on the page as shown.
-QStringList wordsOnPage(Poppler::Page &page)
-{
-    const QRectF shown(QPointF(0, 0), page.pageSizeF());
-    QStringList words;
-    for (const auto &box : page.textList()) {
-        if (shown.contains(box->boundingBox().center()))
-            words.append(box->text());
-    }
-    return words;
-}
-
-// A pointer move without a button. QTest moves the platform's cursor for
-// that, which the offscreen platform turns into no event.
-void hover(QWidget *widget, const QPoint &pos)
-{
-    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
-QPoint canvasPoint(const labeldraw *canvas, double x, double y)
-{
-    return QPoint(qRound(canvas->width() * x), qRound(canvas->height() * y));
-}
-
-// The vertical tool, a click at half the page's width, then the line picked
-// and its position typed as 50, as a user who wants the exact middle does.
-void drawVerticalAtHalf(RealConverterWindow &f)
-{
-    Ui::VidudIdiz *ui = f.window->ui;
-    labeldraw *canvas = f.window->canvas;
-    // A new page holds an off-page placeholder line of each kind already.
-    const int linesBefore = canvas->verticalLines.size();
-    QTest::mouseClick(ui->pushButton_ver, Qt::LeftButton);
-    const QPoint middle = canvasPoint(canvas, 0.5, 0.5);
-    hover(canvas, middle);
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, middle);
-    QCOMPARE(canvas->verticalLines.size(), linesBefore + 1);
-
-    const QPoint onLine(qRound(canvas->verticalLines.last().fraction * canvas->width()), middle.y() + 40);
-    hover(canvas, onLine);
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, onLine);
-    QVERIFY(!ui->lineEdit_pretage->text().isEmpty());
-    ui->lineEdit_pretage->clear();
-    QTest::keyClicks(ui->lineEdit_pretage, QStringLiteral("50"));
-    QTest::mouseClick(ui->pushButton, Qt::LeftButton);
-    QCOMPARE(canvas->verticalLines.size(), linesBefore + 1);
-    QCOMPARE(canvas->verticalLines.last().fraction, 0.5f);
-    // The pieces follow the lines when the canvas paints.
-    QTRY_COMPARE(canvas->pieces.size(), 2);
-}
-
-// "Apply" with "All Pages" picked in the page-range dialog.
-void applyToAllPages(RealConverterWindow &f)
-{
-    bool answered = false;
-    QTimer::singleShot(0, f.window.get(), [&answered] {
-        auto *dialog = qobject_cast<AppDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        QTest::mouseClick(dialog->ui->radioButton_all, Qt::LeftButton);
-        dialog->ui->comboBox_all->setCurrentIndex(0);
-        QTest::mouseClick(dialog->ui->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        answered = true;
-    });
-    QTest::mouseClick(f.window->ui->pushButton_apply, Qt::LeftButton);
-    QVERIFY(answered);
-}
-
-// Delete mode on the page shown, and a click on the piece at (x, y), given
-// as fractions of the page.
-void deletePieceAt(RealConverterWindow &f, double x, double y)
-{
-    labeldraw *canvas = f.window->canvas;
-    QTest::mouseClick(f.window->ui->pushButton_delRec, Qt::LeftButton);
-    QVERIFY(canvas->deleteMode);
-    const QPoint inPiece = canvasPoint(canvas, x, y);
-    hover(canvas, inPiece);
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, inPiece);
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray fileContents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-} // namespace
-
-// The steps above report failures of their own; the case stops at the first.
-#define STEP(call)                                                                                            \
-    do {                                                                                                      \
-        call;                                                                                                 \
-        if (QTest::currentTestFailed())                                                                       \
-            return;                                                                                           \
-    } while (false)
 
 void CutEndToEndTest::wholeJob()
 {
@@ -244,9 +126,12 @@ void CutEndToEndTest::converterFailureOffersNothing()
     STEP(writeFile(out, "earlier result"));
     f.prompts->fileAnswers.append(out);
     f.prompts->defaultAnswer = true;
+    QString labelWhileWarned;
+    f.prompts->whileShown = [&] { labelWhileWarned = f.window->ui->label_cutinfo->text(); };
     QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
 
     QTRY_COMPARE_WITH_TIMEOUT(f.prompts->warnings.size(), 1, cutTimeoutMs);
+    QCOMPARE(labelWhileWarned, QStringLiteral("     Cutting failed."));
     QVERIFY2(f.prompts->warnings.first().contains(QStringLiteral("rendora: ")),
              qPrintable(f.prompts->warnings.first()));
     QVERIFY(f.prompts->questions.isEmpty());

@@ -1,4 +1,4 @@
-#include "window/workspace.h"
+#include "core/workspace.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 
 #include "converter/convertercommand.h"
 #include "cutting/cropboxfile.h"
+#include "cutting/overlap.h"
 #include "editor/labeldraw.h"
 #include "window/converterprocess.h"
-#include "window/workspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +17,14 @@ namespace {
 QString cropBoxPath()
 {
     return QDir::currentPath() + QStringLiteral("/box.txt");
+}
+
+// Beside the document, named after it: where a user looks for the result. The
+// workspace, a cache folder that cleaning tools empty, is no place for it.
+QString suggestedOutputPath(const QString &documentPath)
+{
+    const QFileInfo document(documentPath);
+    return document.absolutePath() + QLatin1Char('/') + document.completeBaseName() + QStringLiteral("-cut.pdf");
 }
 
 QByteArray fileContents(const QString &path)
@@ -37,7 +45,7 @@ void VidudIdiz::on_action_Save_triggered()
     // stops the job here (Indorvhrect has told the user why).
     Indorvhrect();
     const QString boxPath = cropBoxPath();
-    const QByteArray plan = cropboxfile::text(pagePieces);
+    const QByteArray plan = cropBoxText();
     if (!QFileInfo(boxPath).isFile() || fileContents(boxPath) != plan)
         return;
     if (plan.isEmpty()) {
@@ -46,11 +54,7 @@ void VidudIdiz::on_action_Save_triggered()
         return;
     }
 
-    QString chosen = m_prompts->saveFileName(this, tr("Save File"), workspace::pageFolder(),
-                                             tr("PDF File (*.PDF);;All Files (*.*)"));
-    if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
-        chosen += QStringLiteral(".pdf");
-    outputPath = chosen;
+    outputPath = chosenOutputPath();
     if (outputPath.isEmpty())
         return;
 
@@ -77,9 +81,32 @@ void VidudIdiz::on_action_Save_triggered()
     m_converter->start(run.program, run.arguments);
 }
 
+QByteArray VidudIdiz::cropBoxText() const
+{
+    return cutPlan.cropBoxText(overlap::toImagePixels(ui->doubleSpinBox_overlap->value()));
+}
+
+// The dialog asked about replacing the name the user typed; a name that gets
+// ".pdf" here names another file, so the same question is asked for it. An
+// empty string when the user cancelled.
+QString VidudIdiz::chosenOutputPath()
+{
+    QString chosen = m_prompts->saveFileName(this, tr("Save File"), suggestedOutputPath(m_documentPath),
+                                             tr("PDF File (*.PDF);;All Files (*.*)"));
+    if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
+        return chosen;
+    chosen += QStringLiteral(".pdf");
+    if (QFileInfo::exists(chosen)
+        && !m_prompts->askYesNo(this, tr("Save File"),
+                                tr("%1 already exists.").arg(QFileInfo(chosen).fileName()),
+                                tr("Do you want to replace it?")))
+        return QString();
+    return chosen;
+}
+
 void VidudIdiz::Indorvhrect()
 {
-    const QString error = cropboxfile::write(cropBoxPath(), cropboxfile::text(pagePieces));
+    const QString error = cropboxfile::write(cropBoxPath(), cropBoxText());
     if (error.isEmpty())
         return;
     qWarning().noquote() << "Cannot open file for writing:" << error;
@@ -94,15 +121,15 @@ void VidudIdiz::enabelall()
     ui->listwidget_view->setEnabled(true);
     canvas->setEnabled(true);
     ui->progressBar_cut->setValue(200);
-    ui->label_cutinfo->setText(QStringLiteral("     Finished."));
 
-    if (!m_cropRunFailure.isEmpty()) {
-        m_prompts->warn(this, tr("Cut and Save"),
-                        tr("The document could not be cut: %1").arg(m_cropRunFailure));
-    } else if (!QFileInfo(outputPath).isFile()) {
-        m_prompts->warn(this, tr("Cut and Save"),
-                        tr("The document could not be cut: the converter wrote no file %1.")
-                            .arg(QDir::toNativeSeparators(outputPath)));
+    QString failure = m_cropRunFailure;
+    if (failure.isEmpty() && !QFileInfo(outputPath).isFile())
+        failure = tr("the converter wrote no file %1.").arg(QDir::toNativeSeparators(outputPath));
+    ui->label_cutinfo->setText(failure.isEmpty() ? QStringLiteral("     Finished.")
+                                                 : QStringLiteral("     Cutting failed."));
+
+    if (!failure.isEmpty()) {
+        m_prompts->warn(this, tr("Cut and Save"), tr("The document could not be cut: %1").arg(failure));
     } else if (m_prompts->askYesNo(nullptr, QStringLiteral("View the Output PDF"),
                                    QStringLiteral("The document has been cut."),
                                    QStringLiteral("Do you want to open the result document?"))) {

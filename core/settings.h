@@ -10,4 +10,9 @@ namespace settings {
 QString inputDir();
 void setInputDir(const QString &folder);
 
+// "cut/overlap": how far pieces reach over the cuts, in millimetres; 0 when
+// unset or not a number.
+double overlap();
+void setOverlap(double millimetres);
+
 } // namespace settings

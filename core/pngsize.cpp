@@ -1,4 +1,4 @@
-#include "window/pngsize.h"
+#include "core/pngsize.h"
 
 #include <QFile>
 #include <QImageReader>

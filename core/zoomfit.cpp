@@ -1,4 +1,4 @@
-#include "window/zoomfit.h"
+#include "core/zoomfit.h"
 
 #include <algorithm>
 

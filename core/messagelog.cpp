@@ -1,4 +1,4 @@
-#include "app/messagelog.h"
+#include "core/messagelog.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,7 @@ void VidudIdiz::on_pushButton_delRec_clicked()
 {
     QPushButton *toggle = ui->pushButton_delRec;
     const int index = ui->spinBox_pagenumber->value() - 1;
-    if (m_pageCount == 0 || index < 0 || index >= canvas->pageDeleteModes.size()
-        || !pageImageLoads()) {
+    if (m_pageCount == 0 || !cutPlan.holds(index) || !pageImageLoads()) {
         toggle->setChecked(false);
         return;
     }
@@ -16,12 +15,15 @@ void VidudIdiz::on_pushButton_delRec_clicked()
     // The click has flipped the button already.
     const bool on = toggle->isChecked();
     if (on) {
+        // With both drawing buttons up, no click may draw a line, in delete
+        // mode or after it.
         ui->pushButton_ver->setChecked(false);
         ui->pushButton_drawline->setChecked(false);
+        canvas->drawMode = DrawMode::None;
     }
     showDeleteMode(on);
     canvas->deleteMode = on;
-    canvas->pageDeleteModes[index] = on;
+    cutPlan.setDeleteMode(index, on);
     // Show the marks of the new state now rather than at some later repaint.
     canvas->repaint();
 }

@@ -1,0 +1,265 @@
+#include "cutting/pageink.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+double median(QVector<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    auto middle = values.begin() + values.size() / 2;
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Counts per index from intervals [from, to): +1 at from, -1 at to, summed.
+QVector<int> coverage(const QVector<QPair<int, int>> &intervals, int size)
+{
+    QVector<int> steps(size + 1, 0);
+    for (const auto &[from, to] : intervals) {
+        ++steps[from];
+        --steps[to];
+    }
+    QVector<int> counts(size, 0);
+    int running = 0;
+    for (int i = 0; i < size; ++i) {
+        running += steps[i];
+        counts[i] = running;
+    }
+    return counts;
+}
+
+// A row or column may carry a speck or two of dust and still be blank.
+int specks(int length)
+{
+    return std::max(2, length / 300);
+}
+
+// How long a blank stretch of a column must be to count towards its being
+// open: a few lines of text, so that the spaces between lines do not count.
+int longBlankRun(int height)
+{
+    return std::max(4, int(height * 0.03));
+}
+
+// A column is open when it is blank over this share of the rows and its ink
+// lies in at most this many stretches, ink closer than a tenth of the rows
+// counting as one: a picture across a gutter may take the rest (with a
+// speck of dust or two), but a column down through a comic's panels,
+// crossing the borders of every row of them, is no gutter.
+constexpr double openShare = 0.55;
+constexpr int openStretches = 3;
+constexpr double stretchGapShare = 0.10;
+
+// The image at half its size each way, each pixel the darkest of the four it
+// stands for, so that a thin stroke stays. A page image is read once, in
+// its own format where it is grey or 32-bit colour, as the converter writes.
+QImage halved(const QImage &image)
+{
+    const int width = image.width() / 2;
+    const int height = image.height() / 2;
+    QImage half(width, height, QImage::Format_Grayscale8);
+    if (image.format() == QImage::Format_Grayscale8) {
+        for (int y = 0; y < height; ++y) {
+            const uchar *upper = image.constScanLine(2 * y);
+            const uchar *lower = image.constScanLine(2 * y + 1);
+            uchar *line = half.scanLine(y);
+            for (int x = 0; x < width; ++x)
+                line[x] = std::min(std::min(upper[2 * x], upper[2 * x + 1]), std::min(lower[2 * x], lower[2 * x + 1]));
+        }
+        return half;
+    }
+    const QImage colour = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+                              ? image
+                              : image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const auto *upper = reinterpret_cast<const QRgb *>(colour.constScanLine(2 * y));
+        const auto *lower = reinterpret_cast<const QRgb *>(colour.constScanLine(2 * y + 1));
+        uchar *line = half.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int darkest = std::min(std::min(qGray(upper[2 * x]), qGray(upper[2 * x + 1])),
+                                         std::min(qGray(lower[2 * x]), qGray(lower[2 * x + 1])));
+            line[x] = uchar(darkest);
+        }
+    }
+    return half;
+}
+
+// Marks the ink of `gray` in `mask`: every pixel that is not near-white,
+// that is, clearly darker than the paper around it. The paper is the
+// brightest tenth of each column, so that a scan's grey binding shadow
+// counts as paper; it is never taken for darker than a shadow can make it,
+// so that a grey picture still counts as ink.
+void markInk(const QImage &gray, std::vector<std::uint8_t> &mask)
+{
+    const int width = gray.width();
+    const int height = gray.height();
+    // Every fourth row is plenty to know a column's paper.
+    std::vector<std::uint16_t> columnLevels(std::size_t(width) * 256, 0);
+    std::array<qint64, 256> histogram{};
+    int sampled = 0;
+    for (int y = 0; y < height; y += 4, ++sampled) {
+        const uchar *line = gray.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            ++columnLevels[std::size_t(x) * 256 + line[x]];
+            ++histogram[line[x]];
+        }
+    }
+    auto level = [](auto counts, qint64 total, double share) {
+        const qint64 wanted = qint64(share * double(total));
+        qint64 seen = 0;
+        for (int value = 0; value < 256; ++value) {
+            seen += counts[value];
+            if (seen > wanted)
+                return value;
+        }
+        return 255;
+    };
+    const qint64 samples = qint64(sampled) * width;
+    const int paper = level(histogram.data(), samples, 0.90);
+    const int darkest = level(histogram.data(), samples, 0.005);
+    if (paper - darkest < 48)
+        return;
+    const int margin = std::max(24, (paper - darkest) / 4);
+    std::vector<int> threshold(width);
+    for (int x = 0; x < width; ++x) {
+        const int columnPaper = level(columnLevels.data() + std::size_t(x) * 256, sampled, 0.90);
+        threshold[x] = std::clamp(columnPaper, paper - 80, paper) - margin;
+    }
+    for (int y = 0; y < height; ++y) {
+        const uchar *line = gray.constScanLine(y);
+        std::uint8_t *row = mask.data() + std::size_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            row[x] |= std::uint8_t(line[x] < threshold[x]);
+    }
+}
+
+} // namespace
+
+PageInk PageInk::measure(const QVector<QRectF> &words, const QImage &image, QSize pageSize)
+{
+    PageInk ink;
+    const bool hasImage = image.width() >= 2 && image.height() >= 2;
+    const QImage gray = hasImage ? halved(image) : QImage();
+    ink.m_width = hasImage ? gray.width() : std::max(0, pageSize.width() / 2);
+    ink.m_height = hasImage ? gray.height() : std::max(0, pageSize.height() / 2);
+    ink.m_ink.assign(std::size_t(ink.m_width) * ink.m_height, 0);
+    if (hasImage)
+        markInk(gray, ink.m_ink);
+
+    // Words in the pixels measured here, each grown to whole pixels.
+    const double sx = pageSize.width() > 0 ? double(ink.m_width) / pageSize.width() : 0;
+    const double sy = pageSize.height() > 0 ? double(ink.m_height) / pageSize.height() : 0;
+    QVector<double> heights;
+    for (const QRectF &word : words) {
+        const int left = std::clamp(int(std::floor(word.left() * sx)), 0, ink.m_width);
+        const int right = std::clamp(int(std::ceil(word.right() * sx)), 0, ink.m_width);
+        const int top = std::clamp(int(std::floor(word.top() * sy)), 0, ink.m_height);
+        const int bottom = std::clamp(int(std::ceil(word.bottom() * sy)), 0, ink.m_height);
+        if (right <= left || bottom <= top)
+            continue;
+        ink.m_words.append(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+        heights.append(bottom - top);
+        for (int y = top; y < bottom; ++y)
+            std::fill_n(ink.m_ink.begin() + std::ptrdiff_t(y) * ink.m_width + left, right - left, 1);
+    }
+
+    if (!heights.isEmpty()) {
+        ink.m_lineHeight = median(heights);
+        return ink;
+    }
+    // Without words, the lines of text are the runs of rows with ink.
+    const Rows rows = ink.rows();
+    QVector<double> runs;
+    int run = 0;
+    for (int y = 0; y <= ink.m_height; ++y) {
+        if (y < ink.m_height && !rows.blank[y]) {
+            ++run;
+        } else if (run > 0) {
+            runs.append(run);
+            run = 0;
+        }
+    }
+    ink.m_lineHeight = median(runs);
+    return ink;
+}
+
+PageInk::Rows PageInk::rows() const
+{
+    Rows rows;
+    rows.mass.fill(0, m_height);
+    rows.blank.fill(true, m_height);
+    QVector<QPair<int, int>> spans;
+    spans.reserve(m_words.size());
+    for (const QRect &word : m_words)
+        spans.append({word.top(), word.bottom() + 1});
+    const QVector<int> words = coverage(spans, m_height);
+    const int noise = specks(m_width);
+    for (int y = 0; y < m_height; ++y) {
+        const std::uint8_t *mask = m_ink.data() + std::size_t(y) * m_width;
+        const int count = int(std::count(mask, mask + m_width, std::uint8_t(1)));
+        rows.mass[y] = count;
+        rows.blank[y] = count <= noise && words[y] == 0;
+    }
+    return rows;
+}
+
+PageInk::Columns PageInk::columns(int top, int bottom) const
+{
+    Columns columns;
+    columns.mass.fill(0, m_width);
+    columns.blank.fill(true, m_width);
+    columns.open.fill(true, m_width);
+    columns.ink.fill(0, m_width);
+    top = std::clamp(top, 0, m_height);
+    bottom = std::clamp(bottom, top, m_height);
+
+    QVector<QPair<int, int>> spans;
+    spans.reserve(m_words.size());
+    for (const QRect &word : m_words)
+        spans.append({word.left(), word.right() + 1});
+    columns.words = coverage(spans, m_width);
+
+    // Per column: the ink, the rows that lie in long blank stretches, and
+    // the stretches of ink between them.
+    const int longRun = longBlankRun(m_height);
+    std::vector<int> run(m_width, 0);
+    std::vector<int> openRows(m_width, 0);
+    std::vector<int> inkInRows(m_width, 0);
+    std::vector<int> stretches(m_width, 0);
+    std::vector<int> lastInk(m_width, -1);
+    const int stretchGap = std::max(longRun, int(stretchGapShare * (bottom - top)));
+    for (int y = 0; y < m_height; ++y) {
+        const std::uint8_t *mask = m_ink.data() + std::size_t(y) * m_width;
+        const bool inside = y >= top && y < bottom;
+        for (int x = 0; x < m_width; ++x) {
+            columns.ink[x] += mask[x];
+            if (!inside)
+                continue;
+            if (mask[x]) {
+                if (lastInk[x] < 0 || y - lastInk[x] > stretchGap)
+                    ++stretches[x];
+                lastInk[x] = y;
+                ++inkInRows[x];
+                if (run[x] >= longRun)
+                    openRows[x] += run[x];
+                run[x] = 0;
+            } else {
+                ++run[x];
+            }
+        }
+    }
+    const int noise = specks(bottom - top);
+    for (int x = 0; x < m_width; ++x) {
+        if (run[x] >= longRun)
+            openRows[x] += run[x];
+        columns.mass[x] = inkInRows[x];
+        columns.blank[x] = inkInRows[x] <= noise;
+        columns.open[x] = columns.blank[x]
+                          || (openRows[x] >= openShare * (bottom - top) && stretches[x] <= openStretches);
+    }
+    return columns;
+}

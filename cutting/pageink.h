@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QVector>
+
+#include <cstdint>
+#include <vector>
+
+// Where a page has something on it, column by column and row by row: the ink
+// of its image (text, pictures, a scan's every letter) and the boxes of its
+// words, which count as ink too. The line suggestion reads its gaps from
+// here. The page is measured at half its image's size each way, which is
+// plenty to find gaps in and four times faster.
+class PageInk
+{
+public:
+    // `words` are in pixels of a page image of `pageSize`. Ink is what is
+    // clearly darker than the image's paper; an image of one tone, or none,
+    // has none, and then the words alone say where the page is taken.
+    static PageInk measure(const QVector<QRectF> &words, const QImage &image, QSize pageSize);
+
+    // In the pixels it is measured in; the lines are placed as fractions.
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // The usual height of a line of text.
+    double lineHeight() const { return m_lineHeight; }
+
+    struct Rows
+    {
+        // How much is on each row.
+        QVector<double> mass;
+        // Whether a horizontal line along the row would cross nothing: no
+        // word, and no more ink than a speck of dust.
+        QVector<bool> blank;
+    };
+    Rows rows() const;
+
+    struct Columns
+    {
+        // How much is on each column within the rows asked for.
+        QVector<double> mass;
+        // Whether the column is blank within those rows (but for specks of
+        // dust), and whether it is at least free to take a vertical cut
+        // there: blank over most of them. A picture may span a gutter, and
+        // a scan's title cannot be told from a picture.
+        QVector<bool> blank;
+        QVector<bool> open;
+        // What a vertical line along the column would cross over the whole
+        // page: pixels of ink, and words, which a line never crosses.
+        QVector<int> ink;
+        QVector<int> words;
+    };
+    // The columns within rows top .. bottom - 1.
+    Columns columns(int top, int bottom) const;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    double m_lineHeight = 0;
+    // The words' boxes, grown to whole pixels and clipped to the page.
+    QVector<QRect> m_words;
+    // One byte per pixel, 1 for ink.
+    std::vector<std::uint8_t> m_ink;
+};

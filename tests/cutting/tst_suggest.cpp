@@ -1,0 +1,281 @@
+// Cut lines suggested from a page's words or, for a scan, from its image:
+// small pages laid out by the test, whose gaps it knows.
+
+#include "core/pagewords.h"
+#include "cutting/linesuggestion.h"
+#include "textblocks.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+using Boxes = QVector<QRectF>;
+// Where a line may go, in page-image pixels: one stretch per expected line.
+using Gaps = QVector<QPair<double, double>>;
+
+namespace {
+
+const QSize portrait(1275, 1650);
+const QSize spread(2550, 1650);
+using textblocks::lineHeight;
+
+// The same words as ink on a scanned page: black on a slightly grey paper,
+// with a darker shadow where the page bends into the binding and a few specks.
+QImage scanOf(const Boxes &words, QSize size, int binding = -1)
+{
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(QColor(236, 236, 236));
+    QPainter painter(&image);
+    if (binding >= 0) {
+        QLinearGradient shadow(binding - 60, 0, binding + 60, 0);
+        shadow.setColorAt(0, QColor(236, 236, 236));
+        shadow.setColorAt(0.5, QColor(170, 170, 170));
+        shadow.setColorAt(1, QColor(236, 236, 236));
+        painter.fillRect(QRect(binding - 60, 0, 120, size.height()), shadow);
+    }
+    for (const QRectF &word : words)
+        painter.fillRect(word.adjusted(0, 4, 0, 0), QColor(20, 20, 20));
+    for (int i = 0; i < 40; ++i)
+        painter.fillRect(QRect((i * 397) % size.width(), (i * 631) % size.height(), 2, 2), Qt::black);
+    return image;
+}
+
+// A page image of the words in black and of pictures: framed, filled grey,
+// a shape in the middle of each.
+QImage pictured(const Boxes &words, QSize size, const QList<QRect> &pictures)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (const QRect &picture : pictures) {
+        painter.fillRect(picture, QColor(200, 200, 200));
+        painter.setPen(QPen(Qt::black, 4));
+        painter.drawRect(picture);
+        painter.setBrush(QColor(90, 90, 90));
+        painter.drawEllipse(picture.center(), picture.width() / 5, picture.height() / 5);
+    }
+    for (const QRectF &word : words)
+        painter.fillRect(word, Qt::black);
+    return image;
+}
+
+// A comic's spread as the converter renders one: on each page three rows
+// of two panels, pale inside, with a coloured shape and a balloon of two
+// words in each; the rows and their splits differ from page to page. The
+// words go to `words`.
+QImage comicSpread(Boxes *words)
+{
+    QImage image(spread, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(150.0 / 72, 150.0 / 72);
+    const double heights[2][3] = {{220, 260, 230}, {300, 180, 240}};
+    const double splits[2][3] = {{0.45, 0.55, 0.48}, {0.42, 0.58, 0.5}};
+    for (int side = 0; side < 2; ++side) {
+        const double left = side == 0 ? 52 : 648;
+        double top = side == 0 ? 40 : 60;
+        for (int row = 0; row < 3; ++row) {
+            const double split = 524 * splits[side][row];
+            const double height = heights[side][row];
+            for (const QRectF &panel : {QRectF(left, top, split - 8, height),
+                                        QRectF(left + split + 8, top, 524 - split - 8, height)}) {
+                painter.setPen(QPen(Qt::black, 3));
+                painter.setBrush(QColor(235, 235, 235));
+                painter.drawRect(panel);
+                painter.setBrush(QColor::fromHsv(60 * row + 100 * side, 90, 200));
+                painter.drawEllipse(panel.center() + QPointF(10, 20), panel.width() / 4, panel.height() / 4);
+                const QRectF balloon(panel.left() + 12, panel.top() + 12, 120, 40);
+                painter.setBrush(Qt::white);
+                painter.setPen(QPen(Qt::black, 1.5));
+                painter.drawEllipse(balloon);
+                for (const QRectF &word : {QRectF(balloon.left() + 18, balloon.top() + 8, 60, 9),
+                                           QRectF(balloon.left() + 18, balloon.top() + 22, 35, 9)}) {
+                    painter.fillRect(word, Qt::black);
+                    words->append(QRectF(word.topLeft() * 150 / 72, word.size() * 150 / 72));
+                }
+            }
+            top += height + 16;
+        }
+    }
+    return image;
+}
+
+// Whether a line at `fraction` of `extent` runs through one of the words.
+bool crossesAWord(const Boxes &words, float fraction, double extent, bool vertical)
+{
+    const double at = fraction * extent;
+    for (const QRectF &word : words) {
+        const double from = vertical ? word.left() : word.top();
+        const double to = vertical ? word.right() : word.bottom();
+        if (at >= from && at <= to)
+            return true;
+    }
+    return false;
+}
+
+void expectIn(const QVector<float> &fractions, double extent, const Gaps &gaps)
+{
+    QCOMPARE(fractions.size(), gaps.size());
+    for (int i = 0; i < gaps.size(); ++i) {
+        const double at = fractions[i] * extent;
+        QVERIFY2(at > gaps[i].first && at < gaps[i].second,
+                 qPrintable(QStringLiteral("line %1 at %2, not within %3 .. %4")
+                                .arg(i)
+                                .arg(at)
+                                .arg(gaps[i].first)
+                                .arg(gaps[i].second)));
+    }
+}
+
+} // namespace
+
+class SuggestTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fromWords_data();
+    void fromWords();
+    void fromScans_data();
+    void fromScans();
+    void wordsAsTheConverterWritesThem();
+};
+
+void SuggestTest::fromWords_data()
+{
+    QTest::addColumn<Boxes>("words");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<Gaps>("vertical");
+    QTest::addColumn<Gaps>("horizontal");
+    // Most rows have no image: the words alone are measured.
+    const QImage none;
+
+    const Boxes left = textblocks::block(QRect(150, 150, 460, 1350));
+    const Boxes right = textblocks::block(QRect(665, 150, 460, 1350));
+    QTest::newRow("two columns") << left + right << portrait << none << Gaps{{610, 665}} << Gaps{};
+    QTest::newRow("a spread")
+        << textblocks::block(QRect(200, 150, 900, 1350)) + textblocks::block(QRect(1450, 150, 900, 1350)) << spread << none
+        << Gaps{{1100, 1450}} << Gaps{};
+    QTest::newRow("one column: no gutter") << textblocks::block(QRect(150, 150, 975, 1350)) << portrait << none << Gaps{}
+                                           << Gaps{};
+    QTest::newRow("three columns")
+        << textblocks::block(QRect(150, 150, 300, 1350)) + textblocks::block(QRect(490, 150, 300, 1350))
+               + textblocks::block(QRect(830, 150, 295, 1350))
+        << portrait << none << Gaps{{450, 490}, {790, 830}} << Gaps{};
+
+    // A running head over the left column and a page number standing in the
+    // gutter: neither is a block of its own, and the line passes beside the
+    // number.
+    const Boxes furniture{QRectF(150, 70, 240, lineHeight), QRectF(612, 1560, 40, lineHeight)};
+    QTest::newRow("running head and page number") << left + right + furniture << portrait << none
+                                                  << Gaps{{590, 665}} << Gaps{};
+
+    // A title across both columns: a horizontal line under it, and no
+    // vertical line, which would cut the title.
+    const Boxes title = textblocks::block(QRect(300, 150, 675, 60));
+    const Boxes belowTitle = textblocks::block(QRect(150, 300, 460, 1200)) + textblocks::block(QRect(665, 300, 460, 1200));
+    QTest::newRow("title across the columns") << title + belowTitle << portrait << none << Gaps{}
+                                              << Gaps{{193, 300}};
+    // A heading between two stretches of text goes with the text below it.
+    const Boxes heading{QRectF(150, 760, 200, lineHeight)};
+    QTest::newRow("sections of one column")
+        << textblocks::block(QRect(150, 150, 975, 550)) + heading + textblocks::block(QRect(150, 830, 975, 650)) << portrait
+        << none << Gaps{} << Gaps{{693, 760}};
+    QTest::newRow("no words at all") << Boxes{} << portrait << none << Gaps{} << Gaps{};
+
+    // The words leave a wide gap where a picture spans both columns: the
+    // image shows it, a block of its own, with lines above and below it and
+    // none through it.
+    const Boxes aroundPicture = textblocks::block(QRect(150, 150, 460, 550)) + textblocks::block(QRect(665, 150, 460, 550))
+                                + textblocks::block(QRect(150, 1000, 460, 500))
+                                + textblocks::block(QRect(665, 1000, 460, 500));
+    QTest::newRow("a picture across the columns")
+        << aroundPicture << portrait << pictured(aroundPicture, portrait, {QRect(150, 760, 975, 200)})
+        << Gaps{{610, 665}} << Gaps{{693, 758}, {962, 1000}};
+    // A comic's spread: pictures in panels, a few words in balloons. Only
+    // the fold between its pages is a gap.
+    const Boxes balloons{QRectF(300, 220, 180, 20), QRectF(300, 245, 140, 20), QRectF(700, 900, 160, 20),
+                         QRectF(1500, 400, 200, 20), QRectF(1900, 1200, 150, 20), QRectF(1900, 1225, 90, 20)};
+    const QList<QRect> panels{QRect(150, 150, 480, 600),   QRect(660, 150, 480, 420),  QRect(150, 780, 990, 720),
+                              QRect(1410, 150, 990, 500),  QRect(1410, 680, 480, 820), QRect(1920, 680, 480, 820)};
+    QTest::newRow("a comic's spread") << balloons << spread << pictured(balloons, spread, panels)
+                                      << Gaps{{1140, 1410}} << Gaps{};
+    // Columns down through its pale panels are blank but for the panels'
+    // frames and a shape or two: the fold, blank from top to bottom, is the
+    // only gap.
+    Boxes comicWords;
+    const QImage comic = comicSpread(&comicWords);
+    QTest::newRow("a comic's spread of pale panels") << comicWords << spread << comic << Gaps{{1200, 1350}}
+                                                     << Gaps{};
+}
+
+void SuggestTest::fromWords()
+{
+    QFETCH(Boxes, words);
+    QFETCH(QSize, size);
+    QFETCH(QImage, image);
+    const linesuggestion::Lines lines = linesuggestion::suggest(words, image, size);
+
+    QFETCH(Gaps, vertical);
+    QFETCH(Gaps, horizontal);
+    expectIn(lines.vertical, size.width(), vertical);
+    expectIn(lines.horizontal, size.height(), horizontal);
+    for (float x : lines.vertical)
+        QVERIFY(!crossesAWord(words, x, size.width(), true));
+    for (float y : lines.horizontal)
+        QVERIFY(!crossesAWord(words, y, size.height(), false));
+}
+
+void SuggestTest::fromScans_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<Gaps>("vertical");
+    QTest::addColumn<Gaps>("horizontal");
+
+    const Boxes columns = textblocks::block(QRect(150, 150, 460, 1350)) + textblocks::block(QRect(665, 150, 460, 1350));
+    QTest::newRow("two columns") << scanOf(columns, portrait) << Gaps{{610, 665}} << Gaps{};
+    const Boxes pages = textblocks::block(QRect(200, 150, 900, 1350)) + textblocks::block(QRect(1450, 150, 900, 1350));
+    QTest::newRow("a spread with its binding's shadow") << scanOf(pages, spread, 1275) << Gaps{{1100, 1450}}
+                                                         << Gaps{};
+
+    // A picture across the gutter a quarter of the page high: the gutter is
+    // still there above and below it, and the line cuts the picture.
+    QImage pictured = scanOf(pages, spread, 1275);
+    QPainter painter(&pictured);
+    painter.fillRect(QRect(200, 600, 2150, 400), QColor(90, 90, 90));
+    painter.end();
+    QTest::newRow("a spread with a picture across it") << pictured << Gaps{{1100, 1450}} << Gaps{};
+
+    QTest::newRow("one column") << scanOf(textblocks::block(QRect(150, 150, 975, 1350)), portrait) << Gaps{} << Gaps{};
+    QImage blank(portrait, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QTest::newRow("a blank page") << blank << Gaps{} << Gaps{};
+    QTest::newRow("no image") << QImage() << Gaps{} << Gaps{};
+}
+
+void SuggestTest::fromScans()
+{
+    QFETCH(QImage, image);
+    const linesuggestion::Lines lines = linesuggestion::suggest({}, image, image.size());
+    QFETCH(Gaps, vertical);
+    QFETCH(Gaps, horizontal);
+    expectIn(lines.vertical, image.width(), vertical);
+    expectIn(lines.horizontal, image.height(), horizontal);
+}
+
+void SuggestTest::wordsAsTheConverterWritesThem()
+{
+    const QByteArray html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Page 1</title>\n"
+                            "</head>\n<body>\n"
+                            "<span style=\"left: 120.5px; top: 80.0px; width: 60.2px; height: 18.0px;\">Tom&amp;Jerry</span>\n"
+                            "<span style=\"left: 10.0px; top: 9.5px; height: 18.0px;\">unmeasured</span>\n"
+                            "<span style=\"left: 700.0px; top: 80.0px; width: 0.0px; height: 18.0px;\">empty</span>\n"
+                            "<span style=\"left: 0.0px; top: 200.0px; width: 44.0px; height: 20.5px;\">&lt;b&gt;</span>\n"
+                            "</body>\n</html>\n";
+    QCOMPARE(pagewords::fromHtml(html), (Boxes{QRectF(120.5, 80, 60.2, 18), QRectF(0, 200, 44, 20.5)}));
+    QVERIFY(pagewords::read(QStringLiteral("/no/such/text_pg_0001.htm")).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(SuggestTest)
+#include "tst_suggest.moc"

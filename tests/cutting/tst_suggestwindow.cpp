@@ -1,0 +1,210 @@
+// "Suggest Cut Lines" through the window: on the page on screen as one step
+// that undo takes back, and on pages chosen in the range dialog, each page
+// from its own words or image. The pages are written as the converter writes
+// them, without running it.
+
+#include "cutplanaccess.h"
+#include "textblocks.h"
+
+#include "core/workspace.h"
+#include "cutting/AppDialog.h"
+#include "editor/labeldraw.h"
+#include "ui_AppDialog.h"
+#include "ui_VidudIdiz.h"
+#include "window/VidudIdiz.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QStatusBar>
+#include <QtTest>
+
+using Fractions = QVector<float>;
+
+namespace {
+
+const QSize portrait(1275, 1650);
+const QSize spread(2550, 1650);
+
+// The page text file of `page` with these words, in the converter's form.
+void writeWords(int page, const QVector<QRectF> &words)
+{
+    QByteArray html = "<!DOCTYPE html>\n<html>\n<body>\n";
+    for (const QRectF &word : words) {
+        html += QStringLiteral("<span style=\"left: %1px; top: %2px; width: %3px; height: %4px;\">word</span>\n")
+                    .arg(word.x(), 0, 'f', 1)
+                    .arg(word.y(), 0, 'f', 1)
+                    .arg(word.width(), 0, 'f', 1)
+                    .arg(word.height(), 0, 'f', 1)
+                    .toUtf8();
+    }
+    html += "</body>\n</html>\n";
+    QFile file(workspace::pageTextPath(page));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(html);
+}
+
+// A spread whose two pages of text meet at `gutter` (a fraction of its width).
+QVector<QRectF> spreadAround(double gutter)
+{
+    const int middle = qRound(spread.width() * gutter);
+    return textblocks::block(QRect(middle - 1000, 150, 850, 1350))
+           + textblocks::block(QRect(middle + 150, 150, 850, 1350));
+}
+
+// The vertical lines' fractions other than the placeholder.
+Fractions cutsOf(const Fractions &fractions)
+{
+    Fractions cuts;
+    for (float f : fractions) {
+        if (f != -1.0f)
+            cuts.append(f);
+    }
+    return cuts;
+}
+
+// Shortcuts reach a window only while it is on screen.
+void showWindow(VidudIdiz &window)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+void pressSuggest(VidudIdiz &window)
+{
+    QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier);
+    CutPlanAccess::repaint(window);
+}
+
+} // namespace
+
+class SuggestWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageOnScreenAndUndo();
+    void scanWithoutWords();
+    void pagesEachFromTheirOwnContent();
+    void deleteModeIsLeftFirst();
+};
+
+void SuggestWindowTest::pageOnScreenAndUndo()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    showWindow(window);
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {spread});
+    writeWords(1, spreadAround(0.52));
+    window.canvas->addVertical(window.canvas->displayWidth * 0.25f, window.canvas->displayHeight);
+    window.canvas->addHorizontalLine(window.canvas->displayHeight * 0.75f, window.canvas->displayWidth);
+    CutPlanAccess::repaint(window);
+    const Fractions verticalBefore = window.cutPlan.page(0).verticalFractions;
+    const Fractions horizontalBefore = window.cutPlan.page(0).horizontalFractions;
+
+    pressSuggest(window);
+
+    // The user's lines gave way to one line in the gutter (1176 .. 1476).
+    const Fractions suggested = cutsOf(window.cutPlan.page(0).verticalFractions);
+    QCOMPARE(suggested.size(), 1);
+    QVERIFY(suggested[0] * spread.width() > 1176 && suggested[0] * spread.width() < 1476);
+    QCOMPARE(window.cutPlan.page(0).horizontalFractions, Fractions{-1.0f});
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Suggested 1 vertical and 0 horizontal line(s)."));
+    QCOMPARE(window.canvas->pieces.size(), 2);
+
+    // One undo brings the user's lines back.
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    CutPlanAccess::repaint(window);
+    QCOMPARE(window.cutPlan.page(0).verticalFractions, verticalBefore);
+    QCOMPARE(window.cutPlan.page(0).horizontalFractions, horizontalBefore);
+
+    // The button does the same as the shortcut.
+    QCOMPARE(window.ui->pushButton_suggest->toolTip(), QStringLiteral("Suggest Cut Lines"));
+    QTest::mouseClick(window.ui->pushButton_suggest, Qt::LeftButton);
+    CutPlanAccess::repaint(window);
+    QCOMPARE(cutsOf(window.cutPlan.page(0).verticalFractions), suggested);
+}
+
+void SuggestWindowTest::scanWithoutWords()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    showWindow(window);
+    CutPlanAccess::openPages(window, test.path("scan.pdf"), {portrait});
+    // Two columns of ink and no text file: a scan.
+    QImage page(portrait, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    const QVector<QRectF> columns
+        = textblocks::block(QRect(150, 150, 460, 1350)) + textblocks::block(QRect(700, 150, 425, 1350));
+    for (const QRectF &word : columns)
+        painter.fillRect(word, Qt::black);
+    painter.end();
+    QVERIFY(page.save(workspace::pageImagePath(1)));
+
+    pressSuggest(window);
+
+    const Fractions suggested = cutsOf(window.cutPlan.page(0).verticalFractions);
+    QCOMPARE(suggested.size(), 1);
+    QVERIFY(suggested[0] * portrait.width() > 597 && suggested[0] * portrait.width() < 700);
+}
+
+void SuggestWindowTest::pagesEachFromTheirOwnContent()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    // A cover, then three spreads whose gutter drifts.
+    CutPlanAccess::openPages(window, test.path("comic.pdf"), {portrait, spread, spread, spread});
+    writeWords(1, textblocks::block(QRect(150, 150, 975, 1350)));
+    const double gutters[] = {0.47, 0.5, 0.53};
+    for (int page = 2; page <= 4; ++page)
+        writeWords(page, spreadAround(gutters[page - 2]));
+    CutPlanAccess::showPage(window, 3);
+
+    const auto open = [&window] { window.ui->actionSuggest_Cut_Lines_on_Pages->trigger(); };
+    QVERIFY(answerRangeDialog(open, [](AppDialog &dialog) {
+        QTest::mouseClick(dialog.ui->radioButton_all, Qt::LeftButton);
+        dialog.ui->comboBox_all->setCurrentIndex(0);
+        dialog.ui->checkBox_sameSize->setChecked(true);
+    }));
+    CutPlanAccess::repaint(window);
+
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("Cut lines suggested on 3 of 3 page(s). 1 page of another size left out."));
+    QCOMPARE(window.cutPlan.page(0).verticalFractions, Fractions{-1.0f});
+    for (int page = 2; page <= 4; ++page) {
+        const Fractions cuts = cutsOf(window.cutPlan.page(page - 1).verticalFractions);
+        QCOMPARE(cuts.size(), 1);
+        QVERIFY2(qAbs(cuts[0] - gutters[page - 2]) < 0.03, qPrintable(QString::number(cuts[0])));
+        QCOMPARE(window.cutPlan.page(page - 1).pieces.size(), 2);
+    }
+    // The page on screen took its lines as a step that undo takes back.
+    QTest::mouseClick(window.ui->pushButton_back, Qt::LeftButton);
+    CutPlanAccess::repaint(window);
+    QCOMPARE(window.cutPlan.page(2).verticalFractions, Fractions{-1.0f});
+}
+
+void SuggestWindowTest::deleteModeIsLeftFirst()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    showWindow(window);
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {spread});
+    writeWords(1, spreadAround(0.5));
+    QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
+    QVERIFY(window.canvas->deleteMode);
+
+    test.prompts->yesAnswers = {false, true};
+    pressSuggest(window);
+    QVERIFY(window.canvas->deleteMode);
+    QCOMPARE(window.cutPlan.page(0).verticalFractions, Fractions{-1.0f});
+
+    pressSuggest(window);
+    QCOMPARE(test.prompts->questions,
+             QStringList(2, QStringLiteral("|Do you want to quit delete mode|")));
+    QVERIFY(!window.canvas->deleteMode);
+    QCOMPARE(window.ui->pushButton_delRec->text(), QStringLiteral("Delete Pieces"));
+    QCOMPARE(cutsOf(window.cutPlan.page(0).verticalFractions).size(), 1);
+}
+
+QTEST_MAIN(SuggestWindowTest)
+#include "tst_suggestwindow.moc"

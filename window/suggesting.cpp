@@ -1,0 +1,103 @@
+#include "window/VidudIdiz.h"
+#include "ui_VidudIdiz.h"
+
+#include "core/pagewords.h"
+#include "core/workspace.h"
+#include "cutting/linesuggestion.h"
+#include "cutting/pagelayouts.h"
+#include "editor/labeldraw.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QSet>
+#include <QStatusBar>
+#include <QtConcurrent/QtConcurrentMap>
+
+namespace {
+
+// Page `page`'s suggestion, from the words the converter wrote for it and
+// from its image, which shows its pictures, and all of a scan.
+linesuggestion::Lines suggestionFor(int page, QSize pageSize)
+{
+    return linesuggestion::suggest(pagewords::read(workspace::pageTextPath(page)),
+                                   QImage(workspace::pageImagePath(page)), pageSize);
+}
+
+// A page's lines always start with the placeholder of each orientation that
+// every new page has: with both lists holding a line, the order box stays
+// usable on a page with vertical lines only.
+QVector<float> withPlaceholder(const QVector<float> &fractions)
+{
+    return pagelayouts::initialFractions() + fractions;
+}
+
+QString describe(const linesuggestion::Lines &lines)
+{
+    if (lines.vertical.isEmpty() && lines.horizontal.isEmpty())
+        return VidudIdiz::tr("No blank gap on this page to cut along.");
+    return VidudIdiz::tr("Suggested %1 vertical and %2 horizontal line(s).")
+        .arg(lines.vertical.size())
+        .arg(lines.horizontal.size());
+}
+
+} // namespace
+
+void VidudIdiz::on_actionSuggest_Cut_Lines_triggered()
+{
+    if (m_pageCount == 0 || !pageImageLoads())
+        return;
+    if (canvas->deleteMode && !askToLeaveDeleteMode(this))
+        return;
+    const int page = ui->spinBox_pagenumber->value();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const linesuggestion::Lines lines = suggestionFor(page, cutPlan.imageSize(page - 1));
+    QGuiApplication::restoreOverrideCursor();
+    canvas->replaceLines(withPlaceholder(lines.horizontal), withPlaceholder(lines.vertical));
+    statusBar()->showMessage(describe(lines), 10000);
+}
+
+void VidudIdiz::on_actionSuggest_Cut_Lines_on_Pages_triggered()
+{
+    if (m_pageCount == 0 || !pageImageLoads())
+        return;
+    QVector<int> chosen;
+    int leftOut = 0;
+    if (!askForPages(&chosen, &leftOut))
+        return;
+
+    const int shown = ui->spinBox_pagenumber->value();
+    QVector<int> pages;
+    QSet<int> seen;
+    for (int page : std::as_const(chosen)) {
+        if (!seen.contains(page)) {
+            seen.insert(page);
+            pages.append(page);
+        }
+    }
+    // The page on screen takes its lines through the canvas, so that undo
+    // can take them back; its delete mode has to be left first.
+    if (seen.contains(shown) && canvas->deleteMode && !askToLeaveDeleteMode(this))
+        pages.removeAll(shown);
+
+    // Each page is read and measured on its own, so they all go at once.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QVector<linesuggestion::Lines> found = QtConcurrent::blockingMapped(
+        pages, [this](int page) { return suggestionFor(page, cutPlan.imageSize(page - 1)); });
+    QGuiApplication::restoreOverrideCursor();
+
+    int withLines = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+        const linesuggestion::Lines &lines = found[i];
+        if (!lines.vertical.isEmpty() || !lines.horizontal.isEmpty())
+            ++withLines;
+        if (pages[i] == shown)
+            canvas->replaceLines(withPlaceholder(lines.horizontal), withPlaceholder(lines.vertical));
+        else
+            cutPlan.setLines(pages[i] - 1, withPlaceholder(lines.horizontal), withPlaceholder(lines.vertical));
+    }
+
+    QString message = tr("Cut lines suggested on %1 of %2 page(s).").arg(withLines).arg(pages.size());
+    if (leftOut >= 0)
+        message += QLatin1Char(' ') + pagesLeftOut(leftOut);
+    statusBar()->showMessage(message, 10000);
+}
