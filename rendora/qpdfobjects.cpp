@@ -36,6 +36,10 @@ QpdfCutObjects::QpdfCutObjects(QPDF &pdf)
     const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
     if (!xref.empty())
         m_nextNumber = std::max(m_nextNumber, xref.rbegin()->first.getObj() + 1);
+    // Objects qpdf made itself while reading, such as a page written as a
+    // direct object that it turned into one of its own, follow the file's.
+    while (!m_pdf.getObject(m_nextNumber, 0).isNull())
+        ++m_nextNumber;
     m_firstNumber = m_nextNumber;
 }
 

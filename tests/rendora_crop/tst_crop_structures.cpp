@@ -75,10 +75,6 @@ void CropStructuresTest::everyShownPageIsCut()
     QVERIFY(writeFile(box, lines));
 
     const ConverterRun run = runConverter({"-crop", box, in, out});
-    // Known fault: since the full rewrite carries links, a cut of pages
-    // written as direct objects reads back with no pages, and the converter
-    // rightly refuses it. Recorded here until it is mended.
-    QEXPECT_FAIL("direct page objects", "the full rewrite loses pages written as direct objects", Abort);
     QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
     QCOMPARE(qpdfPageCount(out), 2 * words.size());
     std::unique_ptr<Poppler::Document> result = Poppler::Document::load(out);
