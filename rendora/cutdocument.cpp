@@ -6,6 +6,7 @@
 #include "cutplan.h"
 #include "cutsource.h"
 #include "cutupdate.h"
+#include "encryptioncheck.h"
 #include "exitcodes.h"
 #include "guardedrun.h"
 #include "outputcheck.h"
@@ -108,7 +109,9 @@ int writeTo(QPDF &cut, QPDF &source, int outHandle, const QString &pdfPath, cons
         QPDFWriter writer(cut);
         writer.setOutputFile(outName.constData(), file, false);
         writer.setMinimumPDFVersion(source.getPDFVersion(), source.getExtensionLevel());
-        if (source.isEncrypted())
+        // Encryption that viewers cannot read protects nothing they show (they
+        // showed the document without it), and would keep the cut from opening.
+        if (source.isEncrypted() && viewersReadEncryptionOf(source))
             writer.copyEncryptionParameters(source);
         // Object streams keep the thousands of small page dictionaries of a
         // large cut from costing more than the content they show.

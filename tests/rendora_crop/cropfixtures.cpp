@@ -103,6 +103,22 @@ QString adjustPages(const QString &path, const QVector<PageSpec> &pages)
     return QFile::rename(adjusted, path) ? QString() : QStringLiteral("cannot rename %1").arg(adjusted);
 }
 
+// Turns revision 3 of the security handler into 4 while its version stays 2:
+// qpdf computes the same key for both, poppler refuses the pair.
+QString mismatchRevision(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return file.errorString();
+    QByteArray content = file.readAll();
+    const qsizetype revision = content.indexOf("/R 3 ");
+    if (revision < 0)
+        return QStringLiteral("no revision 3 in %1").arg(path);
+    content[revision + 3] = '4';
+    file.seek(0);
+    return file.write(content) == content.size() ? QString() : file.errorString();
+}
+
 } // namespace
 
 bool isAppendedTo(FileLayout layout)
@@ -121,6 +137,8 @@ const char *layoutName(FileLayout layout)
         return "needs repair";
     case FileLayout::EmptyPassword:
         return "empty password";
+    case FileLayout::UnreadableEncryption:
+        return "encryption viewers cannot read";
     }
     return "";
 }
@@ -161,14 +179,18 @@ QString applyLayout(const QString &path, FileLayout layout)
         QPDFWriter writer(pdf, rewrittenName.constData());
         if (layout == FileLayout::XrefStream)
             writer.setObjectStreamMode(qpdf_o_generate);
-        else
+        else if (layout == FileLayout::EmptyPassword)
             writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+        else
+            writer.setR3EncryptionParametersInsecure("", "owner", true, true, true, true, true, true, qpdf_r3p_full);
         writer.write();
     } catch (const std::exception &e) {
         return QString::fromLocal8Bit(e.what());
     }
     QFile::remove(path);
-    return QFile::rename(rewritten, path) ? QString() : QStringLiteral("cannot rename %1").arg(rewritten);
+    if (!QFile::rename(rewritten, path))
+        return QStringLiteral("cannot rename %1").arg(rewritten);
+    return layout == FileLayout::UnreadableEncryption ? mismatchRevision(path) : QString();
 }
 
 QString qpdfCheckProblems(const QString &path)

@@ -30,6 +30,9 @@ enum class FileLayout {
     XrefStream,    // object streams and a cross-reference stream (appended to)
     NeedsRepair,   // startxref points into the table, so readers rebuild it (rewritten)
     EmptyPassword, // encrypted, with an empty user password (rewritten)
+    // encrypted with an empty user password in a way qpdf reads and viewers do
+    // not: RC4 of version 2 paired with revision 4 (rewritten, without it)
+    UnreadableEncryption,
 };
 
 // Whether the crop run keeps the file's bytes and appends the cut to them.

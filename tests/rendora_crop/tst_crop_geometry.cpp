@@ -247,8 +247,8 @@ void CropGeometryTest::piecesAreClippedToThePageOrSkipped()
 void CropGeometryTest::piecesShareContentAndDropPageReferences_data()
 {
     QTest::addColumn<FileLayout>("layout");
-    for (const FileLayout layout :
-         {FileLayout::ClassicTable, FileLayout::XrefStream, FileLayout::NeedsRepair, FileLayout::EmptyPassword})
+    for (const FileLayout layout : {FileLayout::ClassicTable, FileLayout::XrefStream, FileLayout::NeedsRepair,
+                                    FileLayout::EmptyPassword, FileLayout::UnreadableEncryption})
         QTest::newRow(layoutName(layout)) << layout;
 }
 
@@ -300,6 +300,8 @@ void CropGeometryTest::piecesShareContentAndDropPageReferences()
     QPDF result;
     result.processFile(QFile::encodeName(out).constData());
     QVERIFY(!result.anyWarnings());
+    // The source's encryption is kept wherever a viewer can read it.
+    QCOMPARE(result.isEncrypted(), layout == FileLayout::EmptyPassword);
     std::vector<QPDFObjectHandle> pieces = result.getAllPages();
     QCOMPARE(int(pieces.size()), 4);
     for (QPDFObjectHandle piece : pieces) {
