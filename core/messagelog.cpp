@@ -10,8 +10,7 @@ namespace messagelog {
 
 QString logFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
-           + QStringLiteral("/Tesseralog.txt");
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/Tesseralog.txt");
 }
 
 QString formatLine(QtMsgType type, const QString &message)

@@ -117,7 +117,7 @@ QByteArray CutPlan::cropBoxText(double overlap) const
 
 namespace {
 
-template <typename Field>
+template<typename Field>
 auto everyPage(const QVector<PageLayout> &pages, Field field)
 {
     QVector<std::decay_t<decltype(pages.front().*field)>> values;

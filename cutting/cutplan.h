@@ -36,12 +36,24 @@ public:
     // No document.
     void reset();
 
-    int pageCount() const { return int(m_pages.size()); }
-    bool holds(int index) const { return index >= 0 && index < m_pages.size(); }
+    int pageCount() const
+    {
+        return int(m_pages.size());
+    }
+    bool holds(int index) const
+    {
+        return index >= 0 && index < m_pages.size();
+    }
     // An invalid size for an index the plan does not hold.
-    QSize imageSize(int index) const { return m_imageSizes.value(index, QSize()); }
+    QSize imageSize(int index) const
+    {
+        return m_imageSizes.value(index, QSize());
+    }
     // The layout to load for a page; the plan must hold `index`.
-    const PageLayout &page(int index) const { return m_pages.at(index); }
+    const PageLayout &page(int index) const
+    {
+        return m_pages.at(index);
+    }
 
     // The page on screen as it is now; pieces in page-image pixels, listed
     // here in the layout's order. Ignored for an index the plan does not hold.
@@ -52,7 +64,10 @@ public:
     // every page without an order of its own follows it.
     void chooseOrder(int index, pieces::Order order);
     // The order chosen last; "Horizontal" in a new document.
-    pieces::Order documentOrder() const { return m_documentOrder; }
+    pieces::Order documentOrder() const
+    {
+        return m_documentOrder;
+    }
 
     // Replaces the lines of page `index` (fractions, placeholders included)
     // and cuts its pieces from them afresh, all kept, out of delete mode.

@@ -28,8 +28,14 @@ struct Span
 {
     int from = 0;
     int to = 0;
-    int length() const { return to - from; }
-    double middle() const { return (from + to) / 2.0; }
+    int length() const
+    {
+        return to - from;
+    }
+    double middle() const
+    {
+        return (from + to) / 2.0;
+    }
 };
 
 // The runs of `free` entries that lie between taken ones within `within`.
@@ -171,14 +177,13 @@ bool placeIn(const PageInk::Columns &columns, const QVector<int> &ink, const QVe
 
 // The gutters among `free` columns, widest first, each kept while every
 // column of text it leaves is one: enough text and width on each side.
-QVector<double> linesIn(const PageInk &ink, const PageInk::Columns &columns, const QVector<bool> &free,
-                        Span content)
+QVector<double> linesIn(const PageInk &ink, const PageInk::Columns &columns, const QVector<bool> &free, Span content)
 {
     QVector<Span> gutters = runsBetween(free, content);
     const double minWidth = std::max(3.0, gutterShare * ink.width());
-    gutters.erase(std::remove_if(gutters.begin(), gutters.end(),
-                                 [&](const Span &gutter) { return gutter.length() < minWidth; }),
-                  gutters.end());
+    gutters.erase(
+        std::remove_if(gutters.begin(), gutters.end(), [&](const Span &gutter) { return gutter.length() < minWidth; }),
+        gutters.end());
     std::stable_sort(gutters.begin(), gutters.end(),
                      [](const Span &a, const Span &b) { return a.length() > b.length(); });
 
@@ -198,8 +203,8 @@ QVector<double> linesIn(const PageInk &ink, const PageInk::Columns &columns, con
         for (int i = 0; i <= trial.size() && columnsHold; ++i) {
             const double right = i < trial.size() ? trial[i] : double(content.to);
             const Span side{int(left), int(right)};
-            columnsHold = right - left >= columnShare * content.length()
-                          && massIn(columns.mass, side) >= columnShare * total;
+            columnsHold
+                = right - left >= columnShare * content.length() && massIn(columns.mass, side) >= columnShare * total;
             left = right;
         }
         if (columnsHold)

@@ -261,8 +261,8 @@ PageInk::Columns PageInk::columns(int top, int bottom) const
             openRows[x] += run[x];
         columns.mass[x] = inkInRows[x];
         columns.blank[x] = inkInRows[x] <= noise;
-        columns.open[x] = columns.blank[x]
-                          || (openRows[x] >= openShare * (bottom - top) && stretches[x] <= openStretches);
+        columns.open[x]
+            = columns.blank[x] || (openRows[x] >= openShare * (bottom - top) && stretches[x] <= openStretches);
     }
     return columns;
 }

@@ -23,10 +23,19 @@ public:
     static PageInk measure(const QVector<QRectF> &words, const QImage &image, QSize pageSize);
 
     // In the pixels it is measured in; the lines are placed as fractions.
-    int width() const { return m_width; }
-    int height() const { return m_height; }
+    int width() const
+    {
+        return m_width;
+    }
+    int height() const
+    {
+        return m_height;
+    }
     // The usual height of a line of text.
-    double lineHeight() const { return m_lineHeight; }
+    double lineHeight() const
+    {
+        return m_lineHeight;
+    }
 
     struct Rows
     {

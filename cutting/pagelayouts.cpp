@@ -64,8 +64,7 @@ QVector<Piece> scaled(const QVector<Piece> &pieces, QSize from, QSize to)
 bool sameSize(QSize a, QSize b)
 {
     auto points = [](int pixels) { return std::abs(pixels) * 72.0 / 150.0; };
-    return a.isValid() && b.isValid() && points(a.width() - b.width()) <= 1.0
-           && points(a.height() - b.height()) <= 1.0;
+    return a.isValid() && b.isValid() && points(a.width() - b.width()) <= 1.0 && points(a.height() - b.height()) <= 1.0;
 }
 
 bool isKnownSelection(int selection)

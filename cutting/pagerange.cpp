@@ -8,8 +8,7 @@ namespace pagerange {
 
 bool isAllowed(QChar c)
 {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',')
-           || c == QLatin1Char('-');
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QLatin1Char('-');
 }
 
 QString screened(const QString &text, int *removed)

@@ -22,8 +22,7 @@ QVector<float> rebuildCuts(const QVector<float> &fractions)
 
 namespace {
 
-QRectF cell(const QVector<float> &xs, const QVector<float> &ys, int column, int row, float width,
-            float height)
+QRectF cell(const QVector<float> &xs, const QVector<float> &ys, int column, int row, float width, float height)
 {
     const double left = double(width * xs[column - 1]);
     const double top = double(height * ys[row - 1]);
@@ -92,13 +91,11 @@ void sortByOrder(QVector<Piece> &pieces, Order order)
         }
         return std::pair(piece.row, piece.column);
     };
-    std::stable_sort(pieces.begin(), pieces.end(),
-                     [&key](const Piece &a, const Piece &b) { return key(a) < key(b); });
+    std::stable_sort(pieces.begin(), pieces.end(), [&key](const Piece &a, const Piece &b) { return key(a) < key(b); });
 }
 
-void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts,
-                   const QVector<float> &horizontalCuts, float displayWidth, float displayHeight,
-                   Order order, bool deleteMode)
+void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts, const QVector<float> &horizontalCuts,
+                   float displayWidth, float displayHeight, Order order, bool deleteMode)
 {
     const int columns = std::max(int(verticalCuts.size()) - 1, 0);
     const int rows = std::max(int(horizontalCuts.size()) - 1, 0);

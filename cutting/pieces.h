@@ -38,9 +38,8 @@ QVector<float> rebuildCuts(const QVector<float> &fractions);
 // `pieces`, whatever order either list is in, so a deleted piece stays the
 // same region of the page; when the lines have changed the grid meanwhile,
 // the flags no longer belong to any cell and every piece is kept.
-void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts,
-                   const QVector<float> &horizontalCuts, float displayWidth, float displayHeight,
-                   Order order, bool deleteMode);
+void rebuildPieces(QVector<Piece> &pieces, const QVector<float> &verticalCuts, const QVector<float> &horizontalCuts,
+                   float displayWidth, float displayHeight, Order order, bool deleteMode);
 
 // The number shown on each piece: kept pieces at least one pixel wide count
 // 1, 2, 3 ... in list order; a deleted or narrower piece gets 0 (no number)

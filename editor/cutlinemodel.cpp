@@ -63,8 +63,8 @@ CutLine restoredLine(const UndoRecord &record, float displayWidth, float display
 
 // The lines at `fractions` laid out for the display, in the way a page's
 // stored lines are loaded.
-void layOut(LineLists lists, const QVector<float> &horizontal, const QVector<float> &vertical,
-            float displayWidth, float displayHeight)
+void layOut(LineLists lists, const QVector<float> &horizontal, const QVector<float> &vertical, float displayWidth,
+            float displayHeight)
 {
     lists.horizontal.clear();
     lists.vertical.clear();
@@ -122,8 +122,7 @@ UndoRecord replace(LineLists lists, const QVector<float> &horizontal, const QVec
     return record;
 }
 
-bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth,
-          float displayHeight)
+bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth, float displayHeight)
 {
     QVector<CutLine> *list = nullptr;
     if (record.kind == LineKind::Horizontal)

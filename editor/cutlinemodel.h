@@ -39,8 +39,7 @@ UndoRecord replace(LineLists lists, const QVector<float> &horizontal, const QVec
 // undo can shorten it), or, for a replacement, when the lists no longer hold
 // the lines it put there: the record is then dropped. moveUndoDepth counts the
 // move records undone in a row, which reach back from the end of the list.
-bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth,
-          float displayHeight);
+bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth, float displayHeight);
 
 // Lays every line out again from its fraction for a new display size.
 void relayout(LineLists lists, float displayWidth, float displayHeight);

@@ -4,14 +4,12 @@ namespace hittest {
 
 QRectF horizontalHitRect(const QLineF &line)
 {
-    return QRectF(line.x1(), line.y1() - tolerance, line.x2() - line.x1(),
-                  line.y2() - line.y1() + 2 * tolerance);
+    return QRectF(line.x1(), line.y1() - tolerance, line.x2() - line.x1(), line.y2() - line.y1() + 2 * tolerance);
 }
 
 QRectF verticalHitRect(const QLineF &line)
 {
-    return QRectF(line.x1() - tolerance, line.y1(), line.x2() - line.x1() + 2 * tolerance,
-                  line.y2() - line.y1());
+    return QRectF(line.x1() - tolerance, line.y1(), line.x2() - line.x1() + 2 * tolerance, line.y2() - line.y1());
 }
 
 Hit lineAt(const QVector<CutLine> &horizontal, const QVector<CutLine> &vertical, const QPointF &point)

@@ -31,7 +31,7 @@ void labeldraw::appendLine(LineKind kind, float position, float length)
 {
     linesShown = true;
     const CutLine line = kind == LineKind::Vertical ? cutlines::verticalLine(position, length, displayWidth)
-                                              : cutlines::horizontalLine(position, length, displayHeight);
+                                                    : cutlines::horizontalLine(position, length, displayHeight);
     if (dragging)
         emit updatePosition(line.fraction);
     (kind == LineKind::Vertical ? verticalLines : horizontalLines).append(line);
@@ -75,12 +75,14 @@ void labeldraw::delline()
         const CutLine removed = verticalLines.takeAt(selectedVertical);
         selectedVertical = -1;
         update();
-        undoStack.append(cutlines::lineRecord(LineKind::Vertical, UndoOp::Delete, removed, displayWidth, displayHeight));
+        undoStack.append(
+            cutlines::lineRecord(LineKind::Vertical, UndoOp::Delete, removed, displayWidth, displayHeight));
     } else if (selectedHorizontal != -1 && selectionKind == LineKind::Horizontal) {
         const CutLine removed = horizontalLines.takeAt(selectedHorizontal);
         selectedHorizontal = -1;
         update();
-        undoStack.append(cutlines::lineRecord(LineKind::Horizontal, UndoOp::Delete, removed, displayWidth, displayHeight));
+        undoStack.append(
+            cutlines::lineRecord(LineKind::Horizontal, UndoOp::Delete, removed, displayWidth, displayHeight));
     }
     emit updateRecandLine();
 }
@@ -177,7 +179,6 @@ void labeldraw::rebuildCuts()
 
 void labeldraw::rebuildPieces()
 {
-    pieces::rebuildPieces(pieces, verticalCuts, horizontalCuts, displayWidth, displayHeight, pieceOrder,
-                          deleteMode);
+    pieces::rebuildPieces(pieces, verticalCuts, horizontalCuts, displayWidth, displayHeight, pieceOrder, deleteMode);
     emit updateRecandLine();
 }

@@ -44,8 +44,8 @@ void labeldraw::mousePressEvent(QMouseEvent *event)
         selectedVertical = -1;
         if (drawMode == DrawMode::Horizontal) {
             addHorizontalLine(point.y(), displayWidth);
-            undoStack.append(cutlines::lineRecord(LineKind::Horizontal, UndoOp::Add, horizontalLines.last(), displayWidth,
-                                                  displayHeight));
+            undoStack.append(cutlines::lineRecord(LineKind::Horizontal, UndoOp::Add, horizontalLines.last(),
+                                                  displayWidth, displayHeight));
         } else {
             addVertical(point.x(), displayHeight);
             undoStack.append(cutlines::lineRecord(LineKind::Vertical, UndoOp::Add, verticalLines.last(), displayWidth,
@@ -156,8 +156,9 @@ QVector<Piece> labeldraw::piecesForCurrentLines() const
 {
     // In delete mode the pieces keep their flags by position, as painting will.
     QVector<Piece> result = deleteMode ? pieces : QVector<Piece>();
-    pieces::rebuildPieces(result, pieces::rebuildCuts(cutlines::fractions(verticalLines)), pieces::rebuildCuts(cutlines::fractions(horizontalLines)),
-                          displayWidth, displayHeight, pieceOrder, deleteMode);
+    pieces::rebuildPieces(result, pieces::rebuildCuts(cutlines::fractions(verticalLines)),
+                          pieces::rebuildCuts(cutlines::fractions(horizontalLines)), displayWidth, displayHeight,
+                          pieceOrder, deleteMode);
     return result;
 }
 
@@ -175,8 +176,8 @@ QRegion labeldraw::selectedLineBand() const
     }
     if (selectedHorizontal >= 0 && selectedHorizontal < horizontalLines.size()) {
         const int band = reach(displayHeight, imageHeight);
-        return piecemarks::lineBand(LineKind::Horizontal, horizontalLines[selectedHorizontal].fraction,
-                                    displayWidth, displayHeight)
+        return piecemarks::lineBand(LineKind::Horizontal, horizontalLines[selectedHorizontal].fraction, displayWidth,
+                                    displayHeight)
             .adjusted(0, -band, 0, band);
     }
     return QRegion();

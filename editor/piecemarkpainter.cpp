@@ -17,8 +17,7 @@ void PieceMarkPainter::drawNumber(QPainter &painter, const QRectF &disk, int num
     const QStaticText &text = numberText(number, painter.font());
     const QSizeF size = text.size();
     painter.setPen(QPen(markRed, 1, Qt::SolidLine));
-    painter.drawStaticText(QPointF(disk.center().x() - size.width() / 2, disk.center().y() - size.height() / 2),
-                           text);
+    painter.drawStaticText(QPointF(disk.center().x() - size.width() / 2, disk.center().y() - size.height() / 2), text);
 }
 
 void PieceMarkPainter::drawDeleted(QPainter &painter, const QRectF &piece, const QRectF &mark)
@@ -67,9 +66,8 @@ const QPixmap &PieceMarkPainter::deletedImage(qreal ratio)
     if (m_deletedImageRatio != ratio) {
         const QPixmap image(QStringLiteral(":/iconoption/icons/deletered.png"));
         const int side = qRound(markSize * ratio);
-        m_deletedImage = image.isNull()
-                             ? image
-                             : image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_deletedImage
+            = image.isNull() ? image : image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         m_deletedImage.setDevicePixelRatio(ratio);
         m_deletedImageRatio = ratio;
     }

@@ -14,8 +14,7 @@ constexpr qreal markSize = 30;
 
 QRectF centredSquare(const QRectF &piece, qreal size)
 {
-    return QRectF(piece.x() + 0.5 * piece.width() - size / 2, piece.y() + 0.5 * piece.height() - size / 2,
-                  size, size);
+    return QRectF(piece.x() + 0.5 * piece.width() - size / 2, piece.y() + 0.5 * piece.height() - size / 2, size, size);
 }
 
 // Outlines are drawn on the rectangle's right and bottom edge too, so a

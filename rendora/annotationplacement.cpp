@@ -1,7 +1,7 @@
 #include "annotationplacement.h"
 
-std::vector<PlacedAnnotation> placeAnnotation(
-    const std::string &subtype, const PdfRect &rect, int sourcePage, const PieceLocator &locator)
+std::vector<PlacedAnnotation> placeAnnotation(const std::string &subtype, const PdfRect &rect, int sourcePage,
+                                              const PieceLocator &locator)
 {
     const PdfRect annotation = rect.normalized();
     std::vector<PlacedAnnotation> placed;

@@ -7,7 +7,8 @@
 
 // One copy of an annotation in the cut: the output page it is on and its
 // rectangle there.
-struct PlacedAnnotation {
+struct PlacedAnnotation
+{
     int outputPage = -1;
     PdfRect rect;
 };
@@ -18,5 +19,5 @@ struct PlacedAnnotation {
 // highlight, a form field's widget) goes whole with the first piece that holds
 // the centre of its rectangle: halves of a note would be two notes. Nothing
 // when no kept piece gets it. subtype is the /Subtype name without its "/".
-std::vector<PlacedAnnotation> placeAnnotation(
-    const std::string &subtype, const PdfRect &rect, int sourcePage, const PieceLocator &locator);
+std::vector<PlacedAnnotation> placeAnnotation(const std::string &subtype, const PdfRect &rect, int sourcePage,
+                                              const PieceLocator &locator);

@@ -49,8 +49,8 @@ BoxFile parseBoxFile(const QByteArray &content)
             return result;
         }
         if (fields.size() < 5) {
-            result.error = lineError(lineNumber, QStringLiteral("too few fields (%1 of 5: page x y width height)")
-                                                     .arg(fields.size()));
+            result.error = lineError(
+                lineNumber, QStringLiteral("too few fields (%1 of 5: page x y width height)").arg(fields.size()));
             return result;
         }
         if (fields.size() > 5) {
@@ -64,22 +64,22 @@ BoxFile parseBoxFile(const QByteArray &content)
         bool pageOk = false;
         box.page = fields.at(0).toInt(&pageOk, 10);
         if (!pageOk) {
-            result.error = lineError(lineNumber, QStringLiteral("page \"%1\" is not a whole number")
-                                                     .arg(QString::fromLatin1(fields.at(0))));
+            result.error = lineError(
+                lineNumber, QStringLiteral("page \"%1\" is not a whole number").arg(QString::fromLatin1(fields.at(0))));
             return result;
         }
         double *const reals[] = {&box.x, &box.y, &box.width, &box.height};
         for (int f = 0; f < 4; ++f) {
             if (!parseReal(fields.at(f + 1), *reals[f])) {
-                result.error = lineError(lineNumber, QStringLiteral("%1 \"%2\" is not a number")
-                                                         .arg(QLatin1String(names[f + 1]),
-                                                              QString::fromLatin1(fields.at(f + 1))));
+                result.error = lineError(lineNumber,
+                                         QStringLiteral("%1 \"%2\" is not a number")
+                                             .arg(QLatin1String(names[f + 1]), QString::fromLatin1(fields.at(f + 1))));
                 return result;
             }
         }
         if (box.width < 0 || box.height < 0) {
-            result.error = lineError(lineNumber, QStringLiteral("negative %1")
-                                                     .arg(QLatin1String(box.width < 0 ? "width" : "height")));
+            result.error = lineError(
+                lineNumber, QStringLiteral("negative %1").arg(QLatin1String(box.width < 0 ? "width" : "height")));
             return result;
         }
         result.lines.append(box);

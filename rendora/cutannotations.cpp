@@ -15,7 +15,7 @@ using Replacements = std::vector<std::pair<std::string, std::string>>;
 std::string rectangleText(const PdfRect &rect)
 {
     return "[" + pdfsyntax::numberText(rect.left) + " " + pdfsyntax::numberText(rect.bottom) + " "
-        + pdfsyntax::numberText(rect.right) + " " + pdfsyntax::numberText(rect.top) + "]";
+           + pdfsyntax::numberText(rect.right) + " " + pdfsyntax::numberText(rect.top) + "]";
 }
 
 bool sameRectangle(const PdfRect &a, const PdfRect &b)
@@ -23,10 +23,11 @@ bool sameRectangle(const PdfRect &a, const PdfRect &b)
     return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
 }
 
-class AnnotationCutter {
+class AnnotationCutter
+{
 public:
     AnnotationCutter(const PieceLocator &locator, const std::vector<std::string> &pieceReferences,
-        DestinationAimer &aimer, SourceObjects &objects, CutObjects &cut)
+                     DestinationAimer &aimer, SourceObjects &objects, CutObjects &cut)
         : m_locator(locator)
         , m_pieceReferences(pieceReferences)
         , m_aimer(aimer)
@@ -57,10 +58,8 @@ public:
             const auto entries = pdfsyntax::dictionaryEntries(text);
             if (!entries)
                 continue;
-            const std::optional<std::string> subtype
-                = pdfsyntax::nameOf(pdfsyntax::valueOf(*entries, "Subtype"));
-            const std::optional<QPDFObjGen> parent
-                = pdfsyntax::referenceOf(pdfsyntax::valueOf(*entries, "Parent"));
+            const std::optional<std::string> subtype = pdfsyntax::nameOf(pdfsyntax::valueOf(*entries, "Subtype"));
+            const std::optional<QPDFObjGen> parent = pdfsyntax::referenceOf(pdfsyntax::valueOf(*entries, "Parent"));
             if (id && subtype == "Popup" && parent)
                 popups.emplace_back(index, *parent);
             else
@@ -75,7 +74,7 @@ public:
         // the order they are drawn and tabbed through in.
         if (!popups.empty())
             std::stable_sort(m_placed.begin(), m_placed.end(),
-                [](const Placed &a, const Placed &b) { return a.index < b.index; });
+                             [](const Placed &a, const Placed &b) { return a.index < b.index; });
         for (const Placed &placed : m_placed)
             m_result.annots[size_t(placed.outputPage)] += " " + placed.entry;
     }
@@ -88,14 +87,15 @@ public:
 private:
     // An annotation's entry in the /Annots of an output page; index: its place
     // in its source page's list.
-    struct Placed {
+    struct Placed
+    {
         size_t index;
         int outputPage;
         std::string entry;
     };
 
     void cutAnnotation(size_t index, int page, std::string_view item, std::optional<QPDFObjGen> id,
-        const std::vector<pdfsyntax::Entry> &entries, const std::string &subtype)
+                       const std::vector<pdfsyntax::Entry> &entries, const std::string &subtype)
     {
         const std::optional<PdfRect> rect = rectangleOf(pdfsyntax::valueOf(entries, "Rect"), m_objects);
         if (!rect)
@@ -109,8 +109,7 @@ private:
             const std::string_view value = pdfsyntax::valueOf(entries, key);
             if (value.empty())
                 continue;
-            const Aim aim
-                = std::string(key) == "Dest" ? m_aimer.aimDestination(value) : m_aimer.aimAction(value);
+            const Aim aim = std::string(key) == "Dest" ? m_aimer.aimDestination(value) : m_aimer.aimAction(value);
             if (aim.outcome == Aim::Outcome::Nowhere && isLink)
                 return; // a link to a place that is gone would only mislead
             if (aim.outcome != Aim::Outcome::Unchanged)
@@ -127,8 +126,7 @@ private:
             if (copyChanges.empty() && copy == 0) {
                 entry = std::string(item);
             } else if (!id) {
-                entry
-                    = pdfsyntax::dictionaryText(entries, copyChanges); // written where it was, inside /Annots
+                entry = pdfsyntax::dictionaryText(entries, copyChanges); // written where it was, inside /Annots
             } else {
                 const QPDFObjGen target = copy == 0 ? *id : m_cut.reserve();
                 m_cut.define(target, pdfsyntax::dictionaryText(entries, copyChanges));
@@ -147,8 +145,7 @@ private:
         const QPDFObjGen id = *pdfsyntax::referenceOf(item);
         const auto entries = pdfsyntax::dictionaryEntries(resolved(item, m_objects));
         if (entries && !pdfsyntax::valueOf(*entries, "P").empty())
-            m_cut.define(
-                id, pdfsyntax::dictionaryText(*entries, {{"P", m_pieceReferences[size_t(outputPage)]}}));
+            m_cut.define(id, pdfsyntax::dictionaryText(*entries, {{"P", m_pieceReferences[size_t(outputPage)]}}));
         m_placed.push_back({index, outputPage, std::string(item)});
     }
 
@@ -158,16 +155,16 @@ private:
     SourceObjects &m_objects;
     CutObjects &m_cut;
     CutAnnotations m_result;
-    ObjectIndex m_seen; // every annotation met
-    ObjectIndex m_firstPlace; // annotation -> the output page of its first copy
+    ObjectIndex m_seen;           // every annotation met
+    ObjectIndex m_firstPlace;     // annotation -> the output page of its first copy
     std::vector<Placed> m_placed; // the current page's
 };
 
 } // namespace
 
 CutAnnotations cutAnnotations(const std::vector<std::string> &pageAnnots, const PieceLocator &locator,
-    const std::vector<std::string> &pieceReferences, DestinationAimer &aimer, SourceObjects &objects,
-    CutObjects &cut)
+                              const std::vector<std::string> &pieceReferences, DestinationAimer &aimer,
+                              SourceObjects &objects, CutObjects &cut)
 {
     AnnotationCutter cutter(locator, pieceReferences, aimer, objects, cut);
     for (size_t page = 0; page < pageAnnots.size(); ++page) {

@@ -8,9 +8,9 @@
 
 void keepDocumentWideEntries(QPDFObjectHandle catalog)
 {
-    static const std::set<std::string> kept = {"/Type",   "/Version",         "/Extensions",   "/Metadata",
-                                               "/Lang",   "/ViewerPreferences", "/PageLayout", "/PageMode",
-                                               "/Names",  "/OCProperties",    "/OutputIntents", "/Collection"};
+    static const std::set<std::string> kept
+        = {"/Type",       "/Version",  "/Extensions", "/Metadata",     "/Lang",          "/ViewerPreferences",
+           "/PageLayout", "/PageMode", "/Names",      "/OCProperties", "/OutputIntents", "/Collection"};
     for (const auto &entry : catalog.getDictAsMap()) {
         if (!kept.count(entry.first))
             catalog.removeKey(entry.first);

@@ -54,8 +54,7 @@ bool sameSize(double cut, double shown)
 }
 
 // The guarded work: prints the remark itself and always ends Ok.
-int checkCutSource(const QString &pdfPath, const std::vector<std::optional<QSizeF>> &shown,
-                   ProgressReporter &progress)
+int checkCutSource(const QString &pdfPath, const std::vector<std::optional<QSizeF>> &shown, ProgressReporter &progress)
 {
     try {
         QPDF pdf;

@@ -53,8 +53,8 @@ void copyCut(QPDF &source, QpdfCutObjects &cut, const std::vector<QPDFObjectHand
     }
     QPDFObjectHandle trailer = source.getTrailer();
     if (trailer.getKey("/Info").isDictionary())
-        out.getTrailer().replaceKey("/Info",
-            out.copyForeignObject(trailer.getKey("/Info").isIndirect() ? trailer.getKey("/Info")
+        out.getTrailer().replaceKey("/Info", out.copyForeignObject(trailer.getKey("/Info").isIndirect()
+                                                                       ? trailer.getKey("/Info")
                                                                        : cut.add(trailer.getKey("/Info"))));
     // The writer keeps the first identifier of the document it writes.
     if (trailer.getKey("/ID").isArray())

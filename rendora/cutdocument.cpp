@@ -91,8 +91,8 @@ int openFailure(const QPDFExc &e, const QString &pdfPath)
 {
     if (e.getErrorCode() == qpdf_e_password)
         return fail(ExitCode::Encrypted, QStringLiteral("password-protected: %1").arg(pdfPath));
-    return unreadableInput(pdfPath, QStringLiteral("damaged PDF: %1 (%2)")
-                                        .arg(pdfPath, QString::fromStdString(e.getMessageDetail())));
+    return unreadableInput(
+        pdfPath, QStringLiteral("damaged PDF: %1 (%2)").arg(pdfPath, QString::fromStdString(e.getMessageDetail())));
 }
 
 int writeTo(QPDF &cut, QPDF &source, int outHandle, const QString &pdfPath, const QString &outPath,
@@ -125,8 +125,8 @@ int writeTo(QPDF &cut, QPDF &source, int outHandle, const QString &pdfPath, cons
         return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1: %2").arg(outPath, e.what()));
     } catch (const QPDFExc &e) {
         std::fclose(file);
-        return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (%2)")
-                                           .arg(pdfPath, QString::fromStdString(e.getMessageDetail())));
+        return fail(ExitCode::Damaged,
+                    QStringLiteral("damaged PDF: %1 (%2)").arg(pdfPath, QString::fromStdString(e.getMessageDetail())));
     }
     if (std::fclose(file) != 0)
         return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1").arg(outPath));
@@ -156,7 +156,8 @@ std::vector<QPDFObjectHandle> buildCut(QPDF &pdf, QpdfCutObjects &objects, CutSo
 
     QPDFObjectHandle root = pdf.getRoot();
     const PieceLocator locator(plan.pieces, int(source.pages.size()));
-    const CutLinks links = cutLinks(linkSourcesOf(source.pages, *source.objects, root), locator, piecePages, *source.objects, objects);
+    const CutLinks links
+        = cutLinks(linkSourcesOf(source.pages, *source.objects, root), locator, piecePages, *source.objects, objects);
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (!links.annots[i].empty())
             pieces[i].replaceKey("/Annots", parsedValue(pdf, links.annots[i]));

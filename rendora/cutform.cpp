@@ -9,7 +9,8 @@ namespace {
 // Deeper than any form nests its fields; a loop stops here too.
 constexpr int kMaxFieldDepth = 32;
 
-class FormCutter {
+class FormCutter
+{
 public:
     FormCutter(const std::set<QPDFObjGen> &keptWidgets, SourceObjects &objects, CutObjects &cut)
         : m_keptWidgets(keptWidgets)
@@ -82,8 +83,8 @@ private:
 
 } // namespace
 
-std::string cutForm(std::string_view acroFormValue, const std::set<QPDFObjGen> &keptWidgets,
-    SourceObjects &objects, CutObjects &cut)
+std::string cutForm(std::string_view acroFormValue, const std::set<QPDFObjGen> &keptWidgets, SourceObjects &objects,
+                    CutObjects &cut)
 {
     const auto entries = pdfsyntax::dictionaryEntries(resolved(acroFormValue, objects));
     if (!entries)

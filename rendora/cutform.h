@@ -13,5 +13,5 @@
 // left out (with any field that holds nothing else). Field nodes that lose
 // kids get their new /Kids under their own number. Returns the /AcroForm
 // value for the cut's catalog, empty when no field is left.
-std::string cutForm(std::string_view acroFormValue, const std::set<QPDFObjGen> &keptWidgets,
-    SourceObjects &objects, CutObjects &cut);
+std::string cutForm(std::string_view acroFormValue, const std::set<QPDFObjGen> &keptWidgets, SourceObjects &objects,
+                    CutObjects &cut);

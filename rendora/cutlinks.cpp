@@ -20,8 +20,7 @@ std::string givenText(QPDFObjectHandle value)
 
 } // namespace
 
-LinkSources linkSourcesOf(
-    const std::vector<SourcePage> &pages, SourceObjects &objects, QPDFObjectHandle catalog)
+LinkSources linkSourcesOf(const std::vector<SourcePage> &pages, SourceObjects &objects, QPDFObjectHandle catalog)
 {
     LinkSources sources;
     for (SourcePage page : pages) {
@@ -33,9 +32,8 @@ LinkSources linkSourcesOf(
         if (const auto entries = text ? pdfsyntax::dictionaryEntries(*text) : std::nullopt)
             sources.pageAnnots.emplace_back(pdfsyntax::valueOf(*entries, "Annots"));
         else
-            sources.pageAnnots.push_back(page.dictionary.isDictionary()
-                    ? givenText(page.dictionary.getKey("/Annots"))
-                    : std::string());
+            sources.pageAnnots.push_back(page.dictionary.isDictionary() ? givenText(page.dictionary.getKey("/Annots"))
+                                                                        : std::string());
     }
     sources.outlines = givenText(catalog.getKey("/Outlines"));
     sources.dests = givenText(catalog.getKey("/Dests"));
@@ -46,8 +44,8 @@ LinkSources linkSourcesOf(
     return sources;
 }
 
-CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator,
-    const std::vector<QPDFObjGen> &piecePages, SourceObjects &objects, CutObjects &cut)
+CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator, const std::vector<QPDFObjGen> &piecePages,
+                  SourceObjects &objects, CutObjects &cut)
 {
     ObjectIndex pageIndex;
     for (size_t i = 0; i < sources.pages.size(); ++i) {
@@ -61,8 +59,7 @@ CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator,
 
     NamedDestinations named(sources.dests, sources.nameTree, objects);
     DestinationAimer aimer(locator, pageIndex, pieceReferences, named, objects);
-    CutAnnotations annotations
-        = cutAnnotations(sources.pageAnnots, locator, pieceReferences, aimer, objects, cut);
+    CutAnnotations annotations = cutAnnotations(sources.pageAnnots, locator, pieceReferences, aimer, objects, cut);
     const std::string outlines = cutOutline(sources.outlines, aimer, objects, cut);
     const std::string form = cutForm(sources.acroForm, annotations.keptWidgets, objects, cut);
 

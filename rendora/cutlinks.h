@@ -11,8 +11,9 @@
 #include <vector>
 
 // What the source gives for links, bookmarks, notes and its form, as written.
-struct LinkSources {
-    std::vector<QPDFObjGen> pages; // the page objects, in order
+struct LinkSources
+{
+    std::vector<QPDFObjGen> pages;       // the page objects, in order
     std::vector<std::string> pageAnnots; // per page: its /Annots value, empty for none
     // The catalog's values, empty where it gives none.
     std::string outlines;
@@ -24,11 +25,11 @@ struct LinkSources {
 
 // The sources as the source's pages (objects: read as text) and its catalog
 // give them.
-LinkSources linkSourcesOf(
-    const std::vector<SourcePage> &pages, SourceObjects &objects, QPDFObjectHandle catalog);
+LinkSources linkSourcesOf(const std::vector<SourcePage> &pages, SourceObjects &objects, QPDFObjectHandle catalog);
 
 // The links, bookmarks, notes and form of the source carried onto the cut.
-struct CutLinks {
+struct CutLinks
+{
     std::vector<std::string> annots; // per output page: its /Annots value, empty for none
     // " /Key value" entries for the cut's catalog: /Outlines, /Dests, /AcroForm.
     std::string catalogEntries;
@@ -39,5 +40,5 @@ struct CutLinks {
 // named destinations are re-aimed (cutOutline(), DestinationAimer), the form
 // keeps the fields that have a widget left (cutForm()). Everything the cut
 // changes or adds is written into cut. piecePages: each output page's object.
-CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator,
-    const std::vector<QPDFObjGen> &piecePages, SourceObjects &objects, CutObjects &cut);
+CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator, const std::vector<QPDFObjGen> &piecePages,
+                  SourceObjects &objects, CutObjects &cut);

@@ -15,7 +15,8 @@ constexpr size_t kMaxEntries = 1000000;
 
 using Replacements = std::vector<std::pair<std::string, std::string>>;
 
-struct Entry {
+struct Entry
+{
     QPDFObjGen id;
     std::vector<pdfsyntax::Entry> entries;
     Replacements changes;
@@ -26,7 +27,8 @@ struct Entry {
     int visibleBelow = 0; // entries shown under it when it is open
 };
 
-class OutlineCutter {
+class OutlineCutter
+{
 public:
     OutlineCutter(DestinationAimer &aimer, SourceObjects &objects, CutObjects &cut)
         : m_aimer(aimer)
@@ -49,8 +51,7 @@ public:
             level.push_back(index);
             m_entries.push_back({*id, std::move(*entries), {}, {}, false, false, false, 0});
             aim(m_entries[index]);
-            std::vector<size_t> kids
-                = readLevel(pdfsyntax::valueOf(m_entries[index].entries, "First"), depth + 1);
+            std::vector<size_t> kids = readLevel(pdfsyntax::valueOf(m_entries[index].entries, "First"), depth + 1);
             m_entries[index].kids = std::move(kids);
             id = pdfsyntax::referenceOf(pdfsyntax::valueOf(m_entries[index].entries, "Next"));
         }
@@ -68,8 +69,7 @@ public:
             entry.kept = !entry.lostPlace || !keptKids.empty();
             if (!entry.kept)
                 continue;
-            const std::optional<double> count
-                = pdfsyntax::numberOf(pdfsyntax::valueOf(entry.entries, "Count"));
+            const std::optional<double> count = pdfsyntax::numberOf(pdfsyntax::valueOf(entry.entries, "Count"));
             entry.open = count && *count > 0;
             entry.visibleBelow = visible(keptKids);
             link(entry, "First", keptKids.empty() ? nullptr : &m_entries[keptKids.front()].id);
@@ -107,8 +107,7 @@ private:
             const std::string_view value = pdfsyntax::valueOf(entry.entries, key);
             if (value.empty())
                 continue;
-            const Aim aim
-                = std::string(key) == "Dest" ? m_aimer.aimDestination(value) : m_aimer.aimAction(value);
+            const Aim aim = std::string(key) == "Dest" ? m_aimer.aimDestination(value) : m_aimer.aimAction(value);
             if (aim.outcome == Aim::Outcome::Nowhere)
                 entry.lostPlace = true;
             if (aim.outcome != Aim::Outcome::Unchanged)
@@ -119,8 +118,7 @@ private:
     // Sets /key to refer to target (or removes it) where that differs from the source.
     static void link(Entry &entry, const char *key, const QPDFObjGen *target)
     {
-        const std::optional<QPDFObjGen> current
-            = pdfsyntax::referenceOf(pdfsyntax::valueOf(entry.entries, key));
+        const std::optional<QPDFObjGen> current = pdfsyntax::referenceOf(pdfsyntax::valueOf(entry.entries, key));
         if (target ? (current && *current == *target) : !current)
             return;
         entry.changes.emplace_back(key, target ? pdfsyntax::referenceText(*target) : std::string());
@@ -148,8 +146,7 @@ private:
 
 } // namespace
 
-std::string cutOutline(
-    std::string_view outlinesValue, DestinationAimer &aimer, SourceObjects &objects, CutObjects &cut)
+std::string cutOutline(std::string_view outlinesValue, DestinationAimer &aimer, SourceObjects &objects, CutObjects &cut)
 {
     const std::optional<QPDFObjGen> rootId = pdfsyntax::referenceOf(outlinesValue);
     const auto root = pdfsyntax::dictionaryEntries(resolved(outlinesValue, objects));
@@ -163,11 +160,10 @@ std::string cutOutline(
     const std::string last = pdfsyntax::referenceText(cutter.idOf(top.back()));
     const int count = cutter.visible(top);
     const bool same = pdfsyntax::referenceOf(pdfsyntax::valueOf(*root, "First")) == cutter.idOf(top.front())
-        && pdfsyntax::referenceOf(pdfsyntax::valueOf(*root, "Last")) == cutter.idOf(top.back())
-        && pdfsyntax::numberOf(pdfsyntax::valueOf(*root, "Count")) == double(count);
+                      && pdfsyntax::referenceOf(pdfsyntax::valueOf(*root, "Last")) == cutter.idOf(top.back())
+                      && pdfsyntax::numberOf(pdfsyntax::valueOf(*root, "Count")) == double(count);
     if (!same)
-        cut.define(*rootId,
-            pdfsyntax::dictionaryText(
-                *root, {{"First", first}, {"Last", last}, {"Count", std::to_string(count)}}));
+        cut.define(*rootId, pdfsyntax::dictionaryText(
+                                *root, {{"First", first}, {"Last", last}, {"Count", std::to_string(count)}}));
     return std::string(outlinesValue);
 }

@@ -12,5 +12,5 @@
 // it stays as a heading without a destination. Entries that change get their
 // new value under their own number. Returns the /Outlines value for the
 // cut's catalog, empty when no entry is left.
-std::string cutOutline(
-    std::string_view outlinesValue, DestinationAimer &aimer, SourceObjects &objects, CutObjects &cut);
+std::string cutOutline(std::string_view outlinesValue, DestinationAimer &aimer, SourceObjects &objects,
+                       CutObjects &cut);

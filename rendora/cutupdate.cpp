@@ -79,8 +79,8 @@ public:
         if (found == m_shared.end())
             found = m_shared.emplace(piece.page, sharedTextOf(source)).first;
         const SharedText &shared = found->second;
-        std::string page = "<< /Type /Page /Parent " + PdfUpdate::reference(m_pagesNumber) +
-                           " /MediaBox " + rectangleText(piece.rect) + " /CropBox " + rectangleText(piece.rect);
+        std::string page = "<< /Type /Page /Parent " + PdfUpdate::reference(m_pagesNumber) + " /MediaBox "
+                           + rectangleText(piece.rect) + " /CropBox " + rectangleText(piece.rect);
         if (piece.rotate != 0)
             page += " /Rotate " + std::to_string(piece.rotate);
         page += " /Resources " + (shared.resources.empty() ? std::string("<< >>") : shared.resources);
@@ -108,8 +108,8 @@ public:
     // thousands of kids well, and it is built at once.
     PdfUpdate finish(QPDF &pdf, const CutLinks &links)
     {
-        m_update.define(m_pagesNumber, "<< /Type /Pages /Kids [" + m_kids + " ] /Count " +
-                                           std::to_string(m_pieceCount) + " >>");
+        m_update.define(m_pagesNumber,
+                        "<< /Type /Pages /Kids [" + m_kids + " ] /Count " + std::to_string(m_pieceCount) + " >>");
         QPDFObjectHandle catalog = pdf.getRoot().shallowCopy();
         keepDocumentWideEntries(catalog);
         catalog.replaceKey("/Type", QPDFObjectHandle::newName("/Catalog"));
@@ -214,8 +214,8 @@ std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutPlan 
     try {
         UpdateBuilder builder(source.update->firstNumber, plan.pieces.size(), *source.objects);
         const PieceLocator locator(plan.pieces, int(source.pages.size()));
-        const CutLinks links = cutLinks(linkSourcesOf(source.pages, *source.objects, pdf.getRoot()), locator, builder.piecePages(),
-                                        *source.objects, builder);
+        const CutLinks links = cutLinks(linkSourcesOf(source.pages, *source.objects, pdf.getRoot()), locator,
+                                        builder.piecePages(), *source.objects, builder);
         progress.tick();
         for (size_t i = 0; i < plan.pieces.size(); ++i) {
             builder.addPiece(source.pages[size_t(plan.pieces[i].page)], plan.pieces[i], links.annots[i]);

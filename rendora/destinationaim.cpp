@@ -23,8 +23,7 @@ std::vector<Axis> axesOf(const std::string &view)
 }
 
 // The coordinate a view puts at the top or left of the window, when it names one.
-std::optional<double> pointCoordinate(
-    const Destination &destination, const std::vector<Axis> &axes, Axis axis)
+std::optional<double> pointCoordinate(const Destination &destination, const std::vector<Axis> &axes, Axis axis)
 {
     // /FitR names its corners left, bottom, right, top: the top is the last y.
     const bool lastOfAxis = destination.view == "/FitR" && axis == Axis::Y;
@@ -49,9 +48,8 @@ void moveInside(AimedDestination &aimed, const std::vector<Axis> &axes, const Pd
             value = std::clamp(*value, rect.bottom, rect.top);
     }
     // A zoom rectangle squeezed to a line shows the whole piece instead.
-    if (aimed.view == "/FitR" && aimed.numbers.size() == 4 && aimed.numbers[0] && aimed.numbers[1]
-        && aimed.numbers[2] && aimed.numbers[3]
-        && (*aimed.numbers[0] == *aimed.numbers[2] || *aimed.numbers[1] == *aimed.numbers[3]))
+    if (aimed.view == "/FitR" && aimed.numbers.size() == 4 && aimed.numbers[0] && aimed.numbers[1] && aimed.numbers[2]
+        && aimed.numbers[3] && (*aimed.numbers[0] == *aimed.numbers[2] || *aimed.numbers[1] == *aimed.numbers[3]))
         aimed.numbers = {rect.left, rect.bottom, rect.right, rect.top};
 }
 
@@ -63,7 +61,7 @@ std::optional<AimedDestination> aimDestination(const Destination &destination, c
     const std::optional<double> x = pointCoordinate(destination, axes, Axis::X);
     const std::optional<double> y = pointCoordinate(destination, axes, Axis::Y);
     if (const std::optional<int> shown = locator.pieceShowing(destination.page, x, y)) {
-        AimedDestination aimed {*shown, destination.view, destination.numbers};
+        AimedDestination aimed{*shown, destination.view, destination.numbers};
         moveInside(aimed, axes, locator.piece(*shown).rect);
         return aimed;
     }
@@ -73,7 +71,7 @@ std::optional<AimedDestination> aimDestination(const Destination &destination, c
     if (!next)
         return std::nullopt;
     const PdfPoint corner = shownTopLeft(locator.piece(*next));
-    return AimedDestination {*next, "/XYZ", {corner.x, corner.y, std::nullopt}};
+    return AimedDestination{*next, "/XYZ", {corner.x, corner.y, std::nullopt}};
 }
 
 std::string destinationText(const AimedDestination &destination, const std::string &pageReference)

@@ -8,14 +8,16 @@
 
 // An explicit destination as read from the source: the page, the view
 // ("/XYZ", "/Fit", "/FitR", ...) and the view's numbers, nothing for null.
-struct Destination {
+struct Destination
+{
     int page = -1;
     std::string view;
     std::vector<std::optional<double>> numbers;
 };
 
 // The same destination in the cut: an output page and its view there.
-struct AimedDestination {
+struct AimedDestination
+{
     int outputPage = -1;
     std::string view;
     std::vector<std::optional<double>> numbers;

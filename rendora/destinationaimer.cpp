@@ -6,8 +6,7 @@
 
 namespace {
 
-std::optional<Destination> destinationOf(
-    std::string_view arrayText, const ObjectIndex &pageIndex, int pageCount)
+std::optional<Destination> destinationOf(std::string_view arrayText, const ObjectIndex &pageIndex, int pageCount)
 {
     const auto items = pdfsyntax::arrayItems(arrayText);
     if (!items || items->size() < 2)
@@ -41,7 +40,8 @@ std::optional<Destination> destinationOf(
 } // namespace
 
 DestinationAimer::DestinationAimer(const PieceLocator &locator, const ObjectIndex &pageIndex,
-    const std::vector<std::string> &pieceReferences, NamedDestinations &named, SourceObjects &objects)
+                                   const std::vector<std::string> &pieceReferences, NamedDestinations &named,
+                                   SourceObjects &objects)
     : m_locator(locator)
     , m_pageIndex(pageIndex)
     , m_pieceReferences(pieceReferences)
@@ -52,8 +52,7 @@ DestinationAimer::DestinationAimer(const PieceLocator &locator, const ObjectInde
 
 std::optional<std::string> DestinationAimer::aimedArray(std::string_view arrayText)
 {
-    const std::optional<Destination> destination
-        = destinationOf(arrayText, m_pageIndex, m_locator.sourcePageCount());
+    const std::optional<Destination> destination = destinationOf(arrayText, m_pageIndex, m_locator.sourcePageCount());
     if (!destination)
         return std::nullopt;
     const std::optional<AimedDestination> aimed = ::aimDestination(*destination, m_locator);
@@ -105,8 +104,7 @@ Aim DestinationAimer::aimAction(std::string_view value)
     return aim;
 }
 
-std::vector<std::pair<std::string_view, const std::string *>> DestinationAimer::used(
-    bool keysAreStrings) const
+std::vector<std::pair<std::string_view, const std::string *>> DestinationAimer::used(bool keysAreStrings) const
 {
     std::vector<std::pair<std::string_view, const std::string *>> used;
     for (const auto &[key, name] : m_named.entries(keysAreStrings)) {

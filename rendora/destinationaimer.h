@@ -12,11 +12,12 @@
 #include <vector>
 
 // What became of a destination or an action in the cut.
-struct Aim {
+struct Aim
+{
     enum class Outcome {
         Unchanged, // kept as written (a named destination, a web link)
-        Changed, // written anew: text
-        Nowhere, // it led to a place the cut does not keep
+        Changed,   // written anew: text
+        Nowhere,   // it led to a place the cut does not keep
     };
     Outcome outcome = Outcome::Unchanged;
     std::string text;
@@ -25,12 +26,13 @@ struct Aim {
 // Re-aims the destinations of links and bookmarks at the cut's pages. A named
 // destination keeps its name in the link; the name itself is re-aimed, once,
 // and kept in the cut's tables only when something that is kept uses it.
-class DestinationAimer {
+class DestinationAimer
+{
 public:
     // pageIndex: source page object -> its index; pieceReferences: "N G R"
     // of each output page. All of them must outlive the aimer.
     DestinationAimer(const PieceLocator &locator, const ObjectIndex &pageIndex,
-        const std::vector<std::string> &pieceReferences, NamedDestinations &named, SourceObjects &objects);
+                     const std::vector<std::string> &pieceReferences, NamedDestinations &named, SourceObjects &objects);
 
     // The value of /Dest, or of a GoTo action's /D.
     Aim aimDestination(std::string_view value);

@@ -17,8 +17,8 @@ bool viewersReadEncryptionOf(QPDF &source)
     try {
         QPDF sample;
         sample.emptyPDF();
-        QPDFPageDocumentHelper(sample).addPage(
-            QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 10 10] >>"), false);
+        QPDFPageDocumentHelper(sample).addPage(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 10 10] >>"),
+                                               false);
         QPDFWriter writer(sample);
         writer.setOutputMemory();
         writer.copyEncryptionParameters(source);

@@ -21,7 +21,7 @@ constexpr size_t kMaxStreamData = size_t(256) << 20;
 
 std::optional<std::string> inflated(std::string_view data)
 {
-    z_stream zs {};
+    z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
         return std::nullopt;
     std::string out(std::max<size_t>(data.size() * 4, 4096), '\0');
@@ -147,9 +147,8 @@ std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &
         return std::nullopt;
     const size_t start = pdfsyntax::skipSpace(rest, header.size());
     const size_t end = pdfsyntax::valueEnd(rest, start);
-    const auto entries = end == std::string_view::npos
-        ? std::nullopt
-        : pdfsyntax::dictionaryEntries(rest.substr(start, end - start));
+    const auto entries
+        = end == std::string_view::npos ? std::nullopt : pdfsyntax::dictionaryEntries(rest.substr(start, end - start));
     if (!entries || !pdfsyntax::isName(pdfsyntax::valueOf(*entries, "Type"), "ObjStm")
         || !pdfsyntax::valueOf(*entries, "DecodeParms").empty())
         return std::nullopt;
@@ -160,8 +159,7 @@ std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &
         return std::nullopt;
     const std::optional<double> n = pdfsyntax::numberOf(pdfsyntax::valueOf(*entries, "N"));
     const std::optional<double> firstOffset = pdfsyntax::numberOf(pdfsyntax::valueOf(*entries, "First"));
-    const std::optional<double> length
-        = pdfsyntax::numberOf(resolved(pdfsyntax::valueOf(*entries, "Length"), *this));
+    const std::optional<double> length = pdfsyntax::numberOf(resolved(pdfsyntax::valueOf(*entries, "Length"), *this));
     if (!n || !firstOffset || !length || *length < 0)
         return std::nullopt;
     // The data starts after "stream" and an end of line (CR LF or LF).

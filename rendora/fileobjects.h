@@ -24,7 +24,8 @@ class QPDF;
 // would load the whole document. What does not read plainly here (a damaged
 // entry, a stream with filters other than Flate) is asked of qpdf instead.
 // Meant for a file that is not encrypted.
-class FileObjects : public SourceObjects {
+class FileObjects : public SourceObjects
+{
 public:
     // xref: the document's cross-reference entries (QPDF::getXRefTable());
     // pdf must outlive this reader.
@@ -36,13 +37,15 @@ public:
     bool isCompressed(QPDFObjGen id) const;
 
 private:
-    struct ObjectStream {
+    struct ObjectStream
+    {
         std::string data;
         std::vector<std::pair<int, std::string_view>> objects; // object number and text, in stream order
     };
 
     // What the cross-reference entry of an object says, held compactly.
-    struct Entry {
+    struct Entry
+    {
         int generation = -1; // -1: no entry
         int type = 0;
         long long offsetOrStream = 0;

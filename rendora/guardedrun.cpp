@@ -57,15 +57,16 @@ int runWatched(const QString &what, const GuardedWork &work, QString *, int, Pro
 class PipeReporter : public ProgressReporter
 {
 public:
-    explicit PipeReporter(int fd) : m_fd(fd)
+    explicit PipeReporter(int fd)
+        : m_fd(fd)
     {
     }
 
     void tick() override
     {
-        const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::steady_clock::now().time_since_epoch())
-                               .count();
+        const qint64 now
+            = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
         qint64 last = m_lastTickMs.load(std::memory_order_relaxed);
         if (now - last < 200 || !m_lastTickMs.compare_exchange_strong(last, now))
             return;
@@ -165,8 +166,9 @@ int runWatched(const QString &what, const GuardedWork &work, QString *reason, in
     if (status >= 0 && WIFEXITED(status))
         return WEXITSTATUS(status);
     if (status >= 0 && WIFSIGNALED(status)) {
-        return ended(ExitCode::Crashed, QStringLiteral("crashed while %1 (%2)")
-                                            .arg(what, QString::fromLocal8Bit(::strsignal(WTERMSIG(status)))));
+        return ended(
+            ExitCode::Crashed,
+            QStringLiteral("crashed while %1 (%2)").arg(what, QString::fromLocal8Bit(::strsignal(WTERMSIG(status)))));
     }
     return ended(ExitCode::Failed, QStringLiteral("lost track of the work while %1").arg(what));
 }

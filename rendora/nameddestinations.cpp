@@ -20,7 +20,7 @@ constexpr size_t kLeafEntries = 128;
 
 void NameTable::add(std::string_view key, std::string_view value)
 {
-    m_entries.push_back({key, NamedDestination {value, false, std::nullopt}});
+    m_entries.push_back({key, NamedDestination{value, false, std::nullopt}});
 }
 
 void NameTable::index()
@@ -43,8 +43,7 @@ NamedDestination *NameTable::find(std::string_view key)
     if (m_slots.empty())
         return nullptr;
     const size_t mask = m_slots.size() - 1;
-    for (size_t slot = std::hash<std::string_view>()(key) & mask; m_slots[slot] != 0;
-         slot = (slot + 1) & mask) {
+    for (size_t slot = std::hash<std::string_view>()(key) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
         auto &entry = m_entries[m_slots[slot] - 1];
         if (entry.first == key)
             return &entry.second;
@@ -96,8 +95,7 @@ void NamedDestinations::readTreeNode(std::string_view node, int depth)
     const auto entries = pdfsyntax::dictionaryEntries(node);
     if (!entries || depth > kMaxTreeDepth || ++m_nodesRead > kMaxTreeNodes)
         return;
-    if (const auto pairs
-        = pdfsyntax::arrayItems(resolved(pdfsyntax::valueOf(*entries, "Names"), m_objects))) {
+    if (const auto pairs = pdfsyntax::arrayItems(resolved(pdfsyntax::valueOf(*entries, "Names"), m_objects))) {
         std::string decoded;
         for (size_t i = 0; i + 1 < pairs->size(); i += 2) {
             std::optional<std::string_view> key = pdfsyntax::stringBytesView((*pairs)[i], decoded);
@@ -118,16 +116,16 @@ void NamedDestinations::readTreeNode(std::string_view node, int depth)
     }
 }
 
-std::string writeNameTree(
-    const std::vector<std::pair<std::string_view, const std::string *>> &sortedEntries, CutObjects &cut)
+std::string writeNameTree(const std::vector<std::pair<std::string_view, const std::string *>> &sortedEntries,
+                          CutObjects &cut)
 {
     if (sortedEntries.empty())
         return std::string();
     std::vector<std::string> leaves;
     for (size_t first = 0; first < sortedEntries.size(); first += kLeafEntries) {
         const size_t end = std::min(first + kLeafEntries, sortedEntries.size());
-        std::string leaf = "/Limits [" + pdfsyntax::literalStringText(std::string(sortedEntries[first].first))
-            + " " + pdfsyntax::literalStringText(std::string(sortedEntries[end - 1].first)) + "] /Names [";
+        std::string leaf = "/Limits [" + pdfsyntax::literalStringText(std::string(sortedEntries[first].first)) + " "
+                           + pdfsyntax::literalStringText(std::string(sortedEntries[end - 1].first)) + "] /Names [";
         for (size_t i = first; i < end; ++i) {
             leaf += " " + pdfsyntax::literalStringText(std::string(sortedEntries[i].first)) + " ";
             leaf += *sortedEntries[i].second;

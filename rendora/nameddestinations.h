@@ -11,7 +11,8 @@
 #include <vector>
 
 // One named destination of the source.
-struct NamedDestination {
+struct NamedDestination
+{
     // What the source gives: a destination array, or a dictionary whose /D
     // is one (either maybe a reference).
     std::string_view value;
@@ -24,7 +25,8 @@ struct NamedDestination {
 // Named destinations by key. A manual has tens of thousands of them, looked
 // up once per link: the keys are hashed into one flat array, with no
 // allocation per entry.
-class NameTable {
+class NameTable
+{
 public:
     using Entries = std::vector<std::pair<std::string_view, NamedDestination>>;
 
@@ -44,7 +46,8 @@ private:
 // keys are names, and the /Dests name tree of /Names, whose keys are strings.
 // Read on the first look-up, so a cut whose links name no destination never
 // walks a tree of tens of thousands of entries.
-class NamedDestinations {
+class NamedDestinations
+{
 public:
     // dests, nameTree: the two values as the catalog gives them (empty for
     // none). objects must outlive this table.
@@ -73,5 +76,5 @@ private:
 // Writes a name tree of the given entries (key bytes and value text, sorted
 // by key) as objects of the cut and returns a reference to its root; empty
 // when there are no entries.
-std::string writeNameTree(
-    const std::vector<std::pair<std::string_view, const std::string *>> &sortedEntries, CutObjects &cut);
+std::string writeNameTree(const std::vector<std::pair<std::string_view, const std::string *>> &sortedEntries,
+                          CutObjects &cut);

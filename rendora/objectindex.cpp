@@ -29,8 +29,7 @@ void ObjectIndex::set(QPDFObjGen id, int value)
 
 int ObjectIndex::get(QPDFObjGen id) const
 {
-    if (inVector(id) && size_t(id.getObj()) < m_byNumber.size()
-        && m_byNumber[size_t(id.getObj())].first == id.getGen())
+    if (inVector(id) && size_t(id.getObj()) < m_byNumber.size() && m_byNumber[size_t(id.getObj())].first == id.getGen())
         return m_byNumber[size_t(id.getObj())].second;
     const auto found = m_beyond.find(id);
     return found == m_beyond.end() ? -1 : found->second;

@@ -11,7 +11,8 @@
 // cut of a manual with tens of thousands of links looks objects up so often
 // that a tree or a hash would be a good part of its time. A number too large
 // for the vector (a damaged file) goes to a map.
-class ObjectIndex {
+class ObjectIndex
+{
 public:
     // value must not be negative.
     void set(QPDFObjGen id, int value);

@@ -78,8 +78,8 @@ WrittenPdfCheck checkWrittenPdf(int handle, int pageCount, ProgressReporter &pro
     // cut takes each of them a good part of a second.
     QFile again(QStringLiteral("/proc/self/fd/%1").arg(handle));
     if (again.open(QIODevice::ReadOnly)) {
-        std::future<QString> poppler = std::async(
-            std::launch::async, [&again, pageCount] { return popplerProblem(again, pageCount); });
+        std::future<QString> poppler
+            = std::async(std::launch::async, [&again, pageCount] { return popplerProblem(again, pageCount); });
         check.problem = qpdfProblem(handle, pageCount, &check.warned, progress);
         const QString popplerFound = poppler.get();
         if (check.problem.isEmpty())
@@ -90,8 +90,8 @@ WrittenPdfCheck checkWrittenPdf(int handle, int pageCount, ProgressReporter &pro
     if (check.problem.isEmpty()) {
         QFile file;
         check.problem = file.open(handle, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
-            ? popplerProblem(file, pageCount)
-            : QStringLiteral("it cannot be opened again");
+                            ? popplerProblem(file, pageCount)
+                            : QStringLiteral("it cannot be opened again");
     }
     return check;
 }

@@ -5,7 +5,8 @@
 class ProgressReporter;
 
 // What reading a PDF the crop run has just written back found.
-struct WrittenPdfCheck {
+struct WrittenPdfCheck
+{
     // Empty when qpdf and poppler both open the file and count the pages
     // expected; otherwise what is wrong with it.
     QString problem;

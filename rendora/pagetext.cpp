@@ -54,8 +54,8 @@ QByteArray pageTextHtml(const Poppler::Page *page, double pixelsPerPoint, QSize 
                 .arg(imageSize.height());
     html += QLatin1String("</head>\n<body>\n");
     // textList() already works in the page as shown: crop box, turned by /Rotate.
-    const std::vector<std::unique_ptr<Poppler::TextBox>> words =
-        page ? page->textList() : std::vector<std::unique_ptr<Poppler::TextBox>>();
+    const std::vector<std::unique_ptr<Poppler::TextBox>> words
+        = page ? page->textList() : std::vector<std::unique_ptr<Poppler::TextBox>>();
     for (const auto &word : words) {
         const QRectF box = word->boundingBox();
         html += QStringLiteral("<span style=\"left: %1; top: %2; width: %3; height: %4;\">%5</span>\n")

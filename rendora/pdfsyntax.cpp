@@ -15,7 +15,8 @@ enum CharClass : unsigned char { Regular, White, Delimiter };
 
 // Scanning a large document's annotations is mostly asking what kind of
 // character comes next: a table answers at once.
-struct CharClasses {
+struct CharClasses
+{
     CharClass of[256];
     constexpr CharClasses()
         : of()
@@ -224,8 +225,7 @@ std::string literalBytes(std::string_view body)
             default:
                 if (c >= '0' && c <= '7') {
                     int value = c - '0';
-                    for (int digits = 1;
-                         digits < 3 && i + 1 < body.size() && body[i + 1] >= '0' && body[i + 1] <= '7';
+                    for (int digits = 1; digits < 3 && i + 1 < body.size() && body[i + 1] >= '0' && body[i + 1] <= '7';
                          ++digits)
                         value = value * 8 + (body[++i] - '0');
                     c = char(value & 0xff);
@@ -340,8 +340,7 @@ std::optional<double> numberOf(std::string_view text)
     if (text.empty() || regularEnd(text, 0) != text.size())
         return std::nullopt;
     double value = 0;
-    const auto parsed
-        = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size())
         return std::nullopt;
     return value;
@@ -446,8 +445,12 @@ std::string numberText(double value)
     text += std::to_string(units / 10000);
     int fraction = int(units % 10000);
     if (fraction != 0) {
-        char digits[6] = {'.', char('0' + fraction / 1000), char('0' + fraction / 100 % 10),
-            char('0' + fraction / 10 % 10), char('0' + fraction % 10), '\0'};
+        char digits[6] = {'.',
+                          char('0' + fraction / 1000),
+                          char('0' + fraction / 100 % 10),
+                          char('0' + fraction / 10 % 10),
+                          char('0' + fraction % 10),
+                          '\0'};
         size_t length = 5;
         while (digits[length - 1] == '0')
             --length;
@@ -496,8 +499,8 @@ std::string referenceText(QPDFObjGen id)
     return std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) + " R";
 }
 
-std::string dictionaryText(
-    const std::vector<Entry> &entries, const std::vector<std::pair<std::string, std::string>> &replaced)
+std::string dictionaryText(const std::vector<Entry> &entries,
+                           const std::vector<std::pair<std::string, std::string>> &replaced)
 {
     std::string text = "<<";
     std::vector<bool> used(replaced.size(), false);

@@ -21,7 +21,8 @@ namespace pdfsyntax {
 
 // One dictionary entry: the key as a name without its "/" and with #xx
 // escapes decoded; the value as written.
-struct Entry {
+struct Entry
+{
     std::string key;
     std::string_view value;
 };
@@ -65,7 +66,7 @@ std::string referenceText(QPDFObjGen id);
 // Rebuilds a dictionary from its entries, each with its value as written,
 // except those in replaced (set to the given text, or left out when that is
 // empty); replaced entries whose key is not among entries are added.
-std::string dictionaryText(
-    const std::vector<Entry> &entries, const std::vector<std::pair<std::string, std::string>> &replaced);
+std::string dictionaryText(const std::vector<Entry> &entries,
+                           const std::vector<std::pair<std::string, std::string>> &replaced);
 
 } // namespace pdfsyntax

@@ -44,7 +44,8 @@ std::string deflated(const std::string &data)
     uLongf size = compressBound(uLong(data.size()));
     std::string out(size, '\0');
     if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.data()),
-                  uLong(data.size()), Z_BEST_SPEED) != Z_OK)
+                  uLong(data.size()), Z_BEST_SPEED)
+        != Z_OK)
         return std::string();
     out.resize(size);
     return out;
@@ -134,7 +135,8 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
 {
     // Every object of the update, by number: where it is (type 1: an offset
     // in the file, type 2: an object stream and the index in it).
-    struct Entry {
+    struct Entry
+    {
         int type = 1;
         long long where = 0;
         int generationOrIndex = 0;
@@ -159,12 +161,13 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
         // streams: the thousands of small dictionaries of a large cut then
         // cost a fraction of their text. None of the update's objects is a
         // stream; only those of generation 0 may be packed.
-        struct ObjectStream {
+        struct ObjectStream
+        {
             int number = 0;
             size_t count = 0;
             std::string content; // the header of numbers and offsets, then the objects
-            size_t first = 0; // where the objects start
-            std::string data; // content deflated
+            size_t first = 0;    // where the objects start
+            std::string data;    // content deflated
         };
         std::vector<ObjectStream> streams;
         std::vector<std::pair<QPDFObjGen, const std::string *>> packed;
@@ -203,23 +206,21 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
             if (stream.data.empty())
                 return std::string();
             writeObject(stream.number, 0,
-                "<< /Type /ObjStm /N " + std::to_string(stream.count) + " /First "
-                    + std::to_string(stream.first) + " /Filter /FlateDecode /Length "
-                    + std::to_string(stream.data.size()) + " >>\nstream\n" + stream.data + "\nendstream");
+                        "<< /Type /ObjStm /N " + std::to_string(stream.count) + " /First "
+                            + std::to_string(stream.first) + " /Filter /FlateDecode /Length "
+                            + std::to_string(stream.data.size()) + " >>\nstream\n" + stream.data + "\nendstream");
         }
     } else {
         for (const auto &[id, text] : objects)
             writeObject(id.getObj(), id.getGen(), *text);
     }
     std::sort(entries.begin(), entries.end(),
-        [](const std::pair<int, Entry> &a, const std::pair<int, Entry> &b) { return a.first < b.first; });
+              [](const std::pair<int, Entry> &a, const std::pair<int, Entry> &b) { return a.first < b.first; });
 
     // The file's second identifier changes with every update; the first stays.
-    const std::string newId = "<"
-        + QCryptographicHash::hash(QByteArray::fromStdString(out), QCryptographicHash::Md5)
-              .toHex()
-              .toStdString()
-        + ">";
+    const std::string newId
+        = "<" + QCryptographicHash::hash(QByteArray::fromStdString(out), QCryptographicHash::Md5).toHex().toStdString()
+          + ">";
     const long long xrefOffset = start + static_cast<long long>(out.size());
     std::string trailer = " /Prev " + std::to_string(tail.offset) + " /Root " + m_root;
     if (!m_info.empty())
@@ -258,9 +259,9 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
         if (data.empty())
             return std::string();
         out += std::to_string(xrefNumber) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(xrefNumber + 1)
-            + " /Index [" + index + " ] /W [1 " + std::to_string(width) + " 2]" + trailer
-            + " /Filter /FlateDecode /Length " + std::to_string(data.size()) + " >>\nstream\n" + data
-            + "\nendstream\nendobj\n";
+               + " /Index [" + index + " ] /W [1 " + std::to_string(width) + " 2]" + trailer
+               + " /Filter /FlateDecode /Length " + std::to_string(data.size()) + " >>\nstream\n" + data
+               + "\nendstream\nendobj\n";
     } else {
         addRuns(entries);
         out += "xref\n";
@@ -270,7 +271,7 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
             out += std::to_string(first) + " " + std::to_string(count) + "\n";
             for (int i = 0; i < count; ++i, ++entry) {
                 std::snprintf(line, sizeof line, "%010lld %05d n\r\n", entry->second.where,
-                    entry->second.generationOrIndex);
+                              entry->second.generationOrIndex);
                 out += line;
             }
         }

@@ -41,8 +41,7 @@ const std::vector<int> &PieceLocator::piecesOf(int sourcePage) const
     return sourcePage >= 0 && sourcePage < sourcePageCount() ? m_byPage[size_t(sourcePage)] : none;
 }
 
-std::optional<int> PieceLocator::pieceShowing(
-    int sourcePage, std::optional<double> x, std::optional<double> y) const
+std::optional<int> PieceLocator::pieceShowing(int sourcePage, std::optional<double> x, std::optional<double> y) const
 {
     const std::vector<int> &candidates = piecesOf(sourcePage);
     std::optional<int> nearest;

@@ -9,7 +9,8 @@
 // page's user space (its page boxes are a window onto it), so a point keeps
 // its coordinates; only the page that shows it changes. Output pages are
 // numbered from 0 in plan order.
-class PieceLocator {
+class PieceLocator
+{
 public:
     // pieces must outlive the locator.
     PieceLocator(const std::vector<CutPiece> &pieces, int sourcePageCount);
@@ -35,7 +36,8 @@ private:
 
 // The point of the piece's user space that a viewer shows at its top-left
 // corner, the piece's /Rotate taken into account.
-struct PdfPoint {
+struct PdfPoint
+{
     double x = 0;
     double y = 0;
 };

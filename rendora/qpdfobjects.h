@@ -17,7 +17,8 @@ QPDFObjectHandle parsedValue(QPDF &pdf, std::string_view text);
 // The source's objects as qpdf reads them (with its repairs), for the full
 // rewrite. Each object's text is taken once and kept, so it stays the
 // source's even after the cut has given the object a new value.
-class QpdfSourceObjects : public SourceObjects {
+class QpdfSourceObjects : public SourceObjects
+{
 public:
     explicit QpdfSourceObjects(QPDF &pdf);
     std::optional<std::string_view> text(QPDFObjGen id) override;
@@ -31,7 +32,8 @@ private:
 // New objects are numbered here, after the source's: qpdf's own numbering
 // (makeIndirectObject) first reads every object of the document, which for a
 // cut that keeps a few pages of a large manual is most of its time and memory.
-class QpdfCutObjects : public CutObjects {
+class QpdfCutObjects : public CutObjects
+{
 public:
     explicit QpdfCutObjects(QPDF &pdf);
     QPDFObjGen reserve() override;

@@ -80,9 +80,18 @@ public:
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_blankPages.insert(pageNumber);
     }
-    bool failed() const { return m_failed; }
-    int reportFailure() const { return fail(m_code, m_reason); }
-    std::set<int> blankPages() const { return m_blankPages; }
+    bool failed() const
+    {
+        return m_failed;
+    }
+    int reportFailure() const
+    {
+        return fail(m_code, m_reason);
+    }
+    std::set<int> blankPages() const
+    {
+        return m_blankPages;
+    }
 
 private:
     std::mutex m_mutex;
@@ -142,8 +151,8 @@ void renderPages(const QByteArray &contents, const QDir &outDir, const std::vect
         std::unique_ptr<Poppler::Page> page = sizes[size_t(index)].readable ? document->page(index) : nullptr;
         // Rendering the slice 0, 0, width, height fixes the image size to ours
         // (poppler alone would round the page size to the nearest pixel).
-        QImage image =
-            page ? page->renderToImage(kDotsPerInch, kDotsPerInch, 0, 0, pixels.width(), pixels.height()) : QImage();
+        QImage image
+            = page ? page->renderToImage(kDotsPerInch, kDotsPerInch, 0, 0, pixels.width(), pixels.height()) : QImage();
         if (image.size() != pixels) {
             record.recordBlank(pageNumber);
             page.reset();
@@ -253,8 +262,7 @@ int renderDocument(const QString &pdfPath, const QString &xmlPath, RenderFrom fr
     RunRecord record;
     std::vector<std::thread> workers;
     for (int i = 0; i < threadCount; ++i)
-        workers.emplace_back(
-            [&] { renderPages(source.contents, outDir, sizes, nextPage, record, progress); });
+        workers.emplace_back([&] { renderPages(source.contents, outDir, sizes, nextPage, record, progress); });
     for (std::thread &worker : workers)
         worker.join();
     if (record.failed())
@@ -277,15 +285,16 @@ int renderDocument(const QString &pdfPath, const QString &xmlPath, RenderFrom fr
 int runRender(const QString &pdfPath, const QString &xmlPath)
 {
     if (QFileInfo(pdfPath) == QFileInfo(xmlPath))
-        return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1: it is the input PDF")
-                                               .arg(QDir::toNativeSeparators(xmlPath)));
+        return fail(ExitCode::CannotWrite,
+                    QStringLiteral("cannot write %1: it is the input PDF").arg(QDir::toNativeSeparators(xmlPath)));
     const QFileInfo outDir(QFileInfo(xmlPath).absolutePath());
     if (!outDir.isDir())
         return fail(ExitCode::CannotWrite,
                     QStringLiteral("cannot write %1: no such folder").arg(QDir::toNativeSeparators(outDir.filePath())));
     if (!outDir.isWritable())
-        return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1: permission denied")
-                                               .arg(QDir::toNativeSeparators(outDir.filePath())));
+        return fail(
+            ExitCode::CannotWrite,
+            QStringLiteral("cannot write %1: permission denied").arg(QDir::toNativeSeparators(outDir.filePath())));
     // A text.xml left by an earlier run would claim that this one finished.
     QFile::remove(xmlPath);
     if (const int inputCode = checkPdfInput(pdfPath))

@@ -31,8 +31,7 @@ RenderSource renderSourceFrom(QByteArray contents, const std::vector<int> &place
         if (!page)
             break;
         source.pages[size_t(i)].points = page->pageSizeF();
-        source.pages[size_t(i)].readable =
-            !std::binary_search(placeholders.begin(), placeholders.end(), i + 1);
+        source.pages[size_t(i)].readable = !std::binary_search(placeholders.begin(), placeholders.end(), i + 1);
     }
     return source;
 }

@@ -45,8 +45,8 @@ QPDFObjectHandle placeholderPage(const SourcePage &sized, QPDFObjectHandle tree)
     QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
     page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
     page.replaceKey("/Parent", tree);
-    const std::pair<const char *, QPDFObjectHandle> boxes[] = {
-        {"/MediaBox", sized.mediaBox}, {"/CropBox", sized.cropBox}, {"/Rotate", sized.rotate}};
+    const std::pair<const char *, QPDFObjectHandle> boxes[]
+        = {{"/MediaBox", sized.mediaBox}, {"/CropBox", sized.cropBox}, {"/Rotate", sized.rotate}};
     for (auto [key, value] : boxes) {
         if (isGiven(value))
             page.replaceKey(key, value);
@@ -123,10 +123,9 @@ RepairedCopy repairedCopy(const QString &pdfPath, FormFields form, ProgressRepor
                 header += QByteArray::number(page) + ' ';
             header += '\n';
             QFile out;
-            const bool written = !copy.pdf.isEmpty()
-                                 && out.open(handle, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
-                                 && out.write(header) == header.size() && out.write(copy.pdf) == copy.pdf.size()
-                                 && out.flush();
+            const bool written
+                = !copy.pdf.isEmpty() && out.open(handle, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
+                  && out.write(header) == header.size() && out.write(copy.pdf) == copy.pdf.size() && out.flush();
             return toInt(written ? ExitCode::Ok : ExitCode::Damaged);
         },
         &ended, progress);

@@ -49,15 +49,16 @@ struct FixedCodes
         }
         static const int base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static const int extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        static const int extra[29]
+            = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
         for (int matchLength = kMinMatch; matchLength <= kMaxMatch; ++matchLength) {
             int k = 28;
             while (base[k] > matchLength)
                 --k;
             const int symbol = 257 + k; // 257..279 have 7-bit codes, 280..285 8-bit ones
             const int bits = symbol < 280 ? 7 : 8;
-            const quint32 code = reversedBits(symbol < 280 ? quint32(symbol - 256) : quint32(0xc0 + symbol - 280), bits);
+            const quint32 code
+                = reversedBits(symbol < 280 ? quint32(symbol - 256) : quint32(0xc0 + symbol - 280), bits);
             length[matchLength] = code | (quint32(matchLength - base[k]) << bits);
             lengthBits[matchLength] = quint8(bits + extra[k]);
         }
@@ -67,7 +68,10 @@ struct FixedCodes
 class BitWriter
 {
 public:
-    explicit BitWriter(uchar *out) : m_out(out) {}
+    explicit BitWriter(uchar *out)
+        : m_out(out)
+    {
+    }
 
     void put(quint32 bits, int count)
     {
@@ -101,7 +105,10 @@ private:
 class Adler32
 {
 public:
-    void add(const uchar *bytes, size_t count) { m_value = quint32(adler32_z(m_value, bytes, count)); }
+    void add(const uchar *bytes, size_t count)
+    {
+        m_value = quint32(adler32_z(m_value, bytes, count));
+    }
 
     void addRun(uchar byte, quint64 count)
     {
@@ -112,7 +119,10 @@ public:
         m_value = quint32(newB << 16 | newA);
     }
 
-    quint32 value() const { return m_value; }
+    quint32 value() const
+    {
+        return m_value;
+    }
 
 private:
     quint32 m_value = quint32(adler32_z(0, nullptr, 0));
@@ -139,7 +149,7 @@ size_t repeatLength(const uchar *data, size_t from, size_t size, int distance)
 bool matchStartsAt(const uchar *data, size_t at, size_t size, int distance)
 {
     return at >= size_t(distance) && at + kMinMatch <= size && data[at] == data[at - distance]
-        && data[at + 1] == data[at + 1 - distance] && data[at + 2] == data[at + 2 - distance];
+           && data[at + 1] == data[at + 1 - distance] && data[at + 2] == data[at + 2 - distance];
 }
 
 bool allEqual(const uchar *bytes, int count)

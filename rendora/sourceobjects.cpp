@@ -22,5 +22,5 @@ std::optional<PdfRect> rectangleOf(std::string_view value, SourceObjects &object
             return std::nullopt;
         corners[i] = *number;
     }
-    return PdfRect {corners[0], corners[1], corners[2], corners[3]}.normalized();
+    return PdfRect{corners[0], corners[1], corners[2], corners[3]}.normalized();
 }

@@ -12,7 +12,8 @@
 // both writers: the incremental update reads object text straight from the
 // file and appends text; the full rewrite goes through qpdf's objects.
 
-class SourceObjects {
+class SourceObjects
+{
 public:
     virtual ~SourceObjects() = default;
     // The object's value as written (a stream's value: nothing). The text
@@ -20,7 +21,8 @@ public:
     virtual std::optional<std::string_view> text(QPDFObjGen id) = 0;
 };
 
-class CutObjects {
+class CutObjects
+{
 public:
     virtual ~CutObjects() = default;
     // A number for a new object, defined later.

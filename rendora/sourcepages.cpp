@@ -156,8 +156,12 @@ QPDFObjectHandle inheritedAttribute(QPDFObjectHandle node, const std::string &ke
 
 SourcePage sourcePageOf(QPDFObjectHandle page)
 {
-    return {idOf(page), page, inheritedAttribute(page, "/MediaBox"), inheritedAttribute(page, "/CropBox"),
-            inheritedAttribute(page, "/Rotate"), inheritedAttribute(page, "/Resources")};
+    return {idOf(page),
+            page,
+            inheritedAttribute(page, "/MediaBox"),
+            inheritedAttribute(page, "/CropBox"),
+            inheritedAttribute(page, "/Rotate"),
+            inheritedAttribute(page, "/Resources")};
 }
 
 // The walk of a tree qpdf refuses for a loop. The attributes a page inherits

@@ -13,8 +13,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     // Until there is a home page on the web, the guide beside the program is
     // the product's home. Its full local path would not fit the label, so the
     // link names it by its place in the installation.
-    ui->label_homepage->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                    .arg(guideUrl().toString(), tr("User guide: docs/guide.html")));
+    ui->label_homepage->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(guideUrl().toString(), tr("User guide: docs/guide.html")));
     const QString mail = QStringLiteral("support@example.com");
     ui->label_mail->setText(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(mail));
 

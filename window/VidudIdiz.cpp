@@ -109,9 +109,8 @@ VidudIdiz::VidudIdiz(QWidget *parent)
 
     m_converter = new ConverterProcess(this);
     // The range dialog's warnings go where the window's do.
-    m_rangeDialog->setWarning([this](const QString &title, const QString &text) {
-        m_prompts->warn(m_rangeDialog.get(), title, text);
-    });
+    m_rangeDialog->setWarning(
+        [this](const QString &title, const QString &text) { m_prompts->warn(m_rangeDialog.get(), title, text); });
 }
 
 VidudIdiz::~VidudIdiz()

@@ -1,5 +1,5 @@
-#include "window/VidudIdiz.h"
 #include "ui_VidudIdiz.h"
+#include "window/VidudIdiz.h"
 
 #include "converter/convertercommand.h"
 #include "cutting/cropboxfile.h"
@@ -97,8 +97,7 @@ QString VidudIdiz::chosenOutputPath()
         return chosen;
     chosen += QStringLiteral(".pdf");
     if (QFileInfo::exists(chosen)
-        && !m_prompts->askYesNo(this, tr("Save File"),
-                                tr("%1 already exists.").arg(QFileInfo(chosen).fileName()),
+        && !m_prompts->askYesNo(this, tr("Save File"), tr("%1 already exists.").arg(QFileInfo(chosen).fileName()),
                                 tr("Do you want to replace it?")))
         return QString();
     return chosen;

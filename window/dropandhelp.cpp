@@ -1,8 +1,8 @@
-#include "window/VidudIdiz.h"
 #include "ui_VidudIdiz.h"
+#include "window/VidudIdiz.h"
 
-#include "window/guide.h"
 #include "core/workspace.h"
+#include "window/guide.h"
 
 #include <QDebug>
 #include <QDropEvent>

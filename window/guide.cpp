@@ -4,8 +4,7 @@
 
 QUrl guideUrl(const QString &section)
 {
-    QUrl url = QUrl::fromLocalFile(QCoreApplication::applicationDirPath()
-                                   + QStringLiteral("/docs/guide.html"));
+    QUrl url = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/docs/guide.html"));
     if (!section.isEmpty())
         url.setFragment(section);
     return url;

@@ -1,5 +1,5 @@
-#include "window/VidudIdiz.h"
 #include "ui_VidudIdiz.h"
+#include "window/VidudIdiz.h"
 
 #include "editor/QSplitDialog.h"
 #include "editor/labeldraw.h"

@@ -1,13 +1,13 @@
-#include "window/VidudIdiz.h"
 #include "ui_VidudIdiz.h"
+#include "window/VidudIdiz.h"
 
-#include "core/settings.h"
 #include "converter/convertercommand.h"
 #include "converter/converteroutput.h"
+#include "core/pngsize.h"
+#include "core/settings.h"
+#include "core/workspace.h"
 #include "editor/labeldraw.h"
 #include "window/converterprocess.h"
-#include "core/pngsize.h"
-#include "core/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,8 +26,8 @@ void VidudIdiz::on_action_Open_triggered()
         return;
     // The file comes first: cleaning the workspace before the dialog would
     // leave the open document without its pages when the user cancels.
-    const QString path = m_prompts->openFileName(this, tr("Add File"), settings::inputDir(),
-                                                 tr("PDF File(*.pdf);;ALL files(*.*)"));
+    const QString path
+        = m_prompts->openFileName(this, tr("Add File"), settings::inputDir(), tr("PDF File(*.pdf);;ALL files(*.*)"));
     if (path.isEmpty())
         return;
 
@@ -59,8 +59,8 @@ void VidudIdiz::removeFolder(QString folder)
     QDir dir(folder);
     if (!dir.exists())
         return;
-    const QFileInfoList entries = dir.entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QFileInfoList entries
+        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo &entry : entries) {
         const QString path = entry.absoluteFilePath();
         // A link is removed, never followed: a link to a folder elsewhere
@@ -81,10 +81,10 @@ void VidudIdiz::beginOpening(const QString &path, OpeningSource source)
     settings::setInputDir(QFileInfo(path).absolutePath());
     m_documentPath = path;
 
-    const QString programName =
-        source == OpeningSource::FileDialog ? converter::pgrasterName() : converter::rendoraName();
-    const ConverterRun run = converter::renderRun(programName, m_documentPath,
-                                                  workspace::pageFolder() + QStringLiteral("/text.xml"));
+    const QString programName
+        = source == OpeningSource::FileDialog ? converter::pgrasterName() : converter::rendoraName();
+    const ConverterRun run
+        = converter::renderRun(programName, m_documentPath, workspace::pageFolder() + QStringLiteral("/text.xml"));
     if (source == OpeningSource::FileDialog) {
         converter::logValue(QStringLiteral("PNG FILE pgraster.dll DIR"), run.program);
         converter::logValue(QStringLiteral("open file com"), run.commandLine);
@@ -122,8 +122,7 @@ bool VidudIdiz::refuseCutOfViewOnlyDocument()
 {
     if (m_notCuttable.isEmpty())
         return false;
-    m_prompts->warn(this, tr("Cut and Save"),
-                    tr("This document can be viewed but not cut: %1.").arg(m_notCuttable));
+    m_prompts->warn(this, tr("Cut and Save"), tr("This document can be viewed but not cut: %1.").arg(m_notCuttable));
     return true;
 }
 

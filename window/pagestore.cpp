@@ -1,5 +1,5 @@
-#include "window/VidudIdiz.h"
 #include "ui_VidudIdiz.h"
+#include "window/VidudIdiz.h"
 
 #include "cutting/AppDialog.h"
 #include "cutting/pagelayouts.h"

@@ -1,9 +1,9 @@
-#include "window/VidudIdiz.h"
 #include "ui_VidudIdiz.h"
+#include "window/VidudIdiz.h"
 
-#include "editor/labeldraw.h"
 #include "core/workspace.h"
 #include "core/zoomfit.h"
+#include "editor/labeldraw.h"
 
 #include <QImageReader>
 #include <QPixmap>
@@ -89,8 +89,7 @@ void VidudIdiz::pagechange()
     setPageButtons(page);
 
     // Only the strip's highlight follows; its click handling must not run.
-    const bool stripConnected
-        = disconnect(ui->listwidget_view, &QListWidget::clicked, this, &VidudIdiz::viewchage);
+    const bool stripConnected = disconnect(ui->listwidget_view, &QListWidget::clicked, this, &VidudIdiz::viewchage);
     ui->listwidget_view->setCurrentRow(page - 1);
     if (stripConnected)
         connect(ui->listwidget_view, &QListWidget::clicked, this, &VidudIdiz::viewchage, Qt::UniqueConnection);

@@ -17,8 +17,7 @@ QString DialogPrompts::saveFileName(QWidget *parent, const QString &caption, con
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
-bool DialogPrompts::askYesNo(QWidget *parent, const QString &title, const QString &text,
-                             const QString &informativeText)
+bool DialogPrompts::askYesNo(QWidget *parent, const QString &title, const QString &text, const QString &informativeText)
 {
     QMessageBox box(parent);
     if (!title.isEmpty())

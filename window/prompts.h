@@ -16,15 +16,16 @@ public:
 
     // An empty string when the user cancelled. `folder` may end in a file
     // name, which the dialog then offers.
-    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                 const QString &filter) = 0;
-    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                 const QString &filter) = 0;
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+        = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+        = 0;
 
     // Yes and No, No the default. True for Yes. An empty title or an empty
     // informative text is left out.
     virtual bool askYesNo(QWidget *parent, const QString &title, const QString &text,
-                          const QString &informativeText = QString()) = 0;
+                          const QString &informativeText = QString())
+        = 0;
 
     // A warning with a single OK button.
     virtual void warn(QWidget *parent, const QString &title, const QString &text) = 0;
@@ -41,8 +42,7 @@ public:
                          const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override;
-    bool askYesNo(QWidget *parent, const QString &title, const QString &text,
-                  const QString &informativeText) override;
+    bool askYesNo(QWidget *parent, const QString &title, const QString &text, const QString &informativeText) override;
     void warn(QWidget *parent, const QString &title, const QString &text) override;
     void openExternal(const QUrl &url) override;
 };

@@ -51,9 +51,8 @@ void ThumbnailLoader::load(const QStringList &imagePaths)
     m_run->paths = imagePaths;
     const int workerCount = qMin(m_pool.maxThreadCount(), int(imagePaths.size()));
     for (int i = 0; i < workerCount; ++i)
-        m_workers.append(QtConcurrent::run(&m_pool, [this, run = m_run, generation = m_generation] {
-            decodePages(run, generation);
-        }));
+        m_workers.append(QtConcurrent::run(
+            &m_pool, [this, run = m_run, generation = m_generation] { decodePages(run, generation); }));
 }
 
 // Workers take the pages in order from one shared counter, so the pictures
@@ -68,8 +67,7 @@ void ThumbnailLoader::decodePages(std::shared_ptr<Run> run, int generation)
             return;
         const QImage image = thumbnail(run->paths.at(index));
         QMetaObject::invokeMethod(
-            this, [this, generation, index, image] { accept(generation, index, image); },
-            Qt::QueuedConnection);
+            this, [this, generation, index, image] { accept(generation, index, image); }, Qt::QueuedConnection);
     }
 }
 

@@ -1,8 +1,8 @@
-#include "window/VidudIdiz.h"
 #include "ui_VidudIdiz.h"
+#include "window/VidudIdiz.h"
 
-#include "window/thumbnailloader.h"
 #include "core/workspace.h"
+#include "window/thumbnailloader.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

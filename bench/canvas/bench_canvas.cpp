@@ -50,8 +50,7 @@ void preparePage(labeldraw &canvas)
     canvas.setPalette(palette);
 }
 
-void send(QWidget *widget, QEvent::Type type, const QPointF &pos, Qt::MouseButton button,
-          Qt::MouseButtons held)
+void send(QWidget *widget, QEvent::Type type, const QPointF &pos, Qt::MouseButton button, Qt::MouseButtons held)
 {
     QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, held, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
@@ -78,8 +77,8 @@ void fullRepaint(int lines, int repeats)
         canvas.repaint();
         times.append(timer.nsecsElapsed());
     }
-    std::printf("full repaint, %3d x %-3d grid (%5lld pieces): median %7.2f ms, best %7.2f ms over %d\n",
-                lines, lines, static_cast<long long>(canvas.pieces.size()), medianMilliseconds(times),
+    std::printf("full repaint, %3d x %-3d grid (%5lld pieces): median %7.2f ms, best %7.2f ms over %d\n", lines, lines,
+                static_cast<long long>(canvas.pieces.size()), medianMilliseconds(times),
                 *std::min_element(times.begin(), times.end()) / 1e6, repeats);
 }
 
@@ -111,16 +110,14 @@ void drag(int lines, int steps)
         moved += canvas.overLine ? 0 : 1;
         QApplication::processEvents();
     }
-    send(&canvas, QEvent::MouseButtonRelease, QPointF(start.x() + 2.7 * steps, 5), Qt::LeftButton,
-         Qt::NoButton);
+    send(&canvas, QEvent::MouseButtonRelease, QPointF(start.x() + 2.7 * steps, 5), Qt::LeftButton, Qt::NoButton);
     QApplication::processEvents();
     const double elapsed = timer.nsecsElapsed() / 1e6;
 
     const double wholeArea = double(pageWidth) * pageHeight;
     std::printf("drag, %3d x %-3d grid, %d steps (%d moved the line): %d paints, %.2f ms per step "
                 "(%.2f ms painting)\n",
-                lines, lines, steps, moved, canvas.paints, elapsed / steps,
-                canvas.paintNanoseconds / 1e6 / steps);
+                lines, lines, steps, moved, canvas.paints, elapsed / steps, canvas.paintNanoseconds / 1e6 / steps);
     std::printf("    repainted %.0f pixels per paint, %.2f %% of the canvas; a whole-canvas repaint per step "
                 "would be %.0fx that\n",
                 canvas.paintedArea / double(std::max(canvas.paints, 1)),

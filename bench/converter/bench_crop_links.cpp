@@ -28,13 +28,15 @@ namespace {
 // link rectangles in whole points.
 constexpr double kTolerance = 1.0;
 
-struct Piece {
+struct Piece
+{
     int page = 0;
     QRectF shown; // points from the top-left of the page as shown
 };
 
-struct Target {
-    int page = 0; // 0-based
+struct Target
+{
+    int page = 0;               // 0-based
     std::optional<double> x, y; // points from the top-left of the page as shown
 };
 
@@ -68,9 +70,9 @@ std::optional<Target> targetOf(const Poppler::Link &link, const Poppler::Documen
     const Poppler::LinkDestination destination = go.destination();
     const int page = destination.pageNumber() - 1;
     if (page < 0 || page >= document.numPages())
-        return Target {-1, {}, {}};
+        return Target{-1, {}, {}};
     const QSizeF size = document.page(page)->pageSizeF();
-    Target target {page, {}, {}};
+    Target target{page, {}, {}};
     if (destination.isChangeLeft())
         target.x = destination.left() * size.width();
     if (destination.isChangeTop())
@@ -87,8 +89,8 @@ double outside(std::optional<double> value, double low, double high)
 // piece in plan order that holds its point, else the nearest piece of its
 // page. poppler gives points in whole points, so a point within that of a
 // piece's edge may belong to the piece on either side.
-std::vector<int> expectedPieces(
-    const std::vector<Piece> &pieces, const std::vector<size_t> &ofPage, const Target &target)
+std::vector<int> expectedPieces(const std::vector<Piece> &pieces, const std::vector<size_t> &ofPage,
+                                const Target &target)
 {
     std::vector<int> holding;
     std::optional<int> nearest;
@@ -119,13 +121,13 @@ bool near(std::optional<double> a, std::optional<double> b)
 bool nearRect(const QRectF &a, const QRectF &b)
 {
     return std::abs(a.left() - b.left()) <= kTolerance && std::abs(a.top() - b.top()) <= kTolerance
-        && std::abs(a.right() - b.right()) <= kTolerance && std::abs(a.bottom() - b.bottom()) <= kTolerance;
+           && std::abs(a.right() - b.right()) <= kTolerance && std::abs(a.bottom() - b.bottom()) <= kTolerance;
 }
 
 QRectF inPoints(const QRectF &normalized, const QSizeF &size)
 {
-    return QRectF(normalized.left() * size.width(), normalized.top() * size.height(),
-        normalized.width() * size.width(), normalized.height() * size.height())
+    return QRectF(normalized.left() * size.width(), normalized.top() * size.height(), normalized.width() * size.width(),
+                  normalized.height() * size.height())
         .normalized();
 }
 
@@ -142,13 +144,13 @@ int main(int argc, char **argv)
     std::unique_ptr<Poppler::Document> cut = Poppler::Document::load(QString::fromLocal8Bit(argv[3]));
     const std::vector<Piece> pieces = readBoxes(QString::fromLocal8Bit(argv[2]));
     if (!source || !cut || pieces.empty() || int(pieces.size()) != cut->numPages()) {
-        std::fprintf(
-            stderr, "bench_crop_links: cannot read the documents or the box file, or they do not match\n");
+        std::fprintf(stderr, "bench_crop_links: cannot read the documents or the box file, or they do not match\n");
         return 1;
     }
 
     // The cut's links, by output page, with their rectangles in points.
-    struct CutLink {
+    struct CutLink
+    {
         QRectF area;
         std::optional<Target> target;
     };
@@ -156,8 +158,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < cut->numPages(); ++i) {
         std::unique_ptr<Poppler::Page> page = cut->page(i);
         for (const std::unique_ptr<Poppler::Link> &link : page->links())
-            cutLinks[size_t(i)].push_back(
-                {inPoints(link->linkArea(), page->pageSizeF()), targetOf(*link, *cut)});
+            cutLinks[size_t(i)].push_back({inPoints(link->linkArea(), page->pageSizeF()), targetOf(*link, *cut)});
     }
 
     std::vector<std::vector<size_t>> piecesOfPage(size_t(source->numPages()));
@@ -176,8 +177,7 @@ int main(int argc, char **argv)
             if (!target || target->page < 0)
                 continue;
             ++internal;
-            const std::vector<int> expected
-                = expectedPieces(pieces, piecesOfPage[size_t(target->page)], *target);
+            const std::vector<int> expected = expectedPieces(pieces, piecesOfPage[size_t(target->page)], *target);
             if (expected.empty())
                 continue;
             ++kept;
@@ -187,9 +187,9 @@ int main(int argc, char **argv)
                     const QRectF &to = pieces[size_t(piece)].shown;
                     if (candidate.target && candidate.target->page == piece
                         && near(target->x ? std::optional<double>(*target->x - to.left()) : std::nullopt,
-                            candidate.target->x)
+                                candidate.target->x)
                         && near(target->y ? std::optional<double>(*target->y - to.top()) : std::nullopt,
-                            candidate.target->y))
+                                candidate.target->y))
                         return true;
                 }
                 return false;
@@ -215,8 +215,8 @@ int main(int argc, char **argv)
             if (works && parts > 0)
                 ++working;
             else if (std::getenv("BENCH_LINKS_VERBOSE"))
-                std::fprintf(stderr, "page %d (%.0f, %.0f) -> page %d: not working\n", p + 1, area.left(),
-                    area.top(), target->page + 1);
+                std::fprintf(stderr, "page %d (%.0f, %.0f) -> page %d: not working\n", p + 1, area.left(), area.top(),
+                             target->page + 1);
         }
     }
     std::printf("internal %ld kept %ld working %ld\n", internal, kept, working);

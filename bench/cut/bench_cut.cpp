@@ -177,7 +177,7 @@ int main(int argc, char *argv[])
         bestCutSeconds = round == 0 ? seconds : std::min(bestCutSeconds, seconds);
     }
 
-    std::printf("pages %d\npieces %lld\nopen_seconds %.3f\ncut_seconds %.3f\n", pages,
-                static_cast<long long>(pieces), openSeconds, bestCutSeconds);
+    std::printf("pages %d\npieces %lld\nopen_seconds %.3f\ncut_seconds %.3f\n", pages, static_cast<long long>(pieces),
+                openSeconds, bestCutSeconds);
     return 0;
 }

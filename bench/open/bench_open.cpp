@@ -7,10 +7,10 @@
 //   thumbnail;
 // - the process's peak memory with 1999 pages open and every thumbnail in.
 
+#include "core/workspace.h"
 #include "window/VidudIdiz.h"
 #include "window/prompts.h"
 #include "window/thumbnailloader.h"
-#include "core/workspace.h"
 
 #include "ui_VidudIdiz.h"
 
@@ -76,8 +76,8 @@ QImage letterPage()
     QFont font(QStringLiteral("DejaVu Serif"));
     font.setPixelSize(23);
     painter.setFont(font);
-    const QString line = QStringLiteral(
-        "The quick brown fox jumps over the lazy dog while 1234567890 pieces are cut along lines.");
+    const QString line
+        = QStringLiteral("The quick brown fox jumps over the lazy dog while 1234567890 pieces are cut along lines.");
     for (int row = 0; row < 52; ++row)
         painter.drawText(150, 160 + row * 26, line.mid(row % 17) + line.left(row % 17));
     painter.drawRect(100, 100, 1075, 1450);
@@ -93,7 +93,8 @@ void prepareDocument(const QString &document, int pages, const QString &pageImag
         const QString stem = folder + QStringLiteral("/text_pg_%1").arg(page, 4, 10, QLatin1Char('0'));
         // One image, linked: the files are as many and as large as real pages.
         if (::link(QFile::encodeName(pageImage).constData(),
-                   QFile::encodeName(stem + QStringLiteral(".png")).constData()) != 0)
+                   QFile::encodeName(stem + QStringLiteral(".png")).constData())
+            != 0)
             qFatal("cannot link the page image");
         QFile text(stem + QStringLiteral(".htm"));
         text.open(QIODevice::WriteOnly);
@@ -197,8 +198,7 @@ double directCompletion(int pages)
     for (int page = 1; page <= pages; ++page)
         sizes.append(QImage(workspace::pageImagePath(page)).size());
     const QPixmap first(workspace::pageImagePath(1));
-    canvas.setPixmap(first.scaled(sizes.first() * 0.512, Qt::KeepAspectRatioByExpanding,
-                                  Qt::SmoothTransformation));
+    canvas.setPixmap(first.scaled(sizes.first() * 0.512, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
     for (int page = 1; page <= pages; ++page) {
         const QPixmap pixmap(workspace::pageImagePath(page));
         const QIcon icon(pixmap.scaled(85, 85, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

@@ -46,7 +46,8 @@ QString pageFile(const QString &folder, int page, const char *suffix)
 bool render(const QString &converter, const QString &pdf, const QString &folder)
 {
     QDir().mkpath(folder);
-    const int code = QProcess::execute(converter, {QStringLiteral("-htmlformat"), pdf, folder + QStringLiteral("/text.xml")});
+    const int code
+        = QProcess::execute(converter, {QStringLiteral("-htmlformat"), pdf, folder + QStringLiteral("/text.xml")});
     return code == 0;
 }
 
@@ -59,8 +60,8 @@ struct Tally
 struct Run
 {
     std::map<Kind, Tally> byKind;
-    QList<double> suggestMs;  // the suggestion alone
-    QList<double> pageMs;     // reading the page's words (and image) too
+    QList<double> suggestMs; // the suggestion alone
+    QList<double> pageMs;    // reading the page's words (and image) too
 };
 
 bool crossesAWord(const QVector<QRectF> &words, double x)
@@ -88,8 +89,8 @@ void printMiss(const char *set, int page, const PagePlan &plan, const linesugges
     QStringList found;
     for (float x : lines.vertical)
         found.append(QString::number(x * size.width() / pixelsPerPoint, 'f', 1));
-    std::printf("    miss: %s page %d (%s), gutter %.1f .. %.1f pt, vertical lines at [%s] pt, %lld horizontal\n",
-                set, page, qPrintable(testbook::kindName(plan.kind)), plan.gutterFrom, plan.gutterTo,
+    std::printf("    miss: %s page %d (%s), gutter %.1f .. %.1f pt, vertical lines at [%s] pt, %lld horizontal\n", set,
+                page, qPrintable(testbook::kindName(plan.kind)), plan.gutterFrom, plan.gutterTo,
                 qPrintable(found.join(QStringLiteral(", "))), qlonglong(lines.horizontal.size()));
 }
 

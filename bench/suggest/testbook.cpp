@@ -31,8 +31,8 @@ PagePlan twoColumns(QRandomGenerator &random, bool figure)
     // At least 16 pt: the page number standing in it (two digits, 13 pt)
     // fits, so a line can pass it by.
     const double half = between(random, 8, 15);
-    plan.columns = {QRectF(QPointF(54, 72), QPointF(middle - half, 740)),
-                    QRectF(QPointF(middle + half, 72), QPointF(558, 740))};
+    plan.columns
+        = {QRectF(QPointF(54, 72), QPointF(middle - half, 740)), QRectF(QPointF(middle + half, 72), QPointF(558, 740))};
     plan.gutterFrom = middle - half;
     plan.gutterTo = middle + half;
     plan.furniture = random.bounded(2) == 1;
@@ -71,8 +71,8 @@ PagePlan singleLeaf()
 
 QString word(QRandomGenerator &random)
 {
-    static const char *const syllables[] = {"ka", "lo", "min", "te", "ra", "sun", "ve", "dor", "pa", "li",
-                                            "qua", "no", "zer", "bi", "tha", "mo", "rin", "es"};
+    static const char *const syllables[] = {"ka", "lo",  "min", "te",  "ra", "sun", "ve", "dor", "pa",
+                                            "li", "qua", "no",  "zer", "bi", "tha", "mo", "rin", "es"};
     QString text;
     const int count = 1 + random.bounded(4);
     for (int i = 0; i < count; ++i)

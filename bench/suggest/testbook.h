@@ -19,16 +19,19 @@ enum class Kind { TwoColumns, Figure, Spread, SingleLeaf };
 struct PagePlan
 {
     Kind kind = Kind::TwoColumns;
-    QSizeF size;             // points
-    QList<QRectF> columns;   // where the text is set, points
-    QRectF figure;           // a picture without words, across the columns
-    double fold = -1;        // a spread's binding, points from the left
-    bool furniture = false;  // a running head, and a page number in the gutter
+    QSizeF size;            // points
+    QList<QRectF> columns;  // where the text is set, points
+    QRectF figure;          // a picture without words, across the columns
+    double fold = -1;       // a spread's binding, points from the left
+    bool furniture = false; // a running head, and a page number in the gutter
     // Where a vertical cut separates the columns without touching them,
     // points; empty for a page that has no gutter.
     double gutterFrom = 0;
     double gutterTo = 0;
-    bool hasGutter() const { return gutterTo > gutterFrom; }
+    bool hasGutter() const
+    {
+        return gutterTo > gutterFrom;
+    }
 };
 
 QString kindName(Kind kind);

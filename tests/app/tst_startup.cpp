@@ -80,8 +80,8 @@ void StartupTest::messagesBecomeLinesInOrder()
     qCritical("third");
     qInstallMessageHandler(nullptr);
 
-    QCOMPARE(logLines(), (QStringList{QStringLiteral("Debug: first \"value\""),
-                                      QStringLiteral("Warning: second"), QStringLiteral("Critical: third")}));
+    QCOMPARE(logLines(), (QStringList{QStringLiteral("Debug: first \"value\""), QStringLiteral("Warning: second"),
+                                      QStringLiteral("Critical: third")}));
     QVERIFY(messagelog::logFilePath().startsWith(m_dir->path()));
 }
 

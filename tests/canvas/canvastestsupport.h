@@ -23,8 +23,8 @@ Q_DECLARE_METATYPE(DrawMode)
 Q_DECLARE_METATYPE(LineKind)
 
 // QTest takes integer points; the hit tolerance needs half pixels.
-inline void sendMouse(QWidget *widget, QEvent::Type type, const QPointF &pos,
-                      Qt::MouseButton button = Qt::NoButton, Qt::MouseButtons held = Qt::NoButton)
+inline void sendMouse(QWidget *widget, QEvent::Type type, const QPointF &pos, Qt::MouseButton button = Qt::NoButton,
+                      Qt::MouseButtons held = Qt::NoButton)
 {
     QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, held, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
@@ -91,7 +91,7 @@ public:
         window.m_currentImage = pageImage;
     }
 
-    template <typename T>
+    template<typename T>
     T *child(const char *name)
     {
         return window.findChild<T *>(QLatin1String(name));

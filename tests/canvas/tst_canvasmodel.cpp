@@ -173,7 +173,8 @@ void CanvasModelTest::deleteAllCannotBeUndone()
     labeldraw &canvas = m_fixture->canvas;
     canvas.addVerHor(2, 2);
     canvas.addVertical(10, 800);
-    canvas.undoStack.append(cutlines::lineRecord(LineKind::Vertical, UndoOp::Add, canvas.verticalLines.last(), 600, 800));
+    canvas.undoStack.append(
+        cutlines::lineRecord(LineKind::Vertical, UndoOp::Add, canvas.verticalLines.last(), 600, 800));
     canvas.selectionKind = LineKind::Vertical;
     canvas.selectedVertical = 2;
 
@@ -222,7 +223,8 @@ void CanvasModelTest::undoAgainstShortListChangesNothing_data()
     QTest::newRow("grid of more lines than there are") << grid << 0;
 
     const CutLine line{QLineF(0, 9, 600, 9), 9.0f / 800};
-    QTest::newRow("move on an empty list") << cutlines::lineRecord(LineKind::Horizontal, UndoOp::Move, line, 600, 800) << 0;
+    QTest::newRow("move on an empty list")
+        << cutlines::lineRecord(LineKind::Horizontal, UndoOp::Move, line, 600, 800) << 0;
     const CutLine vertical{QLineF(9, 0, 9, 800), 9.0f / 600};
     QTest::newRow("third move back on a one-line list")
         << cutlines::lineRecord(LineKind::Vertical, UndoOp::Move, vertical, 600, 800) << 2;

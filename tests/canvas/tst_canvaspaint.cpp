@@ -140,8 +140,8 @@ void CanvasPaintTest::linePens_data()
 
     QTest::newRow("vertical") << LineKind::Vertical << LineKind::None << false << false;
     QTest::newRow("vertical, picked") << LineKind::Vertical << LineKind::Vertical << false << true;
-    QTest::newRow("vertical, picked last was horizontal") << LineKind::Vertical << LineKind::Horizontal << false
-                                                          << false;
+    QTest::newRow("vertical, picked last was horizontal")
+        << LineKind::Vertical << LineKind::Horizontal << false << false;
     QTest::newRow("vertical, dragged") << LineKind::Vertical << LineKind::Horizontal << true << true;
     QTest::newRow("horizontal") << LineKind::Horizontal << LineKind::None << false << false;
     QTest::newRow("horizontal, picked") << LineKind::Horizontal << LineKind::Horizontal << false << true;

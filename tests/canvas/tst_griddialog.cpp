@@ -108,7 +108,8 @@ void GridDialogTest::gridOfCounts()
     labeldraw *canvas = m_fixture->window.canvas;
 
     bool seen = false;
-    whenGridDialogShows(&m_fixture->window,
+    whenGridDialogShows(
+        &m_fixture->window,
         [&](QSplitDialog *dialog) {
             setCounts(dialog, horizontal, vertical);
             pressOk(dialog);
@@ -131,7 +132,8 @@ void GridDialogTest::countsKeptBetweenUses()
 {
     m_fixture->showPage();
     bool seen = false;
-    whenGridDialogShows(&m_fixture->window,
+    whenGridDialogShows(
+        &m_fixture->window,
         [](QSplitDialog *dialog) {
             setCounts(dialog, 2, 5);
             pressOk(dialog);
@@ -142,7 +144,8 @@ void GridDialogTest::countsKeptBetweenUses()
 
     int shownHorizontal = -1, shownVertical = -1;
     seen = false;
-    whenGridDialogShows(&m_fixture->window,
+    whenGridDialogShows(
+        &m_fixture->window,
         [&](QSplitDialog *dialog) {
             shownHorizontal = dialog->findChild<QSpinBox *>("spinBox_x")->value();
             shownVertical = dialog->findChild<QSpinBox *>("spinBox_y")->value();
@@ -175,7 +178,8 @@ void GridDialogTest::rejectedChangesNothing()
 
     bool seen = false;
     QSplitDialog *grid = nullptr;
-    whenGridDialogShows(&m_fixture->window,
+    whenGridDialogShows(
+        &m_fixture->window,
         [&](QSplitDialog *dialog) {
             grid = dialog;
             setCounts(dialog, 4, 4);
@@ -215,7 +219,8 @@ void GridDialogTest::deleteModeQuestion()
     m_fixture->prompts->yesAnswers = {answer};
 
     bool seen = false;
-    whenGridDialogShows(&m_fixture->window,
+    whenGridDialogShows(
+        &m_fixture->window,
         [](QSplitDialog *dialog) {
             setCounts(dialog, 1, 1);
             pressOk(dialog);
@@ -237,7 +242,8 @@ void GridDialogTest::deleteModeQuestion()
 void GridDialogTest::nothingWithoutAPage()
 {
     bool seen = false;
-    whenGridDialogShows(&m_fixture->window, [](QSplitDialog *dialog) { pressOk(dialog); }, &seen);
+    whenGridDialogShows(
+        &m_fixture->window, [](QSplitDialog *dialog) { pressOk(dialog); }, &seen);
     QTest::mouseClick(m_gridButton, Qt::LeftButton);
     QTest::qWait(100);
     QVERIFY(!seen);

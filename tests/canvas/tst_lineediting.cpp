@@ -178,12 +178,10 @@ void LineEditingTest::typedPositionMovesSelectedLine_data()
     QTest::addColumn<bool>("deleteMode");
     QTest::addColumn<QLineF>("moved");
 
-    QTest::newRow("vertical to 50") << LineKind::Vertical << QStringLiteral("50") << false
-                                    << QLineF(300, 0, 300, 800);
+    QTest::newRow("vertical to 50") << LineKind::Vertical << QStringLiteral("50") << false << QLineF(300, 0, 300, 800);
     QTest::newRow("horizontal to 25") << LineKind::Horizontal << QStringLiteral("25") << false
                                       << QLineF(0, 200, 600, 200);
-    QTest::newRow("not a number is 0") << LineKind::Vertical << QStringLiteral("abc") << false
-                                       << QLineF(0, 0, 0, 800);
+    QTest::newRow("not a number is 0") << LineKind::Vertical << QStringLiteral("abc") << false << QLineF(0, 0, 0, 800);
     QTest::newRow("nan is 0") << LineKind::Vertical << QStringLiteral("nan") << false << QLineF(0, 0, 0, 800);
     // In delete mode the selected line cannot be deleted, so nothing moves
     // (adding the new line alone would leave two).

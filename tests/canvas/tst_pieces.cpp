@@ -28,8 +28,8 @@ QVector<QRectF> rectsOf(const QVector<Piece> &pieces)
 QVector<Piece> cut(const QVector<float> &vertical, const QVector<float> &horizontal, Order order,
                    QVector<Piece> pieces = {}, bool deleteMode = false)
 {
-    pieces::rebuildPieces(pieces, pieces::rebuildCuts(vertical),
-                          pieces::rebuildCuts(horizontal), pageWidth, pageHeight, order, deleteMode);
+    pieces::rebuildPieces(pieces, pieces::rebuildCuts(vertical), pieces::rebuildCuts(horizontal), pageWidth, pageHeight,
+                          order, deleteMode);
     return pieces;
 }
 
@@ -78,8 +78,8 @@ void PiecesTest::cutsAndPieces_data()
     const QRectF page(0, 0, pageWidth, pageHeight);
     QTest::newRow("no lines") << QVector<float>{} << QVector<float>{} << Order::RowByRow << QVector<float>{0, 1}
                               << QVector<float>{0, 1} << QVector<QRectF>{page};
-    QTest::newRow("placeholders only") << QVector<float>{-1} << QVector<float>{-1} << Order::RowByRow << QVector<float>{0, 1}
-                                       << QVector<float>{0, 1} << QVector<QRectF>{page};
+    QTest::newRow("placeholders only") << QVector<float>{-1} << QVector<float>{-1} << Order::RowByRow
+                                       << QVector<float>{0, 1} << QVector<float>{0, 1} << QVector<QRectF>{page};
     QTest::newRow("0.5 then 0.25") << QVector<float>{0.5f, 0.25f} << QVector<float>{} << Order::RowByRow
                                    << QVector<float>{0, 0.25f, 0.5f, 1} << QVector<float>{0, 1}
                                    << QVector<QRectF>{{0, 0, 100, 200}, {100, 0, 100, 200}, {200, 0, 200, 200}};
@@ -113,15 +113,15 @@ void PiecesTest::cutsAndPieces_data()
         << QVector<float>{} << QVector<float>{0.5f} << Order::ColumnByColumnRightToLeft << QVector<float>{0, 1}
         << QVector<float>{0, 0.5f, 1} << QVector<QRectF>{{0, 0, 400, 100}, {0, 100, 400, 100}};
     QTest::newRow("only vertical lines, column by column")
-        << QVector<float>{0.75f, 0.25f} << QVector<float>{} << Order::ColumnByColumn << QVector<float>{0, 0.25f, 0.75f, 1}
-        << QVector<float>{0, 1} << QVector<QRectF>{{0, 0, 100, 200}, {100, 0, 200, 200}, {300, 0, 100, 200}};
+        << QVector<float>{0.75f, 0.25f} << QVector<float>{} << Order::ColumnByColumn
+        << QVector<float>{0, 0.25f, 0.75f, 1} << QVector<float>{0, 1}
+        << QVector<QRectF>{{0, 0, 100, 200}, {100, 0, 200, 200}, {300, 0, 100, 200}};
     QTest::newRow("a line past the page edge is kept")
-        << QVector<float>{1.5f} << QVector<float>{} << Order::RowByRow << QVector<float>{0, 1, 1.5f} << QVector<float>{0, 1}
-        << QVector<QRectF>{{0, 0, 400, 200}, {400, 0, 200, 200}};
+        << QVector<float>{1.5f} << QVector<float>{} << Order::RowByRow << QVector<float>{0, 1, 1.5f}
+        << QVector<float>{0, 1} << QVector<QRectF>{{0, 0, 400, 200}, {400, 0, 200, 200}};
     QTest::newRow("a fraction that is not a number cuts nowhere")
         << QVector<float>{std::numeric_limits<float>::quiet_NaN(), 0.5f} << QVector<float>{} << Order::RowByRow
-        << QVector<float>{0, 0.5f, 1} << QVector<float>{0, 1}
-        << QVector<QRectF>{{0, 0, 200, 200}, {200, 0, 200, 200}};
+        << QVector<float>{0, 0.5f, 1} << QVector<float>{0, 1} << QVector<QRectF>{{0, 0, 200, 200}, {200, 0, 200, 200}};
 }
 
 void PiecesTest::cutsAndPieces()
@@ -196,8 +196,8 @@ void PiecesTest::deletedRegionSurvivesEveryOrder()
     QVector<Piece> listed = cut({0.5f}, {0.5f}, Order::RowByRow);
     listed[1].deleted = true;
     const QRectF topRight(200, 0, 200, 100);
-    for (Order order : {Order::ColumnByColumn, Order::RowByRowRightToLeft, Order::ColumnByColumnRightToLeft,
-                        Order::RowByRow}) {
+    for (Order order :
+         {Order::ColumnByColumn, Order::RowByRowRightToLeft, Order::ColumnByColumnRightToLeft, Order::RowByRow}) {
         listed = cut({0.5f}, {0.5f}, order, listed, true);
         QCOMPARE(listed.size(), 4);
         for (const Piece &piece : std::as_const(listed))

@@ -145,8 +145,7 @@ void ConverterCommandTest::argumentsReachTheConverter_data()
         << RenderRendora << QStringList{"/home/ana/say \"hi\".pdf", "/tmp/c/text.xml"} << "-htmlformat";
     QTest::newRow("crop, quotes and a trailing backslash")
         << Crop << QStringList{"/w/box.txt", "/home/ana/\" -crop \"x.pdf", "/home/ana/out\\"} << "-crop";
-    QTest::newRow("crop, non-ASCII") << Crop << QStringList{"/w/box.txt", "/home/ana/Grüße.pdf", "/o/ñ.pdf"}
-                                     << "-crop";
+    QTest::newRow("crop, non-ASCII") << Crop << QStringList{"/w/box.txt", "/home/ana/Grüße.pdf", "/o/ñ.pdf"} << "-crop";
 }
 
 // The argument list that is started reaches the program item by item, whatever

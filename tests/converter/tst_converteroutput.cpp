@@ -21,13 +21,17 @@ void ConverterOutputTest::openingNoticeTellsEveryRemarkOnce_data()
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("notCuttable");
 
-    QTest::newRow("nothing to tell") << "" << "" << "";
+    QTest::newRow("nothing to tell") << ""
+                                     << ""
+                                     << "";
     QTest::newRow("one page") << "rendora: warning: page 3 cannot be read\n"
-                              << "Page 3 could not be read and is shown blank." << "";
+                              << "Page 3 could not be read and is shown blank."
+                              << "";
     QTest::newRow("two pages, out of order and twice")
         << "rendora: warning: page 24 cannot be read\nrendora: warning: page 16 cannot be read\n"
            "rendora: warning: page 24 cannot be read\n"
-        << "Pages 16 and 24 could not be read and are shown blank." << "";
+        << "Pages 16 and 24 could not be read and are shown blank."
+        << "";
     QString many;
     for (int page : {3, 5, 6, 7, 9, 10})
         many += QStringLiteral("rendora: warning: page %1 cannot be read\n").arg(page);
@@ -47,7 +51,8 @@ void ConverterOutputTest::openingNoticeTellsEveryRemarkOnce_data()
         << "";
     QTest::newRow("other lines are no remarks")
         << "rendora: page 4 cannot be read\nwarning: page 5 cannot be read\nrendora: warning: page 6x cannot be read\n"
-        << "" << "";
+        << ""
+        << "";
 }
 
 void ConverterOutputTest::openingNoticeTellsEveryRemarkOnce()
@@ -66,7 +71,8 @@ void ConverterOutputTest::failureMessageExplainsWhatTheLineDoesNot_data()
     QTest::addColumn<QString>("standardError");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("its reason as it is") << 4 << "rendora: damaged PDF: a.pdf\n" << "rendora: damaged PDF: a.pdf";
+    QTest::newRow("its reason as it is") << 4 << "rendora: damaged PDF: a.pdf\n"
+                                         << "rendora: damaged PDF: a.pdf";
     QTest::newRow("the reason after remarks")
         << 8 << "rendora: warning: page 1 cannot be read\nrendora: cannot write b.pdf\n"
         << "rendora: cannot write b.pdf";
@@ -76,7 +82,8 @@ void ConverterOutputTest::failureMessageExplainsWhatTheLineDoesNot_data()
            "gave up.\nrendora: gave up reading a.pdf (no progress for 60 s)";
     QTest::newRow("crash without a line") << 9 << ""
                                           << "The PDF library crashed on this file, which is probably damaged.";
-    QTest::newRow("nothing said") << 7 << "" << "The converter failed with exit code 7.";
+    QTest::newRow("nothing said") << 7 << ""
+                                  << "The converter failed with exit code 7.";
 }
 
 void ConverterOutputTest::failureMessageExplainsWhatTheLineDoesNot()

@@ -1,17 +1,17 @@
 #include "cutplanaccess.h"
 
+#include "core/workspace.h"
 #include "cutting/AppDialog.h"
 #include "editor/labeldraw.h"
 #include "ui_AppDialog.h"
 #include "ui_VidudIdiz.h"
 #include "window/VidudIdiz.h"
-#include "core/workspace.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QTimer>
 #include <QStringList>
+#include <QTimer>
 #include <QtTest>
 
 void CutPlanAccess::openPages(VidudIdiz &window, const QString &documentPath, const QVector<QSize> &sizes)
@@ -56,8 +56,7 @@ void CutPlanAccess::repaint(VidudIdiz &window)
     window.canvas->grab();
 }
 
-bool answerRangeDialog(const std::function<void()> &open, const std::function<void(AppDialog &)> &choose,
-                       bool accept)
+bool answerRangeDialog(const std::function<void()> &open, const std::function<void(AppDialog &)> &choose, bool accept)
 {
     bool shown = false;
     QTimer::singleShot(0, [&] {

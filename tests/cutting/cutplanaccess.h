@@ -24,10 +24,10 @@ bool answerRangeDialog(const std::function<void()> &open, const std::function<vo
 // the zoom, and a real page view's zoom (0.512 for a fitted A4 page, a
 // float) gives page-image pixels such as 1274.99998 for 1275.
 QString piecesDiffer(const QVector<Piece> &actual, const QVector<Piece> &expected);
-#define COMPARE_PIECES(actual, expected)                                                                      \
-    do {                                                                                                      \
-        const QString difference = piecesDiffer((actual), (expected));                                        \
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));                                               \
+#define COMPARE_PIECES(actual, expected)                                                                               \
+    do {                                                                                                               \
+        const QString difference = piecesDiffer((actual), (expected));                                                 \
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));                                                        \
     } while (false)
 
 // The window driven as a user drives it, for the tests of the cut plan, with
@@ -54,8 +54,14 @@ public:
     WindowUnderTest();
     ~WindowUnderTest();
 
-    bool isValid() const { return m_folder.isValid(); }
-    QString path(const QString &name) const { return m_folder.filePath(name); }
+    bool isValid() const
+    {
+        return m_folder.isValid();
+    }
+    QString path(const QString &name) const
+    {
+        return m_folder.filePath(name);
+    }
     QByteArray boxFile() const;
 
     std::unique_ptr<VidudIdiz> window;

@@ -64,8 +64,10 @@ void CutJobTest::converterThatCannotStart()
     test.prompts->fileAnswers = {test.path("cut pages")};
     const QString out = test.path("cut pages.pdf");
     const QString d = QDir::currentPath();
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("PNG FILE CMD \"\"%1/rendora\" -crop \"%1/box.txt\" \"%2\" \"%3\"\" ")
-                                                     .arg(d, pdf, out)));
+    QTest::ignoreMessage(
+        QtDebugMsg,
+        qPrintable(
+            QStringLiteral("PNG FILE CMD \"\"%1/rendora\" -crop \"%1/box.txt\" \"%2\" \"%3\"\" ").arg(d, pdf, out)));
 
     window.on_action_Save_triggered();
 

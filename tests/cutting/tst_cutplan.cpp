@@ -93,10 +93,14 @@ void CutPlanTest::screeningTypedText_data()
     QTest::addColumn<QString>("kept");
     QTest::addColumn<int>("warnings");
 
-    QTest::newRow("page list") << "1,3,5-7" << "1,3,5-7" << 0;
-    QTest::newRow("letter at the end") << "1,3a" << "1,3" << 1;
-    QTest::newRow("letter between digits") << "1x2" << "12" << 1;
-    QTest::newRow("two wrong characters") << "5 ;" << "5" << 2;
+    QTest::newRow("page list") << "1,3,5-7"
+                               << "1,3,5-7" << 0;
+    QTest::newRow("letter at the end") << "1,3a"
+                                       << "1,3" << 1;
+    QTest::newRow("letter between digits") << "1x2"
+                                           << "12" << 1;
+    QTest::newRow("two wrong characters") << "5 ;"
+                                          << "5" << 2;
 }
 
 void CutPlanTest::screeningTypedText()
@@ -188,7 +192,7 @@ void CutPlanTest::lineSurvivesPageChangeAndZoom()
     QVERIFY2(qAbs(line.line.x1() - 0.25 * 1275 * 1.25) < 1e-3, qPrintable(QString::number(line.line.x1())));
     QCOMPARE(window.cutPlan.pageVerticalFractions()[0], (Fractions{-1.0f, 0.25f}));
     COMPARE_PIECES(window.cutPlan.pagePieces()[0],
-             (Pieces{{QRectF(0, 0, 318.75, 1650), 0}, {QRectF(318.75, 0, 956.25, 1650), 0}}));
+                   (Pieces{{QRectF(0, 0, 318.75, 1650), 0}, {QRectF(318.75, 0, 956.25, 1650), 0}}));
     COMPARE_PIECES(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
 }
 
@@ -196,8 +200,7 @@ void CutPlanTest::applyToAllScalesToEachPageSize()
 {
     WindowUnderTest test;
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"),
-                             {portrait, QSize(2550, 3300), QSize(1650, 1275), portrait});
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, QSize(2550, 3300), QSize(1650, 1275), portrait});
     CutPlanAccess::setZoom(window, 0.64f);
     drawVertical(window, 0.5f);
 
@@ -205,8 +208,10 @@ void CutPlanTest::applyToAllScalesToEachPageSize()
 
     for (int page = 0; page < 4; ++page)
         QCOMPARE(window.cutPlan.pageVerticalFractions()[page], (Fractions{-1.0f, 0.5f}));
-    COMPARE_PIECES(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 0}}));
-    COMPARE_PIECES(window.cutPlan.pagePieces()[2], (Pieces{{QRectF(0, 0, 825, 1275), 0}, {QRectF(825, 0, 825, 1275), 0}}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[1],
+                   (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 0}}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[2],
+                   (Pieces{{QRectF(0, 0, 825, 1275), 0}, {QRectF(825, 0, 825, 1275), 0}}));
     COMPARE_PIECES(window.cutPlan.pagePieces()[3], window.cutPlan.pagePieces()[0]);
     // The page on screen is left as it is.
     QCOMPARE(window.canvas->pieces.size(), 2);
@@ -232,7 +237,8 @@ void CutPlanTest::applyCarriesDeleteMode()
     apply(window, [](AppDialog &dialog) { typeRange(dialog, QStringLiteral("2")); });
 
     QCOMPARE(window.cutPlan.pageDeleteModes(), (QVector<bool>{true, true, false}));
-    COMPARE_PIECES(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 1}}));
+    COMPARE_PIECES(window.cutPlan.pagePieces()[1],
+                   (Pieces{{QRectF(0, 0, 1275, 3300), 0}, {QRectF(1275, 0, 1275, 3300), 1}}));
 
     CutPlanAccess::showPage(window, 2);
     QVERIFY(window.canvas->deleteMode);
@@ -301,7 +307,8 @@ void CutPlanTest::applyCancelledChangesNothing()
     drawVertical(window, 0.5f);
     const auto before = window.cutPlan.pagePieces();
 
-    apply(window, [](AppDialog &dialog) { dialog.ui->comboBox_all->setCurrentIndex(0); }, false);
+    apply(
+        window, [](AppDialog &dialog) { dialog.ui->comboBox_all->setCurrentIndex(0); }, false);
     QCOMPARE(window.cutPlan.pagePieces(), before);
     QCOMPARE(window.cutPlan.pageVerticalFractions()[1], (Fractions{-1.0f}));
 }
@@ -317,15 +324,14 @@ void CutPlanTest::applyUsesTheRangeShown_data()
     QTest::addColumn<int>("warnings");
 
     const QVector<Qt::Key> none;
-    QTest::newRow("Forward-Delete leaves 2 of 12")
-        << "12" << QVector<Qt::Key>{Qt::Key_Home, Qt::Key_Delete} << -1 << "" << "2"
-        << QVector<bool>{true, true, false} << 0;
-    QTest::newRow("Forward-Delete leaves 2 of 23")
-        << "23" << QVector<Qt::Key>{Qt::Key_Left, Qt::Key_Delete} << -1 << "" << "2"
-        << QVector<bool>{true, true, false} << 0;
-    QTest::newRow("3 typed over by 2") << "3" << none << 0 << "2" << "2" << QVector<bool>{true, true, false} << 0;
-    QTest::newRow("the 3 of 13 typed over by a letter")
-        << "13" << none << 1 << "x" << "1" << QVector<bool>{true, false, false} << 1;
+    QTest::newRow("Forward-Delete leaves 2 of 12") << "12" << QVector<Qt::Key>{Qt::Key_Home, Qt::Key_Delete} << -1 << ""
+                                                   << "2" << QVector<bool>{true, true, false} << 0;
+    QTest::newRow("Forward-Delete leaves 2 of 23") << "23" << QVector<Qt::Key>{Qt::Key_Left, Qt::Key_Delete} << -1 << ""
+                                                   << "2" << QVector<bool>{true, true, false} << 0;
+    QTest::newRow("3 typed over by 2") << "3" << none << 0 << "2"
+                                       << "2" << QVector<bool>{true, true, false} << 0;
+    QTest::newRow("the 3 of 13 typed over by a letter") << "13" << none << 1 << "x"
+                                                        << "1" << QVector<bool>{true, false, false} << 1;
 }
 
 // Keys that change the text without moving the cursor: what OK applies is
@@ -468,7 +474,8 @@ void CutPlanTest::clearInDeleteMode()
     QCOMPARE(test.prompts->questions, QStringList{QStringLiteral("|Do you want to quit delete mode|")});
     QCOMPARE(window.canvas->deleteMode, !yes);
     QCOMPARE(window.ui->pushButton_delRec->isChecked(), !yes);
-    QCOMPARE(window.ui->pushButton_delRec->text(), yes ? QStringLiteral("Delete Pieces") : QStringLiteral("Quit Delete"));
+    QCOMPARE(window.ui->pushButton_delRec->text(),
+             yes ? QStringLiteral("Delete Pieces") : QStringLiteral("Quit Delete"));
     window.Indorvhrect();
     QCOMPARE(test.boxFile(), yes ? QByteArray("0 0 0 612 792 \n") : QByteArray("0 306 0 306 792 \n"));
 }

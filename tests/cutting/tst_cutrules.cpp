@@ -47,8 +47,7 @@ void CutRulesTest::parse_data()
     QTest::newRow("empty items stop the split") << "1,,,2" << 10 << Pages{1} << qint64(2);
     QTest::newRow("text order kept") << "9,2-3,1" << 10 << Pages{9, 2, 3, 1} << qint64(0);
     QTest::newRow("range from nothing") << "-2" << 10 << Pages{1, 2} << qint64(1);
-    QTest::newRow("huge range counted, not walked")
-        << "2-2000000000" << 3 << Pages{2, 3} << qint64(2000000000 - 3);
+    QTest::newRow("huge range counted, not walked") << "2-2000000000" << 3 << Pages{2, 3} << qint64(2000000000 - 3);
     QTest::newRow("number too large for int") << "99999999999" << 10 << Pages{} << qint64(1);
 }
 
@@ -67,13 +66,18 @@ void CutRulesTest::screened_data()
     QTest::addColumn<QString>("kept");
     QTest::addColumn<int>("removed");
 
-    QTest::newRow("clean") << "1,3,5-7" << "1,3,5-7" << 0;
-    QTest::newRow("letter at the end") << "1,3a" << "1,3" << 1;
+    QTest::newRow("clean") << "1,3,5-7"
+                           << "1,3,5-7" << 0;
+    QTest::newRow("letter at the end") << "1,3a"
+                                       << "1,3" << 1;
     // Characters go from the end until none but digits, commas and hyphens is
     // left, so a wrong character inside costs everything after it.
-    QTest::newRow("letter inside") << "1x23" << "1" << 3;
-    QTest::newRow("space") << "1 " << "1" << 1;
-    QTest::newRow("the example") << "example:1,3,5-7" << "" << 15;
+    QTest::newRow("letter inside") << "1x23"
+                                   << "1" << 3;
+    QTest::newRow("space") << "1 "
+                           << "1" << 1;
+    QTest::newRow("the example") << "example:1,3,5-7"
+                                 << "" << 15;
 }
 
 void CutRulesTest::screened()
@@ -128,16 +132,14 @@ void CutRulesTest::cropBoxText_data()
     QTest::addColumn<QByteArray>("text");
 
     const auto whole = [](int w, int h) { return pagelayouts::initialPieces(QSize(w, h)); };
-    QTest::newRow("three untouched pages")
-        << PagePieces{whole(1275, 1650), whole(1275, 1650), whole(1650, 1275)}
-        << QByteArray("0 0 0 612 792 \n1 0 0 612 792 \n2 0 0 792 612 \n");
+    QTest::newRow("three untouched pages") << PagePieces{whole(1275, 1650), whole(1275, 1650), whole(1650, 1275)}
+                                           << QByteArray("0 0 0 612 792 \n1 0 0 612 792 \n2 0 0 792 612 \n");
     QTest::newRow("one line at half the width, left first")
         << PagePieces{{{QRectF(0, 0, 637.5, 1650), 0}, {QRectF(637.5, 0, 637.5, 1650), 0}}}
         << QByteArray("0 0 0 306 792 \n0 306 0 306 792 \n");
     QTest::newRow("the worked example") << PagePieces{whole(1275, 825)} << QByteArray("0 0 0 612 396 \n");
     QTest::newRow("six significant digits, then exponent")
-        << PagePieces{{{QRectF(1, 2.5, 1234567 * 150.0 / 72.0, 1), 0}}}
-        << QByteArray("0 0.48 1.2 1.23457e+06 0.48 \n");
+        << PagePieces{{{QRectF(1, 2.5, 1234567 * 150.0 / 72.0, 1), 0}}} << QByteArray("0 0.48 1.2 1.23457e+06 0.48 \n");
     QTest::newRow("deleted and empty pieces left out, page index kept")
         << PagePieces{{{QRectF(0, 0, 150, 150), 1}},
                       {{QRectF(0, 0, 0, 0), 0}, {QRectF(0, 150, 0, 150), 0}, {QRectF(0, 0, 150, 150), 0}}}

@@ -100,14 +100,12 @@ void PlanTest::apply_data()
 
     // Page 1 is the page on screen, cut as halvedWithRightDeleted().
     QTest::newRow("every page, scaled to each size")
-        << Sizes{portrait, QSize(2550, 3300), landscape} << QVector<int>{1, 2, 3}
-        << QVector<bool>{true, true, true}
+        << Sizes{portrait, QSize(2550, 3300), landscape} << QVector<int>{1, 2, 3} << QVector<bool>{true, true, true}
         << QByteArray("0 0 0 306 792 \n1 0 0 612 1584 \n2 0 0 396 612 \n");
     QTest::newRow("numbers past the end skipped")
         << Sizes{portrait, portrait} << QVector<int>{2, 3, 40} << QVector<bool>{true, true}
         << QByteArray("0 0 0 306 792 \n1 0 0 306 792 \n");
-    QTest::newRow("the page itself only") << Sizes{portrait, portrait} << QVector<int>{1}
-                                          << QVector<bool>{true, false}
+    QTest::newRow("the page itself only") << Sizes{portrait, portrait} << QVector<int>{1} << QVector<bool>{true, false}
                                           << QByteArray("0 0 0 306 792 \n1 0 0 612 792 \n");
     QTest::newRow("a page without an image gets nothing to cut")
         << Sizes{portrait, QSize(0, 0)} << QVector<int>{2} << QVector<bool>{true, true}
@@ -234,8 +232,7 @@ void PlanTest::pagesSizedLikeTheShownOne_data()
     // Page 1 is a portrait cover, pages 2-5 spreads: page 4 is two pixels
     // (0.96 pt) wider, page 5 three (1.44 pt). Page 2 is on screen.
     QTest::newRow("all pages") << QVector<int>{1, 2, 3, 4, 5} << QVector<int>{2, 3, 4} << 2;
-    QTest::newRow("each page left out is counted once")
-        << QVector<int>{1, 1, 3, 9} << QVector<int>{3} << 1;
+    QTest::newRow("each page left out is counted once") << QVector<int>{1, 1, 3, 9} << QVector<int>{3} << 1;
     QTest::newRow("nothing to leave out") << QVector<int>{3, 2} << QVector<int>{3, 2} << 0;
 }
 

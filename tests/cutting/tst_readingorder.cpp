@@ -74,13 +74,12 @@ void ReadingOrderTest::quartersInEachOrder_data()
     const QByteArray topRight = "0 306 0 306 396 \n";
     const QByteArray bottomLeft = "0 0 396 306 396 \n";
     const QByteArray bottomRight = "0 306 396 306 396 \n";
-    QTest::newRow("Horizontal") << "Horizontal" << Numbers{1, 2, 3, 4}
-                                << topLeft + topRight + bottomLeft + bottomRight;
+    QTest::newRow("Horizontal") << "Horizontal" << Numbers{1, 2, 3, 4} << topLeft + topRight + bottomLeft + bottomRight;
     QTest::newRow("Vertical") << "Vertical" << Numbers{1, 3, 2, 4} << topLeft + bottomLeft + topRight + bottomRight;
     QTest::newRow("Right to Left") << "Right to Left" << Numbers{2, 1, 4, 3}
                                    << topRight + topLeft + bottomRight + bottomLeft;
-    QTest::newRow("Vertical, Right to Left") << "Vertical, Right to Left" << Numbers{3, 1, 4, 2}
-                                             << topRight + bottomRight + topLeft + bottomLeft;
+    QTest::newRow("Vertical, Right to Left")
+        << "Vertical, Right to Left" << Numbers{3, 1, 4, 2} << topRight + bottomRight + topLeft + bottomLeft;
 }
 
 void ReadingOrderTest::quartersInEachOrder()

@@ -77,8 +77,8 @@ QImage comicSpread(Boxes *words)
         for (int row = 0; row < 3; ++row) {
             const double split = 524 * splits[side][row];
             const double height = heights[side][row];
-            for (const QRectF &panel : {QRectF(left, top, split - 8, height),
-                                        QRectF(left + split + 8, top, 524 - split - 8, height)}) {
+            for (const QRectF &panel :
+                 {QRectF(left, top, split - 8, height), QRectF(left + split + 8, top, 524 - split - 8, height)}) {
                 painter.setPen(QPen(Qt::black, 3));
                 painter.setBrush(QColor(235, 235, 235));
                 painter.drawRect(panel);
@@ -154,60 +154,59 @@ void SuggestTest::fromWords_data()
     const Boxes left = textblocks::block(QRect(150, 150, 460, 1350));
     const Boxes right = textblocks::block(QRect(665, 150, 460, 1350));
     QTest::newRow("two columns") << left + right << portrait << none << Gaps{{610, 665}} << Gaps{};
-    QTest::newRow("a spread")
-        << textblocks::block(QRect(200, 150, 900, 1350)) + textblocks::block(QRect(1450, 150, 900, 1350)) << spread << none
-        << Gaps{{1100, 1450}} << Gaps{};
-    QTest::newRow("one column: no gutter") << textblocks::block(QRect(150, 150, 975, 1350)) << portrait << none << Gaps{}
-                                           << Gaps{};
-    QTest::newRow("three columns")
-        << textblocks::block(QRect(150, 150, 300, 1350)) + textblocks::block(QRect(490, 150, 300, 1350))
-               + textblocks::block(QRect(830, 150, 295, 1350))
-        << portrait << none << Gaps{{450, 490}, {790, 830}} << Gaps{};
+    QTest::newRow("a spread") << textblocks::block(QRect(200, 150, 900, 1350))
+                                     + textblocks::block(QRect(1450, 150, 900, 1350))
+                              << spread << none << Gaps{{1100, 1450}} << Gaps{};
+    QTest::newRow("one column: no gutter")
+        << textblocks::block(QRect(150, 150, 975, 1350)) << portrait << none << Gaps{} << Gaps{};
+    QTest::newRow("three columns") << textblocks::block(QRect(150, 150, 300, 1350))
+                                          + textblocks::block(QRect(490, 150, 300, 1350))
+                                          + textblocks::block(QRect(830, 150, 295, 1350))
+                                   << portrait << none << Gaps{{450, 490}, {790, 830}} << Gaps{};
 
     // A running head over the left column and a page number standing in the
     // gutter: neither is a block of its own, and the line passes beside the
     // number.
     const Boxes furniture{QRectF(150, 70, 240, lineHeight), QRectF(612, 1560, 40, lineHeight)};
-    QTest::newRow("running head and page number") << left + right + furniture << portrait << none
-                                                  << Gaps{{590, 665}} << Gaps{};
+    QTest::newRow("running head and page number")
+        << left + right + furniture << portrait << none << Gaps{{590, 665}} << Gaps{};
 
     // A title across both columns: a horizontal line under it, and no
     // vertical line, which would cut the title.
     const Boxes title = textblocks::block(QRect(300, 150, 675, 60));
-    const Boxes belowTitle = textblocks::block(QRect(150, 300, 460, 1200)) + textblocks::block(QRect(665, 300, 460, 1200));
-    QTest::newRow("title across the columns") << title + belowTitle << portrait << none << Gaps{}
-                                              << Gaps{{193, 300}};
+    const Boxes belowTitle
+        = textblocks::block(QRect(150, 300, 460, 1200)) + textblocks::block(QRect(665, 300, 460, 1200));
+    QTest::newRow("title across the columns") << title + belowTitle << portrait << none << Gaps{} << Gaps{{193, 300}};
     // A heading between two stretches of text goes with the text below it.
     const Boxes heading{QRectF(150, 760, 200, lineHeight)};
     QTest::newRow("sections of one column")
-        << textblocks::block(QRect(150, 150, 975, 550)) + heading + textblocks::block(QRect(150, 830, 975, 650)) << portrait
-        << none << Gaps{} << Gaps{{693, 760}};
+        << textblocks::block(QRect(150, 150, 975, 550)) + heading + textblocks::block(QRect(150, 830, 975, 650))
+        << portrait << none << Gaps{} << Gaps{{693, 760}};
     QTest::newRow("no words at all") << Boxes{} << portrait << none << Gaps{} << Gaps{};
 
     // The words leave a wide gap where a picture spans both columns: the
     // image shows it, a block of its own, with lines above and below it and
     // none through it.
-    const Boxes aroundPicture = textblocks::block(QRect(150, 150, 460, 550)) + textblocks::block(QRect(665, 150, 460, 550))
-                                + textblocks::block(QRect(150, 1000, 460, 500))
-                                + textblocks::block(QRect(665, 1000, 460, 500));
+    const Boxes aroundPicture
+        = textblocks::block(QRect(150, 150, 460, 550)) + textblocks::block(QRect(665, 150, 460, 550))
+          + textblocks::block(QRect(150, 1000, 460, 500)) + textblocks::block(QRect(665, 1000, 460, 500));
     QTest::newRow("a picture across the columns")
         << aroundPicture << portrait << pictured(aroundPicture, portrait, {QRect(150, 760, 975, 200)})
         << Gaps{{610, 665}} << Gaps{{693, 758}, {962, 1000}};
     // A comic's spread: pictures in panels, a few words in balloons. Only
     // the fold between its pages is a gap.
-    const Boxes balloons{QRectF(300, 220, 180, 20), QRectF(300, 245, 140, 20), QRectF(700, 900, 160, 20),
+    const Boxes balloons{QRectF(300, 220, 180, 20),  QRectF(300, 245, 140, 20),   QRectF(700, 900, 160, 20),
                          QRectF(1500, 400, 200, 20), QRectF(1900, 1200, 150, 20), QRectF(1900, 1225, 90, 20)};
-    const QList<QRect> panels{QRect(150, 150, 480, 600),   QRect(660, 150, 480, 420),  QRect(150, 780, 990, 720),
-                              QRect(1410, 150, 990, 500),  QRect(1410, 680, 480, 820), QRect(1920, 680, 480, 820)};
-    QTest::newRow("a comic's spread") << balloons << spread << pictured(balloons, spread, panels)
-                                      << Gaps{{1140, 1410}} << Gaps{};
+    const QList<QRect> panels{QRect(150, 150, 480, 600),  QRect(660, 150, 480, 420),  QRect(150, 780, 990, 720),
+                              QRect(1410, 150, 990, 500), QRect(1410, 680, 480, 820), QRect(1920, 680, 480, 820)};
+    QTest::newRow("a comic's spread") << balloons << spread << pictured(balloons, spread, panels) << Gaps{{1140, 1410}}
+                                      << Gaps{};
     // Columns down through its pale panels are blank but for the panels'
     // frames and a shape or two: the fold, blank from top to bottom, is the
     // only gap.
     Boxes comicWords;
     const QImage comic = comicSpread(&comicWords);
-    QTest::newRow("a comic's spread of pale panels") << comicWords << spread << comic << Gaps{{1200, 1350}}
-                                                     << Gaps{};
+    QTest::newRow("a comic's spread of pale panels") << comicWords << spread << comic << Gaps{{1200, 1350}} << Gaps{};
 }
 
 void SuggestTest::fromWords()
@@ -238,8 +237,8 @@ void SuggestTest::fromScans_data()
     const Boxes columns = textblocks::block(QRect(150, 150, 460, 1350)) + textblocks::block(QRect(665, 150, 460, 1350));
     QTest::newRow("two columns") << scanOf(columns, portrait) << columns << Gaps{{610, 665}} << Gaps{};
     const Boxes pages = textblocks::block(QRect(200, 150, 900, 1350)) + textblocks::block(QRect(1450, 150, 900, 1350));
-    QTest::newRow("a spread with its binding's shadow") << scanOf(pages, spread, 1275) << pages << Gaps{{1100, 1450}}
-                                                         << Gaps{};
+    QTest::newRow("a spread with its binding's shadow")
+        << scanOf(pages, spread, 1275) << pages << Gaps{{1100, 1450}} << Gaps{};
 
     // A picture across the gutter a quarter of the page high: the gutter is
     // still there above and below it, and the line cuts the picture.
@@ -262,8 +261,8 @@ void SuggestTest::fromScans_data()
     QTest::newRow("a picture across the columns and a page number in the gutter")
         << pictureAndNumber << numbered << Gaps{{597, 665}} << Gaps{};
 
-    QTest::newRow("one column") << scanOf(textblocks::block(QRect(150, 150, 975, 1350)), portrait) << Boxes{}
-                                << Gaps{} << Gaps{};
+    QTest::newRow("one column") << scanOf(textblocks::block(QRect(150, 150, 975, 1350)), portrait) << Boxes{} << Gaps{}
+                                << Gaps{};
     QImage blank(portrait, QImage::Format_RGB32);
     blank.fill(Qt::white);
     QTest::newRow("a blank page") << blank << Boxes{} << Gaps{} << Gaps{};
@@ -285,13 +284,14 @@ void SuggestTest::fromScans()
 
 void SuggestTest::wordsAsTheConverterWritesThem()
 {
-    const QByteArray html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Page 1</title>\n"
-                            "</head>\n<body>\n"
-                            "<span style=\"left: 120.5px; top: 80.0px; width: 60.2px; height: 18.0px;\">Tom&amp;Jerry</span>\n"
-                            "<span style=\"left: 10.0px; top: 9.5px; height: 18.0px;\">unmeasured</span>\n"
-                            "<span style=\"left: 700.0px; top: 80.0px; width: 0.0px; height: 18.0px;\">empty</span>\n"
-                            "<span style=\"left: 0.0px; top: 200.0px; width: 44.0px; height: 20.5px;\">&lt;b&gt;</span>\n"
-                            "</body>\n</html>\n";
+    const QByteArray html
+        = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Page 1</title>\n"
+          "</head>\n<body>\n"
+          "<span style=\"left: 120.5px; top: 80.0px; width: 60.2px; height: 18.0px;\">Tom&amp;Jerry</span>\n"
+          "<span style=\"left: 10.0px; top: 9.5px; height: 18.0px;\">unmeasured</span>\n"
+          "<span style=\"left: 700.0px; top: 80.0px; width: 0.0px; height: 18.0px;\">empty</span>\n"
+          "<span style=\"left: 0.0px; top: 200.0px; width: 44.0px; height: 20.5px;\">&lt;b&gt;</span>\n"
+          "</body>\n</html>\n";
     QCOMPARE(pagewords::fromHtml(html), (Boxes{QRectF(120.5, 80, 60.2, 18), QRectF(0, 200, 44, 20.5)}));
     QVERIFY(pagewords::read(QStringLiteral("/no/such/text_pg_0001.htm")).isEmpty());
 }

@@ -199,8 +199,7 @@ void SuggestWindowTest::deleteModeIsLeftFirst()
     QCOMPARE(window.cutPlan.page(0).verticalFractions, Fractions{-1.0f});
 
     pressSuggest(window);
-    QCOMPARE(test.prompts->questions,
-             QStringList(2, QStringLiteral("|Do you want to quit delete mode|")));
+    QCOMPARE(test.prompts->questions, QStringList(2, QStringLiteral("|Do you want to quit delete mode|")));
     QVERIFY(!window.canvas->deleteMode);
     QCOMPARE(window.ui->pushButton_delRec->text(), QStringLiteral("Delete Pieces"));
     QCOMPARE(cutsOf(window.cutPlan.page(0).verticalFractions).size(), 1);

@@ -86,14 +86,20 @@ void RelayTest::quote_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "in.pdf" << R"("in.pdf")";
-    QTest::newRow("spaces") << "a b.pdf" << R"("a b.pdf")";
-    QTest::newRow("empty") << "" << R"("")";
+    QTest::newRow("plain") << "in.pdf"
+                           << R"("in.pdf")";
+    QTest::newRow("spaces") << "a b.pdf"
+                            << R"("a b.pdf")";
+    QTest::newRow("empty") << ""
+                           << R"("")";
     QTest::newRow("Windows path") << R"(C:\Program Files\Tessera\rendora.exe)"
                                   << R"("C:\Program Files\Tessera\rendora.exe")";
-    QTest::newRow("quote") << R"(a"b)" << R"("a\"b")";
-    QTest::newRow("trailing backslash") << R"(C:\Docs\)" << R"("C:\Docs\\")";
-    QTest::newRow("backslashes before a quote") << R"(a\\"b)" << R"("a\\\\\"b")";
+    QTest::newRow("quote") << R"(a"b)"
+                           << R"("a\"b")";
+    QTest::newRow("trailing backslash") << R"(C:\Docs\)"
+                                        << R"("C:\Docs\\")";
+    QTest::newRow("backslashes before a quote") << R"(a\\"b)"
+                                                << R"("a\\\\\"b")";
 }
 
 void RelayTest::quote()
@@ -109,13 +115,10 @@ void RelayTest::splitReadsWindowsCommandLines_data()
     QTest::addColumn<QString>("arguments");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("quoted section") << R"("a b c" d e)" << QStringList{"a b c", "d", "e"};
-    QTest::newRow("escaped quote, lone backslash")
-        << R"("ab\"c" "\\" d)" << QStringList{"ab\"c", "\\", "d"};
-    QTest::newRow("backslashes not before a quote")
-        << R"(a\\\b d"e f"g h)" << QStringList{R"(a\\\b)", "de fg", "h"};
+    QTest::newRow("escaped quote, lone backslash") << R"("ab\"c" "\\" d)" << QStringList{"ab\"c", "\\", "d"};
+    QTest::newRow("backslashes not before a quote") << R"(a\\\b d"e f"g h)" << QStringList{R"(a\\\b)", "de fg", "h"};
     QTest::newRow("odd backslashes before a quote") << R"(a\\\"b c d)" << QStringList{R"(a\"b)", "c", "d"};
-    QTest::newRow("even backslashes before a quote")
-        << R"(a\\\\"b c" d e)" << QStringList{R"(a\\b c)", "d", "e"};
+    QTest::newRow("even backslashes before a quote") << R"(a\\\\"b c" d e)" << QStringList{R"(a\\b c)", "d", "e"};
     QTest::newRow("doubled quote inside quotes") << R"(a"b"" c d)" << QStringList{R"(ab" c d)"};
     QTest::newRow("empty items") << "\"\"  \"\"\t\"\"" << QStringList{"", "", ""};
     QTest::newRow("nothing after the program") << "  " << QStringList();
@@ -136,9 +139,8 @@ void RelayTest::roundTrip_data()
     QTest::newRow("no arguments") << "/opt/tessera/rendora" << QStringList();
     QTest::newRow("program with spaces") << R"(C:\Program Files\Tessera\rendora.exe)" << QStringList{"-x"};
     QTest::newRow("program folder with a quote") << "/home/ana/\"q\" dir/rendora" << QStringList{"a"};
-    QTest::newRow("tricky arguments")
-        << "rendora"
-        << QStringList{"", "a b", "a\"b", "\\", "\\\\\"", "x\\", "\"\"", "end\\\\", "\t", " lead", "tail "};
+    QTest::newRow("tricky arguments") << "rendora" << QStringList{"",     "a b",     "a\"b", "\\",    "\\\\\"", "x\\",
+                                                                  "\"\"", "end\\\\", "\t",   " lead", "tail "};
 }
 
 void RelayTest::roundTrip()
@@ -252,8 +254,7 @@ void RelayTest::converterNotBesideIsSearchedOnPath()
     const QString dump = relayDir.filePath(QStringLiteral("arguments"));
 
     QProcess relay;
-    runRelay(relay, relayDir.filePath(QStringLiteral("convrelay")), {"a b", ""}, dump, "3",
-             converterDir.path());
+    runRelay(relay, relayDir.filePath(QStringLiteral("convrelay")), {"a b", ""}, dump, "3", converterDir.path());
     QCOMPARE(relay.exitCode(), 3);
     QCOMPARE(readArgumentDump(dump), QStringList({"a b", ""}));
 }

@@ -24,39 +24,33 @@ QPDFObjectHandle indirect(QPDF &pdf, const std::string &text)
 
 void addAnnotations(QPDF &pdf, std::vector<QPDFObjectHandle> &pages)
 {
-    QPDFObjectHandle web = indirect(pdf,
-        "<< /Type /Annot /Subtype /Link /Rect [72 700 300 720] /A << /S /URI /URI ("
-            + std::string(kWebAddress) + ") >> >>");
-    QPDFObjectHandle toPageThree = indirect(pdf,
-        "<< /Type /Annot /Subtype /Link /Rect [72 100 300 120] /P " + ref(pages[0]) + " /A << /S /GoTo /D ["
-            + ref(pages[2]) + " /XYZ 72 200 0] >> >>");
+    QPDFObjectHandle web = indirect(pdf, "<< /Type /Annot /Subtype /Link /Rect [72 700 300 720] /A << /S /URI /URI ("
+                                             + std::string(kWebAddress) + ") >> >>");
+    QPDFObjectHandle toPageThree
+        = indirect(pdf, "<< /Type /Annot /Subtype /Link /Rect [72 100 300 120] /P " + ref(pages[0])
+                            + " /A << /S /GoTo /D [" + ref(pages[2]) + " /XYZ 72 200 0] >> >>");
     pages[0].replaceKey("/Annots", QPDFObjectHandle::newArray({web, toPageThree}));
 
-    QPDFObjectHandle across = indirect(pdf,
-        "<< /Type /Annot /Subtype /Link /Rect [100 380 300 410] /P " + ref(pages[1])
-            + " /Dest (chapter.three) >>");
-    QPDFObjectHandle highlight = indirect(pdf,
-        "<< /Type /Annot /Subtype /Highlight /Rect [100 100 300 130] /QuadPoints [100 130 300 130 100 "
-        "100 300 100] /C [1 1 0] /Contents (Worth reading) /P "
-            + ref(pages[1]) + " >>");
-    QPDFObjectHandle popup = indirect(pdf,
-        "<< /Type /Annot /Subtype /Popup /Rect [400 600 560 700] /P " + ref(pages[1]) + " /Parent "
-            + ref(highlight) + " >>");
+    QPDFObjectHandle across = indirect(pdf, "<< /Type /Annot /Subtype /Link /Rect [100 380 300 410] /P " + ref(pages[1])
+                                                + " /Dest (chapter.three) >>");
+    QPDFObjectHandle highlight
+        = indirect(pdf, "<< /Type /Annot /Subtype /Highlight /Rect [100 100 300 130] /QuadPoints [100 130 300 130 100 "
+                        "100 300 100] /C [1 1 0] /Contents (Worth reading) /P "
+                            + ref(pages[1]) + " >>");
+    QPDFObjectHandle popup = indirect(pdf, "<< /Type /Annot /Subtype /Popup /Rect [400 600 560 700] /P " + ref(pages[1])
+                                               + " /Parent " + ref(highlight) + " >>");
     highlight.replaceKey("/Popup", popup);
-    QPDFObjectHandle city = indirect(pdf,
-        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /V (Ulm) /Rect [100 "
-        "200 300 230] /F 4 /P "
-            + ref(pages[1]) + " >>");
+    QPDFObjectHandle city = indirect(pdf, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /V (Ulm) /Rect [100 "
+                                          "200 300 230] /F 4 /P "
+                                              + ref(pages[1]) + " >>");
     pages[1].replaceKey("/Annots", QPDFObjectHandle::newArray({across, highlight, popup, city}));
 
-    QPDFObjectHandle name = indirect(pdf,
-        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Ada) /Rect [100 "
-        "600 300 630] /F 4 /P "
-            + ref(pages[2]) + " >>");
+    QPDFObjectHandle name = indirect(pdf, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Ada) /Rect [100 "
+                                          "600 300 630] /F 4 /P "
+                                              + ref(pages[2]) + " >>");
     pages[2].replaceKey("/Annots", QPDFObjectHandle::newArray({name}));
-    pdf.getRoot().replaceKey("/AcroForm",
-        QPDFObjectHandle::parse(
-            &pdf, "<< /Fields [" + ref(city) + " " + ref(name) + "] /DA (/Helv 0 Tf 0 g) >>"));
+    pdf.getRoot().replaceKey("/AcroForm", QPDFObjectHandle::parse(&pdf, "<< /Fields [" + ref(city) + " " + ref(name)
+                                                                            + "] /DA (/Helv 0 Tf 0 g) >>"));
 }
 
 void addOutline(QPDF &pdf, std::vector<QPDFObjectHandle> &pages)
@@ -84,7 +78,7 @@ void addOutline(QPDF &pdf, std::vector<QPDFObjectHandle> &pages)
     link(root, {one, two, three});
     link(one, {oneLower});
     link(three, {threeLower});
-    one.replaceKey("/Count", QPDFObjectHandle::newInteger(1)); // open
+    one.replaceKey("/Count", QPDFObjectHandle::newInteger(1));    // open
     three.replaceKey("/Count", QPDFObjectHandle::newInteger(-1)); // closed
     root.replaceKey("/Count", QPDFObjectHandle::newInteger(4));
     pdf.getRoot().replaceKey("/Outlines", root);
@@ -93,9 +87,9 @@ void addOutline(QPDF &pdf, std::vector<QPDFObjectHandle> &pages)
 
 void addDocumentParts(QPDF &pdf, std::vector<QPDFObjectHandle> &pages)
 {
-    QPDFObjectHandle names = QPDFObjectHandle::parse(&pdf,
-        "<< /Dests << /Names [(chapter.three) [" + ref(pages[2]) + " /XYZ 0 750 null] (unused.name) ["
-            + ref(pages[0]) + " /Fit]] >> >>");
+    QPDFObjectHandle names
+        = QPDFObjectHandle::parse(&pdf, "<< /Dests << /Names [(chapter.three) [" + ref(pages[2])
+                                            + " /XYZ 0 750 null] (unused.name) [" + ref(pages[0]) + " /Fit]] >> >>");
     pdf.getRoot().replaceKey("/Names", names);
     pdf.getRoot().replaceKey("/PageLabels", QPDFObjectHandle::parse("<< /Nums [0 << /S /r >>] >>"));
     QPDFObjectHandle metadata = QPDFObjectHandle::newStream(&pdf, kXmp);
@@ -111,8 +105,8 @@ QString make(const QString &path, FileLayout layout)
     // Words of their own on each page, so that no two pages share a content stream.
     const QVector<PageSpec> pages
         = {{QSizeF(kPageWidth, kPageHeight), 0, false, false, {"north", "east", "south", "west"}},
-            {QSizeF(kPageWidth, kPageHeight), 0, false, false, {"spring", "summer", "autumn", "winter"}},
-            {QSizeF(kPageWidth, kPageHeight), 0, false, false, {"red", "green", "blue", "white"}}};
+           {QSizeF(kPageWidth, kPageHeight), 0, false, false, {"spring", "summer", "autumn", "winter"}},
+           {QSizeF(kPageWidth, kPageHeight), 0, false, false, {"red", "green", "blue", "white"}}};
     QString error = makeQuarterPdf(path, pages, QStringLiteral("Cut paper"));
     if (!error.isEmpty())
         return error;

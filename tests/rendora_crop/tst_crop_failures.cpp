@@ -71,8 +71,7 @@ void verifyOneReasonLine(const ConverterRun &run, const QString &reason)
     QVERIFY2(run.exitCode > 0, qPrintable(run.standardError));
     const QStringList lines = run.standardError.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith("rendora: ") && lines.first().contains(reason),
-             qPrintable(lines.first()));
+    QVERIFY2(lines.first().startsWith("rendora: ") && lines.first().contains(reason), qPrintable(lines.first()));
 }
 
 } // namespace
@@ -111,17 +110,16 @@ void CropFailuresTest::badInputIsRefused_data()
         return Setup([content](const QDir &, QString &, QString &in, QString &) { QVERIFY(writeFile(in, content)); });
     };
     const int badBox = toInt(ExitCode::BadBoxFile);
-    QTest::newRow("missing PDF") << Setup([](const QDir &, QString &, QString &in, QString &) {
-        QFile::remove(in);
-    }) << toInt(ExitCode::FileNotFound) << "file not found";
-    QTest::newRow("missing box file") << Setup([](const QDir &, QString &box, QString &, QString &) {
-        QFile::remove(box);
-    }) << toInt(ExitCode::FileNotFound) << "file not found";
+    QTest::newRow("missing PDF") << Setup([](const QDir &, QString &, QString &in, QString &) { QFile::remove(in); })
+                                 << toInt(ExitCode::FileNotFound) << "file not found";
+    QTest::newRow("missing box file") << Setup(
+        [](const QDir &, QString &box, QString &, QString &) { QFile::remove(box); })
+                                      << toInt(ExitCode::FileNotFound) << "file not found";
     QTest::newRow("not a PDF") << inputFile("Dear reader,\nthis is a letter.\n") << toInt(ExitCode::NotPdf)
                                << "not a PDF";
     QTest::newRow("empty PDF file") << inputFile("") << toInt(ExitCode::NotPdf) << "empty";
-    QTest::newRow("damaged beyond repair") << inputFile("%PDF-1.4\n% nothing follows that a reader could use\n")
-                                           << toInt(ExitCode::Damaged) << "damaged";
+    QTest::newRow("damaged beyond repair")
+        << inputFile("%PDF-1.4\n% nothing follows that a reader could use\n") << toInt(ExitCode::Damaged) << "damaged";
     QTest::newRow("password-protected") << Setup([](const QDir &dir, QString &, QString &in, QString &) {
         QCOMPARE(encrypt(in, dir.filePath("locked.pdf")), QString());
         in = dir.filePath("locked.pdf");
@@ -262,8 +260,8 @@ void CropFailuresTest::guardReportsHowTheWorkEnded_data()
     QTest::newRow("a crash") << GuardedWork([](ProgressReporter &) {
         std::signal(SIGSEGV, SIG_DFL); // QtTest's crash handler would catch it otherwise
         return std::raise(SIGSEGV);
-    })
-                             << toInt(ExitCode::Crashed) << "crashed while reading x.pdf";
+    }) << toInt(ExitCode::Crashed)
+                             << "crashed while reading x.pdf";
     QTest::newRow("an endless loop") << GuardedWork([](ProgressReporter &) {
         for (;;)
             ::pause();

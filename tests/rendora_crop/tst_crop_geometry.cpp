@@ -23,9 +23,8 @@ Q_DECLARE_METATYPE(FileLayout)
 
 namespace {
 
-const QStringList kWords = {"apple", "berry",  "cherry", "damson", "elder", "guava",
-                            "grape", "hazel",  "kiwi",   "lemon",  "mango", "nutmeg",
-                            "olive", "pepper", "quince", "rhubarb"};
+const QStringList kWords = {"apple", "berry", "cherry", "damson", "elder", "guava",  "grape",  "hazel",
+                            "kiwi",  "lemon", "mango",  "nutmeg", "olive", "pepper", "quince", "rhubarb"};
 
 QStringList wordsOfPage(int page)
 {
@@ -87,8 +86,8 @@ bool writeBoxFile(const QString &path, const QVector<int> &pageOfPiece, const QV
     QTextStream out(&file);
     for (int i = 0; i < pieces.size(); ++i) {
         const QRectF &r = pieces.at(i).points;
-        out << pageOfPiece.at(i) << ' ' << boxNumber(r.x()) << ' ' << boxNumber(r.y()) << ' '
-            << boxNumber(r.width()) << ' ' << boxNumber(r.height()) << " \n";
+        out << pageOfPiece.at(i) << ' ' << boxNumber(r.x()) << ' ' << boxNumber(r.y()) << ' ' << boxNumber(r.width())
+            << ' ' << boxNumber(r.height()) << " \n";
     }
     return true;
 }
@@ -152,11 +151,11 @@ void CropGeometryTest::quartersComeOutWithTheirSizeAndWord_data()
     QVector<QPair<QByteArray, QVector<PageSpec>>> documents;
     for (const int rotate : {0, 90, 180, 270}) {
         documents.append({QByteArray("rotate ") + QByteArray::number(rotate), {page(0, letter, rotate)}});
-        documents.append({QByteArray("rotate ") + QByteArray::number(rotate) + ", boxes offset",
-                          {page(0, letter, rotate, true)}});
+        documents.append(
+            {QByteArray("rotate ") + QByteArray::number(rotate) + ", boxes offset", {page(0, letter, rotate, true)}});
     }
-    documents.append({"rotate 90, boxes offset and inherited from the page tree",
-                      {page(0, QSizeF(400, 300), 90, true, true)}});
+    documents.append(
+        {"rotate 90, boxes offset and inherited from the page tree", {page(0, QSizeF(400, 300), 90, true, true)}});
     documents.append({"mixed sizes and rotations",
                       {page(0, letter, 0), page(1, QSizeF(300, 200), 90, true), page(2, QSizeF(420, 595), 180, true),
                        page(3, QSizeF(500, 310), 270)}});
@@ -257,8 +256,7 @@ void CropGeometryTest::piecesShareContentAndDropPageReferences()
     QFETCH(FileLayout, layout);
     QTemporaryDir dir;
     const QString in = dir.filePath("in.pdf"), box = dir.filePath("box.txt"), out = dir.filePath("out.pdf");
-    QCOMPARE(makeQuarterPdf(in, {page(0, QSizeF(612, 792), 0), page(1, QSizeF(612, 792), 0)}, "Two fruits"),
-             QString());
+    QCOMPARE(makeQuarterPdf(in, {page(0, QSizeF(612, 792), 0), page(1, QSizeF(612, 792), 0)}, "Two fruits"), QString());
     {
         // An outline entry and a link on page 1, both pointing at page 2,
         // which the cut leaves out.
@@ -274,8 +272,8 @@ void CropGeometryTest::piecesShareContentAndDropPageReferences()
         outlines.replaceKey("/First", item);
         outlines.replaceKey("/Last", item);
         pdf.getRoot().replaceKey("/Outlines", outlines);
-        QPDFObjectHandle link = pdf.makeIndirectObject(
-            QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link /Rect [0 0 300 300] >>"));
+        QPDFObjectHandle link
+            = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link /Rect [0 0 300 300] >>"));
         link.replaceKey("/Dest", target);
         link.replaceKey("/P", pages[0]);
         pages[0].replaceKey("/Annots", QPDFObjectHandle::newArray({link}));

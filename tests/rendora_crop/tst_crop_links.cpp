@@ -40,7 +40,8 @@ bool writeFile(const QString &path, const QString &content)
 }
 
 // The cut of the fixture, read back with qpdf.
-class Cut {
+class Cut
+{
 public:
     explicit Cut(const QString &path)
     {
@@ -93,8 +94,7 @@ public:
         if (destination.isString()) {
             QPDFNameTreeObjectHelper tree(m_pdf.getRoot().getKey("/Names").getKey("/Dests"), m_pdf);
             QPDFObjectHandle found;
-            destination
-                = tree.findObject(destination.getUTF8Value(), found) ? found : QPDFObjectHandle::newNull();
+            destination = tree.findObject(destination.getUTF8Value(), found) ? found : QPDFObjectHandle::newNull();
         }
         return destination.isDictionary() ? destination.getKey("/D") : destination;
     }
@@ -109,8 +109,7 @@ public:
     {
         QStringList names;
         QPDFObjectHandle fields = m_pdf.getRoot().getKey("/AcroForm").getKey("/Fields");
-        for (QPDFObjectHandle field :
-            fields.isArray() ? fields.getArrayAsVector() : std::vector<QPDFObjectHandle>())
+        for (QPDFObjectHandle field : fields.isArray() ? fields.getArrayAsVector() : std::vector<QPDFObjectHandle>())
             names.append(QString::fromStdString(field.getKey("/T").getUTF8Value()));
         return names;
     }
@@ -133,7 +132,8 @@ QRectF rectangleOf(QPDFObjectHandle annotation)
 }
 
 // Title, the output page it leads to, and its entries.
-struct Bookmark {
+struct Bookmark
+{
     QString title;
     int page = -1;
     QVector<Bookmark> kids;
@@ -148,7 +148,7 @@ QVector<Bookmark> bookmarksOf(Cut &cut, const std::vector<QPDFOutlineObjectHelpe
     QVector<Bookmark> bookmarks;
     for (QPDFOutlineObjectHelper outline : outlines)
         bookmarks.append({QString::fromStdString(outline.getTitle()), cut.indexOf(outline.getDestPage()),
-            bookmarksOf(cut, outline.getKids())});
+                          bookmarksOf(cut, outline.getKids())});
     return bookmarks;
 }
 
@@ -156,10 +156,8 @@ QString describe(const QVector<Bookmark> &bookmarks)
 {
     QStringList parts;
     for (const Bookmark &bookmark : bookmarks)
-        parts.append(QStringLiteral("%1 -> %2 {%3}")
-                         .arg(bookmark.title)
-                         .arg(bookmark.page)
-                         .arg(describe(bookmark.kids)));
+        parts.append(
+            QStringLiteral("%1 -> %2 {%3}").arg(bookmark.title).arg(bookmark.page).arg(describe(bookmark.kids)));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -180,14 +178,14 @@ std::string streamData(QPDFObjectHandle stream)
 void addLayoutRows()
 {
     QTest::addColumn<FileLayout>("layout");
-    for (const FileLayout layout :
-        {FileLayout::ClassicTable, FileLayout::XrefStream, FileLayout::NeedsRepair})
+    for (const FileLayout layout : {FileLayout::ClassicTable, FileLayout::XrefStream, FileLayout::NeedsRepair})
         QTest::newRow(layoutName(layout)) << layout;
 }
 
 } // namespace
 
-class CropLinksTest : public QObject {
+class CropLinksTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -239,12 +237,10 @@ void CropLinksTest::everyPieceKeepsItsLinksNotesAndBookmarks()
     // clipped to its half, and its named destination leads to page 5.
     QPDFObjectHandle upper = result.annotations(2)[0];
     QPDFObjectHandle lower = result.annotations(3)[0];
-    QCOMPARE(rectangleOf(upper),
-        QRectF(QPointF(linkfixture::kAcrossLeft, linkfixture::kMiddle),
-            QPointF(linkfixture::kAcrossRight, linkfixture::kAcrossTop)));
-    QCOMPARE(rectangleOf(lower),
-        QRectF(QPointF(linkfixture::kAcrossLeft, linkfixture::kAcrossBottom),
-            QPointF(linkfixture::kAcrossRight, linkfixture::kMiddle)));
+    QCOMPARE(rectangleOf(upper), QRectF(QPointF(linkfixture::kAcrossLeft, linkfixture::kMiddle),
+                                        QPointF(linkfixture::kAcrossRight, linkfixture::kAcrossTop)));
+    QCOMPARE(rectangleOf(lower), QRectF(QPointF(linkfixture::kAcrossLeft, linkfixture::kAcrossBottom),
+                                        QPointF(linkfixture::kAcrossRight, linkfixture::kMiddle)));
     QCOMPARE(result.targetOf(upper), 4);
     QCOMPARE(result.targetOf(lower), 4);
     QVERIFY(result.hasNamedDestination("chapter.three"));
@@ -346,8 +342,7 @@ void CropLinksTest::manyLinksAcrossTheCutAreAllClipped()
     constexpr int kLinks = 400;
     QTemporaryDir dir;
     const QString in = dir.filePath("in.pdf"), box = dir.filePath("box.txt"), out = dir.filePath("out.pdf");
-    const QVector<PageSpec> pages(
-        2, PageSpec {QSizeF(612, 792), 0, false, false, {"ash", "beech", "cedar", "deal"}});
+    const QVector<PageSpec> pages(2, PageSpec{QSizeF(612, 792), 0, false, false, {"ash", "beech", "cedar", "deal"}});
     QCOMPARE(makeQuarterPdf(in, pages), QString());
     {
         QPDF pdf;
@@ -358,13 +353,13 @@ void CropLinksTest::manyLinksAcrossTheCutAreAllClipped()
             const double x = 10 + i % 100 * 5, y = 388 + i / 100;
             QPDFObjectHandle action = pdf.makeIndirectObject(QPDFObjectHandle::parse(
                 QStringLiteral("<< /S /URI /URI (https://example.org/%1) >>").arg(i).toStdString()));
-            QPDFObjectHandle link = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-                QStringLiteral("<< /Type /Annot /Subtype /Link /Rect [%1 %2 %3 %4] >>")
-                    .arg(x)
-                    .arg(y)
-                    .arg(x + 4)
-                    .arg(y + 12)
-                    .toStdString()));
+            QPDFObjectHandle link = pdf.makeIndirectObject(
+                QPDFObjectHandle::parse(QStringLiteral("<< /Type /Annot /Subtype /Link /Rect [%1 %2 %3 %4] >>")
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(x + 4)
+                                            .arg(y + 12)
+                                            .toStdString()));
             link.replaceKey("/A", action);
             annots.appendItem(link);
         }
@@ -387,10 +382,10 @@ void CropLinksTest::manyLinksAcrossTheCutAreAllClipped()
         for (QPDFObjectHandle link : links) {
             const QRectF rect = rectangleOf(link);
             QVERIFY2(half == 0 ? rect.top() >= linkfixture::kMiddle : rect.bottom() <= linkfixture::kMiddle,
-                qPrintable(QStringLiteral("a link on piece %1 reaches from %2 to %3")
-                               .arg(half + 1)
-                               .arg(rect.top())
-                               .arg(rect.bottom())));
+                     qPrintable(QStringLiteral("a link on piece %1 reaches from %2 to %3")
+                                    .arg(half + 1)
+                                    .arg(rect.top())
+                                    .arg(rect.bottom())));
             QVERIFY(link.getKey("/A").getKey("/URI").isString());
         }
     }
@@ -403,16 +398,16 @@ void CropLinksTest::aLinkToAPageLeftOutLeadsToTheTopOfTheNextPiece()
     QTemporaryDir dir;
     const QString in = dir.filePath("in.pdf"), box = dir.filePath("box.txt"), out = dir.filePath("out.pdf");
     const QStringList words = {"oak", "pine", "yew", "elm"};
-    QCOMPARE(makeQuarterPdf(in,
-                 {{QSizeF(612, 792), 0, false, false, words}, {QSizeF(612, 792), 0, false, false, words},
-                     {QSizeF(612, 792), 90, false, false, words}}),
-        QString());
+    QCOMPARE(makeQuarterPdf(in, {{QSizeF(612, 792), 0, false, false, words},
+                                 {QSizeF(612, 792), 0, false, false, words},
+                                 {QSizeF(612, 792), 90, false, false, words}}),
+             QString());
     {
         QPDF pdf;
         pdf.processFile(QFile::encodeName(in).constData());
         std::vector<QPDFObjectHandle> all = pdf.getAllPages();
-        QPDFObjectHandle link = pdf.makeIndirectObject(QPDFObjectHandle::parse(&pdf,
-            "<< /Type /Annot /Subtype /Link /Rect [72 72 300 100] /Dest [" + all[1].unparse() + " /Fit] >>"));
+        QPDFObjectHandle link = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+            &pdf, "<< /Type /Annot /Subtype /Link /Rect [72 72 300 100] /Dest [" + all[1].unparse() + " /Fit] >>"));
         all[0].replaceKey("/Annots", QPDFObjectHandle::newArray({link}));
         const QByteArray linkedName = QFile::encodeName(dir.filePath("linked.pdf"));
         QPDFWriter writer(pdf, linkedName.constData());
@@ -428,13 +423,12 @@ void CropLinksTest::aLinkToAPageLeftOutLeadsToTheTopOfTheNextPiece()
     const std::vector<std::unique_ptr<Poppler::Link>> links = viewed->page(0)->links();
     QCOMPARE(links.size(), size_t(1));
     QCOMPARE(links[0]->linkType(), Poppler::Link::Goto);
-    const Poppler::LinkDestination destination
-        = static_cast<Poppler::LinkGoto *>(links[0].get())->destination();
+    const Poppler::LinkDestination destination = static_cast<Poppler::LinkGoto *>(links[0].get())->destination();
     QCOMPARE(destination.pageNumber(), 2);
     QVERIFY(destination.isChangeLeft() && destination.isChangeTop());
-    QVERIFY2(qAbs(destination.left()) < 0.01 && qAbs(destination.top()) < 0.01,
-        qPrintable(
-            QStringLiteral("it leads to %1, %2 of the page").arg(destination.left()).arg(destination.top())));
+    QVERIFY2(
+        qAbs(destination.left()) < 0.01 && qAbs(destination.top()) < 0.01,
+        qPrintable(QStringLiteral("it leads to %1, %2 of the page").arg(destination.left()).arg(destination.top())));
 }
 
 QTEST_MAIN(CropLinksTest)

@@ -56,8 +56,8 @@ void CropStructuresTest::everyShownPageIsCut_data()
     QTest::newRow("page tree that loops") << handmadepdf::loopingTree(three) << three;
     QTest::newRow("trailer without /Size") << handmadepdf::plain(three, handmadepdf::Trailer::WithoutSize) << three;
     QTest::newRow("no PDF header") << handmadepdf::plain(three).replace("%PDF-1.4", "%FDP-1.4") << three;
-    QTest::newRow("broken page among readable ones") << handmadepdf::brokenPage(three, 2)
-                                                     << QStringList{"alpha", "", "gamma"};
+    QTest::newRow("broken page among readable ones")
+        << handmadepdf::brokenPage(three, 2) << QStringList{"alpha", "", "gamma"};
 }
 
 void CropStructuresTest::everyShownPageIsCut()

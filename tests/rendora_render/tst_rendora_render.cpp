@@ -176,7 +176,8 @@ void RendoraRenderTest::imageSizeMatchesThePageAt150Dpi()
     QVERIFY(xml.open(QIODevice::ReadOnly));
     const QByteArray text = xml.readAll();
     QVERIFY(text.contains("pages=\"1\""));
-    QVERIFY(text.contains(QStringLiteral("width=\"%1\" height=\"%2\"").arg(pixels.width()).arg(pixels.height()).toUtf8()));
+    QVERIFY(
+        text.contains(QStringLiteral("width=\"%1\" height=\"%2\"").arg(pixels.width()).arg(pixels.height()).toUtf8()));
 }
 
 void RendoraRenderTest::pagesAreNumberedFromOneWithoutGaps()
@@ -282,8 +283,8 @@ void RendoraRenderTest::badInputFailsWithAReasonAndWritesNoPage_data()
     QTest::newRow("missing file") << QByteArray() << false << true << toInt(ExitCode::FileNotFound);
     QTest::newRow("empty file") << QByteArray("") << false << true << toInt(ExitCode::NotPdf);
     QTest::newRow("not a PDF") << QByteArray("<html>no PDF here</html>\n") << false << true << toInt(ExitCode::NotPdf);
-    QTest::newRow("damaged beyond repair") << QByteArray("%PDF-1.7\n\x01\x02garbage without objects\n%%EOF\n")
-                                           << false << true << toInt(ExitCode::Damaged);
+    QTest::newRow("damaged beyond repair") << QByteArray("%PDF-1.7\n\x01\x02garbage without objects\n%%EOF\n") << false
+                                           << true << toInt(ExitCode::Damaged);
     QTest::newRow("password-protected") << QByteArray("draw") << true << true << toInt(ExitCode::Encrypted);
     QTest::newRow("output folder missing") << QByteArray("draw") << false << false << toInt(ExitCode::CannotWrite);
 }
@@ -306,9 +307,9 @@ void RendoraRenderTest::badInputFailsWithAReasonAndWritesNoPage()
     if (encrypt) {
         const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
         QVERIFY(QFile::rename(pdf, plain));
-        QCOMPARE(QProcess::execute(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QStringLiteral("user"),
-                                                            QStringLiteral("owner"), QStringLiteral("256"),
-                                                            QStringLiteral("--"), plain, pdf}),
+        QCOMPARE(QProcess::execute(QStringLiteral("qpdf"),
+                                   {QStringLiteral("--encrypt"), QStringLiteral("user"), QStringLiteral("owner"),
+                                    QStringLiteral("256"), QStringLiteral("--"), plain, pdf}),
                  0);
     }
     const QString out = dir.filePath(QStringLiteral("out"));
@@ -460,7 +461,8 @@ void RendoraRenderTest::runDeflateInflatesToTheSameBytes()
 {
     QFETCH(QByteArray, data);
     QFETCH(int, distance);
-    const QByteArray packed = deflateRuns(reinterpret_cast<const uchar *>(data.constData()), size_t(data.size()), distance);
+    const QByteArray packed
+        = deflateRuns(reinterpret_cast<const uchar *>(data.constData()), size_t(data.size()), distance);
     // zlib checks the stream and its Adler-32 checksum.
     QByteArray unpacked(data.size() + 1, Qt::Uninitialized);
     uLongf unpackedSize = uLongf(unpacked.size());

@@ -65,11 +65,23 @@ void ResourcesTest::everyImageLoads_data()
     QTest::addColumn<bool>("needsTransparency");
 
     const QSize icon(32, 32);
-    const QStringList toolbarIcons = {
-        "cut.ico", "folder_blue_open.png", "line-2.png", "line-1.png", "grid.png",
-        "forware.png", "Error.png", "document_delete.ico", "about.png", "zoom_in.ico",
-        "zoom_out.ico", "up.png", "downa.png", "right.ico", "folder_image_yellow.ico",
-        "save.png", "about_icon.png"};
+    const QStringList toolbarIcons = {"cut.ico",
+                                      "folder_blue_open.png",
+                                      "line-2.png",
+                                      "line-1.png",
+                                      "grid.png",
+                                      "forware.png",
+                                      "Error.png",
+                                      "document_delete.ico",
+                                      "about.png",
+                                      "zoom_in.ico",
+                                      "zoom_out.ico",
+                                      "up.png",
+                                      "downa.png",
+                                      "right.ico",
+                                      "folder_image_yellow.ico",
+                                      "save.png",
+                                      "about_icon.png"};
     for (const QString &name : toolbarIcons)
         QTest::newRow(qPrintable(name)) << name << icon << false;
 

@@ -52,9 +52,9 @@ inline QByteArray file(const QList<Object> &objects, Trailer trailer = Trailer::
 // the content stream numbered `contents`.
 inline QByteArray pageBody(int parent, int contents)
 {
-    return "<< /Type /Page /Parent " + QByteArray::number(parent) +
-           " 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 2 0 R >> >> /Contents " +
-           QByteArray::number(contents) + " 0 R >>";
+    return "<< /Type /Page /Parent " + QByteArray::number(parent)
+           + " 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 2 0 R >> >> /Contents "
+           + QByteArray::number(contents) + " 0 R >>";
 }
 
 inline QByteArray wordStream(const QString &word)
@@ -125,8 +125,8 @@ inline QByteArray deepTree(const QStringList &words, int depth)
     }
     const int bottom = 300 + depth - 1;
     const QList<int> pages = addPages(objects, words, bottom);
-    objects.append({bottom, "<< /Type /Pages /Kids " + kids(pages) + " /Count " + count + " /Parent " +
-                                QByteArray::number(bottom - 1) + " 0 R >>"});
+    objects.append({bottom, "<< /Type /Pages /Kids " + kids(pages) + " /Count " + count + " /Parent "
+                                + QByteArray::number(bottom - 1) + " 0 R >>"});
     return file(objects);
 }
 

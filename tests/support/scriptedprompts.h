@@ -37,22 +37,19 @@ public:
     QStringList warnings;
     QList<QUrl> openedUrls;
 
-    QString openFileName(QWidget *, const QString &caption, const QString &folder,
-                         const QString &filter) override
+    QString openFileName(QWidget *, const QString &caption, const QString &folder, const QString &filter) override
     {
         openDialogs.append({caption, folder, filter});
         return nextFileAnswer();
     }
 
-    QString saveFileName(QWidget *, const QString &caption, const QString &folder,
-                         const QString &filter) override
+    QString saveFileName(QWidget *, const QString &caption, const QString &folder, const QString &filter) override
     {
         saveDialogs.append({caption, folder, filter});
         return nextFileAnswer();
     }
 
-    bool askYesNo(QWidget *, const QString &title, const QString &text,
-                  const QString &informativeText) override
+    bool askYesNo(QWidget *, const QString &title, const QString &text, const QString &informativeText) override
     {
         questions.append(QStringList{title, text, informativeText}.join(QLatin1Char('|')));
         if (whileShown)

@@ -40,7 +40,10 @@ private:
     QLabel *busyLabel() const;
 
     std::unique_ptr<WindowFixture> f;
-    Ui::VidudIdiz *ui() const { return f->window->ui; }
+    Ui::VidudIdiz *ui() const
+    {
+        return f->window->ui;
+    }
 };
 
 void DropTest::init()
@@ -124,12 +127,11 @@ void DropTest::dropOpensWithTheBusyAnimation()
     QVERIFY(!busy->isVisible());
     QVERIFY(ui()->pushButton_openfile->isEnabled());
     QCOMPARE(ui()->listwidget_view->count(), 3);
-    QCOMPARE(f->window->canvas->palette().window().texture().toImage().pixelColor(3, 3),
-             WindowFixture::pageColour(1));
+    QCOMPARE(f->window->canvas->palette().window().texture().toImage().pixelColor(3, 3), WindowFixture::pageColour(1));
     // The path with its spaces reached the converter as one argument, and
     // the drop used rendora.
-    QCOMPARE(f->converterRuns(), QStringList(QStringLiteral("[-htmlformat][%1][%2/text.xml]")
-                                                 .arg(document, f->pageFolder())));
+    QCOMPARE(f->converterRuns(),
+             QStringList(QStringLiteral("[-htmlformat][%1][%2/text.xml]").arg(document, f->pageFolder())));
 
     const QString folder = QFileInfo(document).absolutePath();
     QCOMPARE(settings::inputDir(), folder);

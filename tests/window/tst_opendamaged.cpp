@@ -1,8 +1,8 @@
 #include "handmadepdf.h"
 #include "realconverterwindow.h"
 
-#include "editor/labeldraw.h"
 #include "core/workspace.h"
+#include "editor/labeldraw.h"
 
 #include <poppler-qt6.h>
 

@@ -1,19 +1,19 @@
 #include "windowfixture.h"
 
 #include "core/settings.h"
-#include "editor/labeldraw.h"
 #include "core/workspace.h"
+#include "editor/labeldraw.h"
 
 #include "ui_VidudIdiz.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QDropEvent>
-#include <QProgressDialog>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -45,7 +45,10 @@ private slots:
 
 private:
     std::unique_ptr<WindowFixture> f;
-    Ui::VidudIdiz *ui() const { return f->window->ui; }
+    Ui::VidudIdiz *ui() const
+    {
+        return f->window->ui;
+    }
 };
 
 void OpeningTest::init()
@@ -108,8 +111,8 @@ void OpeningTest::saveShortcutAndButtonReachTheCut()
     QTest::keyClick(f->window.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(triggered.size(), 1);
     // The action by its name, the button explicitly: both to the cut.
-    QVERIFY(QObject::disconnect(ui()->action_Save, SIGNAL(triggered()), f->window.get(),
-                                SLOT(on_action_Save_triggered())));
+    QVERIFY(
+        QObject::disconnect(ui()->action_Save, SIGNAL(triggered()), f->window.get(), SLOT(on_action_Save_triggered())));
     QVERIFY(QObject::disconnect(ui()->pushButton_save, &QPushButton::clicked, f->window.get(),
                                 &VidudIdiz::on_action_Save_triggered));
 }
@@ -258,9 +261,12 @@ void OpeningTest::failedOpening_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("damaged document") << "damaged" << "is damaged";
-    QTest::newRow("no page written") << "empty" << "no page images";
-    QTest::newRow("no converter") << "missing" << "could not be started";
+    QTest::newRow("damaged document") << "damaged"
+                                      << "is damaged";
+    QTest::newRow("no page written") << "empty"
+                                     << "no page images";
+    QTest::newRow("no converter") << "missing"
+                                  << "could not be started";
 }
 
 void OpeningTest::failedOpening()

@@ -1,8 +1,8 @@
 #include "realconverterwindow.h"
 #include "testpdf.h"
 
-#include "editor/labeldraw.h"
 #include "core/workspace.h"
+#include "editor/labeldraw.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -68,8 +68,8 @@ void OpenRealTest::shorterDocumentAfterALongerOne()
     f.open(three);
 
     QCOMPARE(f.prompts->warnings, QStringList());
-    QCOMPARE(pageFiles(), QStringList({"text_pg_0001.htm", "text_pg_0001.png", "text_pg_0002.htm",
-                                       "text_pg_0002.png", "text_pg_0003.htm", "text_pg_0003.png"}));
+    QCOMPARE(pageFiles(), QStringList({"text_pg_0001.htm", "text_pg_0001.png", "text_pg_0002.htm", "text_pg_0002.png",
+                                       "text_pg_0003.htm", "text_pg_0003.png"}));
     Ui::VidudIdiz *ui = f.window->ui;
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Quillon Tessera - ") + three);
     QCOMPARE(ui->label_pagenumber->text(), QStringLiteral("/3"));

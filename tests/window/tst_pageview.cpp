@@ -6,8 +6,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 #include <QTest>
+#include <QWindow>
 
 // Showing pages: the fit, the zoom buttons, the page switches and the
 // thumbnail strip with its border drag, through the real window.
@@ -60,11 +60,17 @@ private slots:
 private:
     void openPages(const QVector<QSize> &sizes);
     QColor shownColour() const;
-    QSize canvasSize() const { return f->window->canvas->size(); }
+    QSize canvasSize() const
+    {
+        return f->window->canvas->size();
+    }
     StripBorder narrowStrip() const;
 
     std::unique_ptr<WindowFixture> f;
-    Ui::VidudIdiz *ui() const { return f->window->ui; }
+    Ui::VidudIdiz *ui() const
+    {
+        return f->window->ui;
+    }
 };
 
 void PageViewTest::init()
@@ -204,8 +210,7 @@ void PageViewTest::stripItems()
         QCOMPARE(item->text(), QString::number(row + 1));
         QCOMPARE(item->icon().availableSizes().value(0), QSize(85, 85));
         // The page's own picture replaces the blank one.
-        QTRY_COMPARE(item->icon().pixmap(85, 85).toImage().pixelColor(42, 42),
-                     WindowFixture::pageColour(row + 1));
+        QTRY_COMPARE(item->icon().pixmap(85, 85).toImage().pixelColor(42, 42), WindowFixture::pageColour(row + 1));
     }
 }
 
@@ -260,11 +265,17 @@ void PageViewTest::borderDrag()
     {
         int offset;
         Qt::CursorShape shape;
-    } moves[] = {{4, Qt::SplitHCursor}, {8, Qt::ArrowCursor}, {3, Qt::SplitHCursor},
-                 {2, Qt::ArrowCursor}, {7, Qt::SplitHCursor}};
+    } moves[] = {{4, Qt::SplitHCursor},
+                 {8, Qt::ArrowCursor},
+                 {3, Qt::SplitHCursor},
+                 {2, Qt::ArrowCursor},
+                 {7, Qt::SplitHCursor}};
     for (const auto &move : moves) {
         QTest::mouseMove(handle, QPoint(right + move.offset, y));
-        QVERIFY2(window->cursor().shape() == move.shape, qPrintable(QStringLiteral("%1 pixels right of the strip, over %2").arg(move.offset).arg(window->childAt(right + move.offset, y)->metaObject()->className())));
+        QVERIFY2(window->cursor().shape() == move.shape,
+                 qPrintable(QStringLiteral("%1 pixels right of the strip, over %2")
+                                .arg(move.offset)
+                                .arg(window->childAt(right + move.offset, y)->metaObject()->className())));
     }
 
     QTest::mouseMove(handle, QPoint(right + 4, y));

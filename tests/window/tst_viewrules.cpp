@@ -88,11 +88,10 @@ void ViewRulesTest::imageFileSize_data()
     QTest::newRow("png 1 x 1") << QByteArray() << QByteArray("png") << QSize(1, 1) << QSize(1, 1);
     QTest::newRow("bmp") << QByteArray() << QByteArray("bmp") << QSize(33, 21) << QSize(33, 21);
     QTest::newRow("text") << QByteArray("not an image") << QByteArray() << QSize() << QSize();
-    QTest::newRow("png cut short")
-        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0", 18) << QByteArray() << QSize() << QSize();
-    QTest::newRow("png with zero width")
-        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\0\0\0\0\x10", 24) << QByteArray() << QSize()
-        << QSize();
+    QTest::newRow("png cut short") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0", 18) << QByteArray() << QSize()
+                                   << QSize();
+    QTest::newRow("png with zero width") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\0\0\0\0\x10", 24)
+                                         << QByteArray() << QSize() << QSize();
     QTest::newRow("missing file") << QByteArray("-") << QByteArray() << QSize() << QSize();
 }
 

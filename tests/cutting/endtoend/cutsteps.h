@@ -43,8 +43,7 @@ inline QStringList wordsOnPage(Poppler::Page &page)
 // that, which the offscreen platform turns into no event.
 inline void hover(QWidget *widget, const QPoint &pos)
 {
-    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
 
@@ -153,9 +152,9 @@ inline QByteArray fileContents(const QString &path)
 } // namespace cutsteps
 
 // The steps above report failures of their own; the case stops at the first.
-#define STEP(call)                                                                                            \
-    do {                                                                                                      \
-        call;                                                                                                 \
-        if (QTest::currentTestFailed())                                                                       \
-            return;                                                                                           \
+#define STEP(call)                                                                                                     \
+    do {                                                                                                               \
+        call;                                                                                                          \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
     } while (false)

@@ -60,9 +60,8 @@ void CutEndToEndTest::wholeJob()
 
     QTRY_COMPARE_WITH_TIMEOUT(f.prompts->questions.size() + f.prompts->warnings.size(), 1, cutTimeoutMs);
     QCOMPARE(f.prompts->warnings, QStringList());
-    QCOMPARE(f.prompts->questions,
-             QStringList{QStringLiteral("View the Output PDF|The document has been cut.|"
-                                        "Do you want to open the result document?")});
+    QCOMPARE(f.prompts->questions, QStringList{QStringLiteral("View the Output PDF|The document has been cut.|"
+                                                              "Do you want to open the result document?")});
     QCOMPARE(labelWhileAsked, QStringLiteral("     Finished."));
     QCOMPARE(f.prompts->openedUrls, QList<QUrl>{QUrl::fromLocalFile(out)});
     QVERIFY(f.window->canvas->isEnabled());
@@ -70,10 +69,10 @@ void CutEndToEndTest::wholeJob()
 
     std::unique_ptr<Poppler::Document> result = Poppler::Document::load(out);
     QVERIFY(result);
-    const QList<QPair<QSizeF, QString>> expected{
-        {{306, 792}, "AlphaLeft"}, {{306, 792}, "AlphaRight"},     {{396, 612}, "BetaLeft"},
-        {{396, 612}, "BetaRight"}, {{396, 612}, "GammaShownLeft"}, {{306, 792}, "DeltaLeft"},
-        {{306, 792}, "DeltaRight"}};
+    const QList<QPair<QSizeF, QString>> expected{{{306, 792}, "AlphaLeft"},      {{306, 792}, "AlphaRight"},
+                                                 {{396, 612}, "BetaLeft"},       {{396, 612}, "BetaRight"},
+                                                 {{396, 612}, "GammaShownLeft"}, {{306, 792}, "DeltaLeft"},
+                                                 {{306, 792}, "DeltaRight"}};
     QCOMPARE(result->numPages(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         std::unique_ptr<Poppler::Page> page = result->page(i);

@@ -31,8 +31,7 @@ void CutSaveTest::savingChoices_data()
     QTest::newRow("suggested name") << "thesis-cut.pdf" << false << "thesis-cut.pdf" << QStringList{viewResult};
     QTest::newRow("bare name over an earlier result, replaced")
         << "result" << true << "result.pdf" << QStringList{replaceResult, viewResult};
-    QTest::newRow("bare name over an earlier result, kept")
-        << "result" << false << "" << QStringList{replaceResult};
+    QTest::newRow("bare name over an earlier result, kept") << "result" << false << "" << QStringList{replaceResult};
     QTest::newRow("bare name of a new file") << "fresh" << false << "fresh.pdf" << QStringList{viewResult};
     QTest::newRow("over the opened document") << "thesis.pdf" << false << "thesis.pdf" << QStringList{viewResult};
     QTest::newRow("cancelled") << "" << false << "" << QStringList();

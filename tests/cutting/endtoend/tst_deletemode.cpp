@@ -23,12 +23,11 @@ void DeleteModeTest::deletedPieceKeepsItsPlaceWhenTheOrderChanges()
     RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
     QVERIFY(f.isValid());
     const QString pdf = f.filePath(QStringLiteral("quarters.pdf"));
-    QVERIFY(testpdf::write(pdf, {{portrait,
-                                  {{"NorthWest", {100, 200}},
-                                   {"NorthEast", {400, 200}},
-                                   {"SouthWest", {100, 600}},
-                                   {"SouthEast", {400, 600}}}},
-                                 {portrait, {{"Second", {100, 400}}}}}));
+    QVERIFY(testpdf::write(
+        pdf,
+        {{portrait,
+          {{"NorthWest", {100, 200}}, {"NorthEast", {400, 200}}, {"SouthWest", {100, 600}}, {"SouthEast", {400, 600}}}},
+         {portrait, {{"Second", {100, 400}}}}}));
     Ui::VidudIdiz *ui = f.window->ui;
     labeldraw *canvas = f.window->canvas;
     f.open(pdf);

@@ -32,8 +32,8 @@ QList<testpdf::Word> textPage(const QString &name, double left, double right)
         const double y = 90 + line * 25;
         double x = left + (line * 17) % 40;
         for (int i = 0;; ++i) {
-            const QString text = QStringLiteral("%1w%2").arg(name).arg(line)
-                                 + QString((i * 7 + line * 3) % 6, QLatin1Char('x'));
+            const QString text
+                = QStringLiteral("%1w%2").arg(name).arg(line) + QString((i * 7 + line * 3) % 6, QLatin1Char('x'));
             // DejaVu Sans at 12 pt is about 7.7 pt a letter.
             const double width = text.size() * 7.7;
             if (x + width > right)
@@ -73,7 +73,8 @@ void ReadRightTest::rightToLeftBookWithCover()
     QTest::keyClick(ui->spinBox_pagenumber, Qt::Key_Up);
 
     // Suggest Cut Lines on all pages of the spread's size.
-    STEP(onAllPages(f, [ui] { ui->actionSuggest_Cut_Lines_on_Pages->trigger(); }, true));
+    STEP(onAllPages(
+        f, [ui] { ui->actionSuggest_Cut_Lines_on_Pages->trigger(); }, true));
 
     ui->comboBox_order->setCurrentIndex(ui->comboBox_order->findText(QStringLiteral("Right to Left")));
     ui->doubleSpinBox_overlap->setValue(2);
