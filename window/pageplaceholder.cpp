@@ -9,7 +9,8 @@ QPixmap pagePlaceholder(QSize shown, int page)
     sheet.fill(QColor(0xf2, 0xf2, 0xf2));
     QPainter painter(&sheet);
     painter.setPen(QColor(0x70, 0x70, 0x70));
-    painter.drawText(sheet.rect(), Qt::AlignCenter,
+    // Above the middle, where the canvas numbers the page's one piece.
+    painter.drawText(QRect(0, 0, sheet.width(), sheet.height() / 2), Qt::AlignCenter,
                      QCoreApplication::translate("VidudIdiz", "Rendering page %1…").arg(page));
     return sheet;
 }

@@ -19,6 +19,9 @@ RenderingStatus::RenderingStatus(QWidget *parent)
     m_cancel->setObjectName(QStringLiteral("renderingCancel"));
     m_bar->setTextVisible(false);
     m_bar->setFixedWidth(160);
+    // The status bar stretches what it is given; the button keeps its size.
+    m_cancel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);

@@ -91,11 +91,7 @@ OursResult openInWindow(const QString &document, int pages)
 {
     OursResult result;
     VidudIdiz window;
-    auto prompts = std::make_unique<AnsweringPrompts>();
-    prompts->file = document;
-    window.setPrompts(std::move(prompts));
-    window.show();
-    QCoreApplication::processEvents();
+    showAnswering(window, document);
 
     QElapsedTimer sinceOpen;
     sinceOpen.start();

@@ -30,6 +30,7 @@ struct Figures
     double runEndedMs = -1;  // the converter process has ended
     double lastThumbnailMs = -1;
     double longestWaitMs = 0;
+    int waitsOver50Ms = 0;
 };
 
 // A book of `pages` pages cut from source2e.pdf (repeated where it is too
@@ -64,11 +65,7 @@ Figures open(const QString &document, int pages)
 {
     Figures figures;
     VidudIdiz window;
-    auto prompts = std::make_unique<AnsweringPrompts>();
-    prompts->file = document;
-    window.setPrompts(std::move(prompts));
-    window.show();
-    QCoreApplication::processEvents();
+    showAnswering(window, document);
 
     QElapsedTimer clock;
     clock.start();
@@ -79,8 +76,10 @@ Figures open(const QString &document, int pages)
     while (figures.completedMs < 0) {
         const double wait = answerDelayMs();
         const double now = clock.nsecsElapsed() / 1e6;
-        if (figures.pageOneMs >= 0)
+        if (figures.pageOneMs >= 0) {
             figures.longestWaitMs = std::max(figures.longestWaitMs, wait);
+            figures.waitsOver50Ms += wait > 50 ? 1 : 0;
+        }
         const qint64 key = window.canvas->palette().window().texture().cacheKey();
         if (figures.pageOneMs < 0 && key != placeholderKey) {
             placeholderKey = key;
@@ -113,15 +112,15 @@ void measureRealOpenings(const QString &folder)
                     QLatin1String(name));
 
     std::printf("\nreal converter, from the file chosen (ms)\n");
-    std::printf("%6s %10s %12s %10s %14s %12s %8s\n", "pages", "page 1", "completed", "run end", "last thumbnail",
-                "longest wait", "ratio");
+    std::printf("%6s %10s %12s %10s %14s %12s %10s %8s\n", "pages", "page 1", "completed", "run end", "last thumbnail",
+                "longest wait", "waits>50", "ratio");
     // 1999 first: the peak memory is the process's, and it is the largest.
     for (const int pages : {1999, 1221, 100}) {
         const QString book = pages == 1221 ? QString::fromLatin1(kSource2e) : makeBook(pages);
         const Figures figures = open(book, pages);
-        std::printf("%6d %10.0f %12.0f %10.0f %14.0f %12.1f %7.0fx\n", pages, figures.pageOneMs, figures.completedMs,
-                    figures.runEndedMs, figures.lastThumbnailMs, figures.longestWaitMs,
-                    figures.completedMs / figures.pageOneMs);
+        std::printf("%6d %10.0f %12.0f %10.0f %14.0f %12.1f %10d %7.0fx\n", pages, figures.pageOneMs,
+                    figures.completedMs, figures.runEndedMs, figures.lastThumbnailMs, figures.longestWaitMs,
+                    figures.waitsOver50Ms, figures.completedMs / figures.pageOneMs);
         if (pages == 1999)
             std::printf("       peak memory with 1999 pages open: %.1f MB (target < 400)\n", peakMemoryKiB() / 1024.0);
         std::fflush(stdout);

@@ -1,5 +1,7 @@
 #include "windowprobe.h"
 
+#include "window/VidudIdiz.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,6 +31,15 @@ void AnsweringPrompts::warn(QWidget *, const QString &, const QString &text)
 
 void AnsweringPrompts::openExternal(const QUrl &)
 {
+}
+
+void showAnswering(VidudIdiz &window, const QString &document)
+{
+    auto prompts = std::make_unique<AnsweringPrompts>();
+    prompts->file = document;
+    window.setPrompts(std::move(prompts));
+    window.show();
+    QCoreApplication::processEvents();
 }
 
 double answerDelayMs()

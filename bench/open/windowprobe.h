@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class VidudIdiz;
+
 // What both opening benchmarks need of the window and the process.
 
 // Answers the file dialog with one file, everything else with no.
@@ -17,6 +19,9 @@ public:
     void warn(QWidget *, const QString &, const QString &text) override;
     void openExternal(const QUrl &) override;
 };
+
+// Shows the window, its file dialog answered with `document`.
+void showAnswering(VidudIdiz &window, const QString &document);
 
 // Milliseconds until the event loop runs a queued call: the window answers.
 double answerDelayMs();
