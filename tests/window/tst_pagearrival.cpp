@@ -4,6 +4,7 @@
 
 #include "ui_VidudIdiz.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -199,6 +200,9 @@ void PageArrivalTest::cancelLeavesNoDocument()
     QCOMPARE(f->window->canvas->imageWidth, 0.0f);
     QVERIFY(f->window->cutPlan.pagePieces().isEmpty());
     QCOMPARE(f->pageFiles(), QStringList());
+    // Nothing is left behind of the files taken away either.
+    QTRY_COMPARE(QDir(f->pageFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
 
     // The stopped run writes nothing more, and the next opening runs as usual.
     releasePage(document, 3);
