@@ -36,8 +36,8 @@ void PiecePages::add(const SourcePage &page, const CutPiece &piece, const std::s
     if (found == m_shared.end())
         found = m_shared.emplace(piece.page, sharedOf(page)).first;
     const Shared &shared = found->second;
-    std::string text = "<< /Type /Page /Parent " + pdfsyntax::referenceText(m_treeId) + " /MediaBox " + rectangleText(piece.rect)
-                       + " /CropBox " + rectangleText(piece.rect);
+    std::string text = "<< /Type /Page /Parent " + pdfsyntax::referenceText(m_treeId) + " /MediaBox "
+                       + rectangleText(piece.rect) + " /CropBox " + rectangleText(piece.rect);
     if (piece.rotate != 0)
         text += " /Rotate " + std::to_string(piece.rotate);
     text += " /Resources " + (shared.resources.empty() ? std::string("<< >>") : shared.resources);
