@@ -52,4 +52,9 @@ QString pageTextPath(int page)
     return pageFolder() + QStringLiteral("/text_pg_%1.htm").arg(page, 4, 10, QLatin1Char('0'));
 }
 
+QString pageThumbnailPath(int page)
+{
+    return pageFolder() + QStringLiteral("/thumbnails/text_pg_%1.png").arg(page, 4, 10, QLatin1Char('0'));
+}
+
 } // namespace workspace

@@ -20,6 +20,9 @@ bool ensureFolder(const QString &folder);
 // "text_pg_0001.png" and "text_pg_0001.htm" for page 1, in the page folder.
 QString pageImagePath(int page);
 QString pageTextPath(int page);
+// The converter's 85 x 85 picture of page 1 for the thumbnail strip:
+// "thumbnails/text_pg_0001.png" in the page folder.
+QString pageThumbnailPath(int page);
 
 // A document shows at most this many pages.
 constexpr int maxPages = 1999;

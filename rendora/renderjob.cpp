@@ -6,6 +6,7 @@
 #include "pagetext.h"
 #include "pdfinput.h"
 #include "pngwriter.h"
+#include "progresslines.h"
 #include "rendersource.h"
 
 #include <poppler-qt6.h>
@@ -39,6 +40,12 @@ constexpr double kPixelsPerPoint = kDotsPerInch / 72.0;
 // reason instead of letting the allocation fail deep inside poppler.
 constexpr qint64 kMaxPagePixels = qint64(1) << 27;
 
+// The editor's thumbnail strip shows every page at this size, whatever its
+// shape; a picture made here from the page just rendered spares the editor
+// decoding every page image again.
+constexpr int kThumbnailSide = 85;
+const char kThumbnailFolder[] = "thumbnails";
+
 struct PageSize
 {
     QSizeF points; // crop box, turned by /Rotate
@@ -57,6 +64,11 @@ int pixelsFor(double points)
 QString pageFileName(int pageNumber, const char *suffix)
 {
     return QString::asprintf("text_pg_%04d.%s", pageNumber, suffix);
+}
+
+QString thumbnailPath(const QDir &outDir, int pageNumber)
+{
+    return outDir.filePath(QLatin1String(kThumbnailFolder) + QLatin1Char('/') + pageFileName(pageNumber, "png"));
 }
 
 // What the page workers found: why the run failed, the lowest page number
@@ -121,7 +133,8 @@ void removePagesFrom(const QDir &outDir, int firstPageNumber)
     for (int n = firstPageNumber;; ++n) {
         const bool image = QFile::remove(outDir.filePath(pageFileName(n, "png")));
         const bool text = QFile::remove(outDir.filePath(pageFileName(n, "htm")));
-        if (!image && !text)
+        const bool thumbnail = QFile::remove(thumbnailPath(outDir, n));
+        if (!image && !text && !thumbnail)
             return;
     }
 }
@@ -138,7 +151,7 @@ QImage blankImage(QSize pixels)
 // worker opens its own from the shared bytes of the file. A page poppler
 // cannot render is written blank, in its size, without words.
 void renderPages(const QByteArray &contents, const QDir &outDir, const std::vector<PageSize> &sizes,
-                 std::atomic<int> &nextPage, RunRecord &record, ProgressReporter &progress)
+                 std::atomic<int> &nextPage, RunRecord &record, ProgressReporter &progress, ProgressLines &lines)
 {
     const std::unique_ptr<Poppler::Document> document = openDocument(contents);
     if (!document) {
@@ -161,10 +174,16 @@ void renderPages(const QByteArray &contents, const QDir &outDir, const std::vect
         QString error;
         if (!writeWhole(outDir.filePath(pageFileName(pageNumber, "png")), encodePng(image, kDotsPerInch), &error)
             || !writeWhole(outDir.filePath(pageFileName(pageNumber, "htm")),
-                           pageTextHtml(page.get(), kPixelsPerPoint, pixels, pageNumber), &error)) {
+                           pageTextHtml(page.get(), kPixelsPerPoint, pixels, pageNumber), &error)
+            || !writeWhole(
+                thumbnailPath(outDir, pageNumber),
+                encodePng(image.scaled(kThumbnailSide, kThumbnailSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                          kDotsPerInch),
+                &error)) {
             record.recordFailure(pageNumber, ExitCode::CannotWrite, error);
             return;
         }
+        lines.pageDone(pageNumber);
         progress.tick();
     }
 }
@@ -257,12 +276,21 @@ int renderDocument(const QString &pdfPath, const QString &xmlPath, RenderFrom fr
 
     const QDir outDir = QFileInfo(xmlPath).absoluteDir();
     removePagesFrom(outDir, pageCount + 1);
+    if (!outDir.mkpath(QLatin1String(kThumbnailFolder)))
+        return fail(ExitCode::CannotWrite,
+                    QStringLiteral("cannot write %1: cannot create the folder")
+                        .arg(QDir::toNativeSeparators(outDir.filePath(QLatin1String(kThumbnailFolder)))));
+    ProgressLines lines;
+    std::vector<QSize> pixelSizes;
+    for (const PageSize &size : sizes)
+        pixelSizes.push_back(size.pixels);
+    lines.announce(pixelSizes);
     const int threadCount = qBound(1, QThread::idealThreadCount(), pageCount);
     std::atomic<int> nextPage{0};
     RunRecord record;
     std::vector<std::thread> workers;
     for (int i = 0; i < threadCount; ++i)
-        workers.emplace_back([&] { renderPages(source.contents, outDir, sizes, nextPage, record, progress); });
+        workers.emplace_back([&] { renderPages(source.contents, outDir, sizes, nextPage, record, progress, lines); });
     for (std::thread &worker : workers)
         worker.join();
     if (record.failed())

@@ -6,6 +6,7 @@
 #include "editor/labeldraw.h"
 #include "window/AboutDialog.h"
 #include "window/converterprocess.h"
+#include "window/renderingstatus.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -108,6 +109,9 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     m_busyLabel->hide();
 
     m_converter = new ConverterProcess(this);
+    m_renderingStatus = new RenderingStatus(this);
+    statusBar()->addPermanentWidget(m_renderingStatus);
+    connect(m_renderingStatus, &RenderingStatus::cancelRequested, this, &VidudIdiz::cancelOpening);
     // The range dialog's warnings go where the window's do.
     m_rangeDialog->setWarning(
         [this](const QString &title, const QString &text) { m_prompts->warn(m_rangeDialog.get(), title, text); });

@@ -21,10 +21,15 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QProcess;
 class QProgressDialog;
+class RenderingStatus;
 class QScrollArea;
 class QSplitDialog;
 class ThumbnailLoader;
 class labeldraw;
+
+namespace converter {
+class RenderProgress;
+}
 
 namespace Ui {
 class VidudIdiz;
@@ -42,6 +47,12 @@ public:
 
     // Tests answer the window's questions and file dialogs themselves.
     void setPrompts(std::unique_ptr<Prompts> prompts);
+    // From the converter's start until the opening has completed, failed or
+    // been cancelled; the document's first pages may be on screen meanwhile.
+    bool isOpening() const
+    {
+        return m_opening;
+    }
 
     Ui::VidudIdiz *ui;
     labeldraw *canvas = nullptr;
@@ -207,9 +218,32 @@ private:
     void converterDone(bool ok, const QString &reason, const QString &standardError);
     // No document: what the window shows at start-up.
     void showNoDocument();
+    // A new document of pages of these image sizes: the stores, the page
+    // controls and page 1 on the canvas.
+    void showDocumentPages(const QVector<QSize> &imageSizes);
+    // The busy dialog or animation that stands for the opening until the
+    // converter has said how many pages there are.
+    void closeBusyIndicators();
     void setPageButtons(int page);
+    // One item per page with a blank picture; fillThumbnailStrip() then
+    // decodes every page image for its picture.
+    void addThumbnailItems();
     void fillThumbnailStrip();
     void showThumbnail(int page, const QImage &image);
+
+    // Pages arriving while the converter runs (pagearrival.cpp). The document
+    // is set up as soon as its page count and sizes are announced, so the user
+    // can work on page 1 while the rest are rendered; Apply, Cut and Save and
+    // another opening wait for the end of the run.
+    void showAnnouncedPages(const QVector<QSize> &imageSizes);
+    void showArrivedPage(int page);
+    // Stops the run and leaves no document, without a question or a message.
+    void cancelOpening();
+    // Whether page `page` (1-based) has an image to show; pages not yet
+    // rendered show a placeholder.
+    bool isPageRendered(int page) const;
+    // Refuses, with a word in the status bar, what needs every page rendered.
+    bool refuseWhileRendering();
 
     bool m_opening = false;
     // Why the running opening failed; empty while it goes well.
@@ -223,6 +257,14 @@ private:
     // Refuses Cut and Save, with the reason, for a document that cannot be cut.
     bool refuseCutOfViewOnlyDocument();
     QNetworkReply *m_textReply = nullptr;
+    // Reads the running render's progress lines; one per opening.
+    converter::RenderProgress *m_renderProgress = nullptr;
+    RenderingStatus *m_renderingStatus = nullptr;
+    // While the converter runs and has announced the pages: which of them are
+    // rendered, and how many. Empty otherwise: then the page images on disk
+    // are the document's.
+    QVector<bool> m_pageRendered;
+    int m_renderedCount = 0;
     QMovie *m_busyMovie = nullptr;
     ThumbnailLoader *m_thumbnailLoader = nullptr;
 

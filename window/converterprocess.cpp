@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <utility>
+
 ConverterProcess::ConverterProcess(QObject *parent)
     : QObject(parent)
 {
@@ -19,7 +21,11 @@ void ConverterProcess::start(const QString &program, const QStringList &argument
 {
     auto *process = new QProcess(this);
     m_process = process;
+    connect(process, &QProcess::readyReadStandardOutput, this,
+            [this, process] { emit standardOutput(process->readAllStandardOutput()); });
     connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
+        if (const QByteArray rest = process->readAllStandardOutput(); !rest.isEmpty())
+            emit standardOutput(rest);
         const QString standardError = QString::fromUtf8(process->readAllStandardError());
         if (status == QProcess::NormalExit && exitCode == 0)
             finish(true, QString(), standardError);
@@ -35,6 +41,19 @@ void ConverterProcess::start(const QString &program, const QStringList &argument
             finish(false, tr("The converter %1 could not be started.").arg(QFileInfo(program).fileName()));
     });
     process->start(program, arguments, QIODevice::ReadWrite);
+}
+
+void ConverterProcess::cancel()
+{
+    if (!m_process)
+        return;
+    QProcess *process = std::exchange(m_process, nullptr);
+    process->disconnect(this);
+    process->kill();
+    // Reaped here, so that nothing of the run is left writing files after the
+    // caller has cleaned up behind it.
+    process->waitForFinished(2000);
+    process->deleteLater();
 }
 
 void ConverterProcess::finish(bool ok, const QString &reason, const QString &standardError)

@@ -21,12 +21,17 @@ public:
     // window uses one ConverterProcess for every run, one at a time.
     void start(const QString &program, const QStringList &arguments);
     bool isRunning() const;
+    // Ends the run at once; done() is not emitted for it.
+    void cancel();
 
 signals:
     // ok: the program started and exited normally with code 0. reason: what
     // went wrong, in words for the user; empty when ok. standardError: all
     // the program wrote there.
     void done(bool ok, const QString &reason, const QString &standardError);
+    // What the program wrote on standard output since the last time, all of
+    // it before done().
+    void standardOutput(const QByteArray &bytes);
 
 private:
     void finish(bool ok, const QString &reason, const QString &standardError = QString());

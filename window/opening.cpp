@@ -3,11 +3,13 @@
 
 #include "converter/convertercommand.h"
 #include "converter/converteroutput.h"
+#include "converter/renderprogress.h"
 #include "core/pngsize.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "editor/labeldraw.h"
 #include "window/converterprocess.h"
+#include "window/renderingstatus.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,6 +53,7 @@ void VidudIdiz::deletePageFiles()
     for (int page = 1; page <= workspace::maxPages; ++page) {
         QFile::remove(workspace::pageImagePath(page));
         QFile::remove(workspace::pageTextPath(page));
+        QFile::remove(workspace::pageThumbnailPath(page));
     }
 }
 
@@ -96,12 +99,18 @@ void VidudIdiz::beginOpening(const QString &path, OpeningSource source)
     m_progressDialog->setCancelButton(nullptr);
     m_progressDialog->setWindowModality(Qt::WindowModal);
 
+    delete m_renderProgress;
+    m_renderProgress = new converter::RenderProgress(this);
+    connect(m_renderProgress, &converter::RenderProgress::pagesAnnounced, this, &VidudIdiz::showAnnouncedPages);
+    connect(m_renderProgress, &converter::RenderProgress::pageDone, this, &VidudIdiz::showArrivedPage);
+
     m_opening = true;
     m_openFailure.clear();
     m_openingNotice.clear();
     m_notCuttable.clear();
     m_pageCounter = 0;
     connect(m_converter, &ConverterProcess::done, this, &VidudIdiz::converterDone, Qt::SingleShotConnection);
+    connect(m_converter, &ConverterProcess::standardOutput, m_renderProgress, &converter::RenderProgress::feed);
     m_converter->start(run.program, run.arguments);
 }
 
@@ -141,17 +150,34 @@ void VidudIdiz::generateALLtheInfo()
     closeProgressDia();
 }
 
-void VidudIdiz::closeProgressDia()
+void VidudIdiz::closeBusyIndicators()
 {
     m_progressDialog->close();
     if (m_busyMovie)
         m_busyMovie->stop();
     m_busyLabel->hide();
+}
+
+void VidudIdiz::closeProgressDia()
+{
+    closeBusyIndicators();
+    m_renderingStatus->hide();
     ui->pushButton_openfile->setEnabled(true);
     show();
     workspace::ensureFolder(workspace::mainFolder());
     workspace::ensureFolder(workspace::uploadFolder());
     m_opening = false;
+
+    // Every announced page arrived: the document has been on screen, maybe
+    // with the user's lines on it, since the announcement.
+    const bool pagesOnScreen = !m_pageRendered.isEmpty() && m_renderedCount == m_pageRendered.size();
+    m_pageRendered.clear();
+    m_renderedCount = 0;
+    if (m_openFailure.isEmpty() && pagesOnScreen) {
+        if (!m_openingNotice.isEmpty())
+            m_prompts->warn(this, m_baseTitle, std::exchange(m_openingNotice, QString()));
+        return;
+    }
 
     // The size of every page from its image's header: decoding 1999 page
     // images here would keep the window frozen for a long while.
@@ -181,6 +207,15 @@ void VidudIdiz::closeProgressDia()
         return;
     }
 
+    showDocumentPages(imageSizes);
+    fillThumbnailStrip();
+    // Told once, with the document on screen behind the message.
+    if (!m_openingNotice.isEmpty())
+        m_prompts->warn(this, m_baseTitle, std::exchange(m_openingNotice, QString()));
+}
+
+void VidudIdiz::showDocumentPages(const QVector<QSize> &imageSizes)
+{
     canvas->dellineAll();
     canvas->pieces.clear();
     m_pageCount = imageSizes.size();
@@ -201,10 +236,6 @@ void VidudIdiz::closeProgressDia()
     // pieces and delete mode for page 1.
     if (!pageSwitchRuns)
         loadPageIntoCanvas(1);
-    fillThumbnailStrip();
-    // Told once, with the document on screen behind the message.
-    if (!m_openingNotice.isEmpty())
-        m_prompts->warn(this, m_baseTitle, std::exchange(m_openingNotice, QString()));
 }
 
 void VidudIdiz::showNoDocument()

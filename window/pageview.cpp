@@ -4,6 +4,7 @@
 #include "core/workspace.h"
 #include "core/zoomfit.h"
 #include "editor/labeldraw.h"
+#include "window/pageplaceholder.h"
 
 #include <QImageReader>
 #include <QPixmap>
@@ -11,23 +12,28 @@
 bool VidudIdiz::pageImageLoads() const
 {
     // The header is enough to know the file is an image we can show.
-    return !m_currentImage.isEmpty() && QImageReader(m_currentImage).size().isValid();
+    return isPageRendered(ui->spinBox_pagenumber->value()) && !m_currentImage.isEmpty()
+           && QImageReader(m_currentImage).size().isValid();
 }
 
 void VidudIdiz::showPNG()
 {
-    const QPixmap page(m_currentImage);
-    canvas->imageWidth = page.width();
-    canvas->imageHeight = page.height();
+    const int pageNumber = ui->spinBox_pagenumber->value();
+    const bool rendered = isPageRendered(pageNumber);
+    const QPixmap page = rendered ? QPixmap(m_currentImage) : QPixmap();
+    const QSize imageSize = rendered ? page.size() : cutPlan.imageSize(pageNumber - 1);
+    canvas->imageWidth = imageSize.width();
+    canvas->imageHeight = imageSize.height();
     if (!m_manualZoom)
         m_zoom = zoomfit::fitted(canvas->imageWidth, canvas->imageHeight, m_zoom);
     canvas->displayWidth = canvas->imageWidth * m_zoom;
     canvas->displayHeight = canvas->imageHeight * m_zoom;
 
     const QSize shown = zoomfit::displaySize(canvas->imageWidth, canvas->imageHeight, m_zoom);
-    if (page.isNull() || shown.isEmpty())
+    if ((rendered && page.isNull()) || shown.isEmpty())
         return; // the canvas keeps the last page's picture and size
-    const QPixmap scaled = page.scaled(shown, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QPixmap scaled = rendered ? page.scaled(shown, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                    : pagePlaceholder(shown, pageNumber);
     if (scaled.isNull())
         return;
     // The page is the canvas's background; the lines are painted over it.

@@ -58,7 +58,8 @@ void VidudIdiz::on_actionSuggest_Cut_Lines_triggered()
 
 void VidudIdiz::on_actionSuggest_Cut_Lines_on_Pages_triggered()
 {
-    if (m_pageCount == 0 || !pageImageLoads())
+    // The pages are read from their images, which may not all exist yet.
+    if (refuseWhileRendering() || m_pageCount == 0 || !pageImageLoads())
         return;
     QVector<int> chosen;
     int leftOut = 0;

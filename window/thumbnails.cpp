@@ -8,9 +8,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-// Every item with its page number goes in at once, with a blank picture; the
-// pages' pictures follow as the loader decodes them.
-void VidudIdiz::fillThumbnailStrip()
+void VidudIdiz::addThumbnailItems()
 {
     if (!m_thumbnailLoader) {
         m_thumbnailLoader = new ThumbnailLoader(this);
@@ -25,15 +23,23 @@ void VidudIdiz::fillThumbnailStrip()
     QPixmap blank(ThumbnailLoader::side, ThumbnailLoader::side);
     blank.fill(QColor(0xe8, 0xe8, 0xe8));
     const QIcon placeholder(blank);
-    QStringList imagePaths;
-    imagePaths.reserve(m_pageCount);
-    for (int page = 1; page <= m_pageCount; ++page) {
+    for (int page = 1; page <= m_pageCount; ++page)
         strip->insertItem(strip->count(), new QListWidgetItem(placeholder, QString::number(page)));
-        imagePaths.append(workspace::pageImagePath(page));
-    }
     // Unique: every opening fills the strip, and a second connection would
     // switch pages twice per click.
     connect(strip, &QListWidget::clicked, this, &VidudIdiz::viewchage, Qt::UniqueConnection);
+}
+
+// The pages' pictures follow the items as the loader decodes them.
+void VidudIdiz::fillThumbnailStrip()
+{
+    addThumbnailItems();
+    if (m_pageCount == 0)
+        return;
+    QStringList imagePaths;
+    imagePaths.reserve(m_pageCount);
+    for (int page = 1; page <= m_pageCount; ++page)
+        imagePaths.append(workspace::pageImagePath(page));
     m_thumbnailLoader->load(imagePaths);
 }
 

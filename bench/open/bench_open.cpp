@@ -1,4 +1,5 @@
-// Opens documents of 500 and 1999 pages in the real window, with a stand-in
+// Opens books through the real converter (realopening.h); then documents of
+// 500 and 1999 pages in the real window, with a stand-in
 // converter that links prepared page images into the workspace, and measures
 // - from the converter's end to the first page on screen with the window
 //   answering again (the text layers read, the completion run);
@@ -9,10 +10,11 @@
 
 #include "core/workspace.h"
 #include "window/VidudIdiz.h"
-#include "window/prompts.h"
 #include "window/thumbnailloader.h"
 
+#include "realopening.h"
 #include "ui_VidudIdiz.h"
+#include "windowprobe.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -25,7 +27,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,31 +34,6 @@
 #include <unistd.h>
 
 namespace {
-
-class AnsweringPrompts : public Prompts
-{
-public:
-    QString file;
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return file;
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return QString();
-    }
-    bool askYesNo(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return false;
-    }
-    void warn(QWidget *, const QString &, const QString &text) override
-    {
-        std::fprintf(stderr, "warning: %s\n", qPrintable(text));
-    }
-    void openExternal(const QUrl &) override
-    {
-    }
-};
 
 // Links the prepared pages into the workspace and notes the time it ends.
 const char standInConverter[] = R"(#!/bin/sh
@@ -102,30 +78,6 @@ void prepareDocument(const QString &document, int pages, const QString &pageImag
     }
 }
 
-// Milliseconds until the event loop runs a queued call: the window answers.
-double answerDelayMs()
-{
-    QElapsedTimer timer;
-    timer.start();
-    bool answered = false;
-    QTimer::singleShot(0, [&answered] { answered = true; });
-    while (!answered)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return timer.nsecsElapsed() / 1e6;
-}
-
-long peakMemoryKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
 struct OursResult
 {
     double endToAnswerMs = 0;
@@ -139,11 +91,7 @@ OursResult openInWindow(const QString &document, int pages)
 {
     OursResult result;
     VidudIdiz window;
-    auto prompts = std::make_unique<AnsweringPrompts>();
-    prompts->file = document;
-    window.setPrompts(std::move(prompts));
-    window.show();
-    QCoreApplication::processEvents();
+    showAnswering(window, document);
 
     QElapsedTimer sinceOpen;
     sinceOpen.start();
@@ -218,6 +166,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessera"));
     QApplication app(argc, argv);
+    const QString realFolder = home.filePath(QStringLiteral("real"));
+    QDir().mkpath(realFolder);
+    measureRealOpenings(realFolder);
+
     QDir::setCurrent(home.path());
     for (const char *name : {"pgraster.dll", "rendora"}) {
         QFile converter(QString::fromLatin1(name));
@@ -245,7 +197,7 @@ int main(int argc, char *argv[])
         std::printf("  ratio direct / ours (end to answering):       %8.1f x\n",
                     (ours.endToAnswerMs - ours.completionMs + direct) / ours.endToAnswerMs);
         if (pages == 1999)
-            std::printf("  peak memory with 1999 pages open:             %8.1f MB (target < 400)\n",
+            std::printf("  peak memory so far, with 1999 pages open:     %8.1f MB (target < 400)\n",
                         ours.peakKiB / 1024.0);
         std::fflush(stdout);
     }

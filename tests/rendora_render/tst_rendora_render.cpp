@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -16,6 +17,8 @@
 #include <QtTest>
 
 #include <zlib.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -133,6 +136,7 @@ private slots:
     void imageSizeMatchesThePageAt150Dpi();
     void pagesAreNumberedFromOneWithoutGaps();
     void pageTextHoldsTheWordsWhereTheImageShowsThem();
+    void progressLinesAnnouncePagesAndFollowTheirFiles();
     void rotatedPageIsShownTurned_data();
     void rotatedPageIsShownTurned();
     void badInputFailsWithAReasonAndWritesNoPage_data();
@@ -209,6 +213,59 @@ void RendoraRenderTest::pagesAreNumberedFromOneWithoutGaps()
         QCOMPARE(words.size(), 1);
         QCOMPARE(words.first().html, QStringLiteral("page%1").arg(n)); // page n went to file n
         QCOMPARE(QImage(stem + QStringLiteral(".png")).size(), QSize(1275, 1650));
+    }
+}
+
+// The editor shows a page and its thumbnail as soon as its line arrives: by
+// then its files must be whole, and the sizes announced first must be those
+// of the images.
+void RendoraRenderTest::progressLinesAnnouncePagesAndFollowTheirFiles()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("mixed.pdf"));
+    QList<DrawnPage> pages;
+    for (int n = 1; n <= 6; ++n)
+        pages.append({n % 2 ? kLetter : QSizeF(842, 595), {{QStringLiteral("page%1").arg(n), {100, 100}}}});
+    writePdf(pdf, pages);
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    const auto stem = [&](int page) { return out + QStringLiteral("/text_pg_%1").arg(page, 4, 10, QLatin1Char('0')); };
+
+    QProcess process;
+    QByteArray pending;
+    QStringList lines;
+    QStringList pagesWithoutFiles;
+    connect(&process, &QProcess::readyReadStandardOutput, [&] {
+        pending += process.readAllStandardOutput();
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QString line = QString::fromLatin1(pending.left(end));
+            pending.remove(0, end + 1);
+            lines.append(line);
+            if (!line.startsWith(QLatin1String("page ")))
+                continue;
+            const int page = line.mid(5).toInt();
+            const QString thumbnail = out + QStringLiteral("/thumbnails/") + QFileInfo(stem(page)).fileName() + ".png";
+            if (!QFile::exists(stem(page) + QStringLiteral(".png"))
+                || !QFile::exists(stem(page) + QStringLiteral(".htm")) || QImage(thumbnail).size() != QSize(85, 85))
+                pagesWithoutFiles.append(line);
+        }
+    });
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/rendora"),
+                  {QStringLiteral("-htmlformat"), pdf, out + QStringLiteral("/text.xml")});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(pending, QByteArray());
+    QCOMPARE(pagesWithoutFiles, QStringList());
+
+    QVERIFY(lines.size() == 13);
+    QCOMPARE(lines.first(), QStringLiteral("pages 6"));
+    QStringList pageLines = lines.mid(7);
+    std::sort(pageLines.begin(), pageLines.end());
+    QCOMPARE(pageLines, QStringList({"page 1", "page 2", "page 3", "page 4", "page 5", "page 6"}));
+    for (int page = 1; page <= 6; ++page) {
+        const QSize image = QImage(stem(page) + QStringLiteral(".png")).size();
+        QCOMPARE(lines.at(page), QStringLiteral("size %1 %2 %3").arg(page).arg(image.width()).arg(image.height()));
     }
 }
 

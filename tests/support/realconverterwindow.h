@@ -43,12 +43,14 @@ public:
         return folder.filePath(name);
     }
 
-    // The Open button with the file dialog answered; the button returns once
-    // the opening has completed or failed (the busy dialog runs its own loop).
+    // The Open button with the file dialog answered; returns once the
+    // opening has completed or failed. The button itself returns as soon as
+    // the first pages can be shown, while the converter is still at work.
     void open(const QString &pdf)
     {
         prompts->fileAnswers.append(pdf);
         QTest::mouseClick(window->ui->pushButton_openfile, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isOpening(), 120000);
     }
 
     void removeRenderingConverter()

@@ -1,0 +1,128 @@
+#include "realopening.h"
+
+#include "windowprobe.h"
+
+#include "editor/labeldraw.h"
+#include "window/VidudIdiz.h"
+
+#include "ui_VidudIdiz.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const char kSource2e[] = "/usr/share/doc/texlive-doc/latex/base/source2e.pdf";
+const QColor kPlaceholder(0xf2, 0xf2, 0xf2);
+
+struct Figures
+{
+    double pageOneMs = -1;   // page 1 on the canvas, window answering
+    double completedMs = -1; // the opening has completed
+    double runEndedMs = -1;  // the converter process has ended
+    double lastThumbnailMs = -1;
+    double longestWaitMs = 0;
+    int waitsOver50Ms = 0;
+};
+
+// A book of `pages` pages cut from source2e.pdf (repeated where it is too
+// short), written by qpdf.
+QString makeBook(int pages)
+{
+    const QString source = QString::fromLatin1(kSource2e);
+    const QString path = QDir::current().filePath(QStringLiteral("book%1.pdf").arg(pages));
+    QStringList arguments{QStringLiteral("--empty"), QStringLiteral("--pages")};
+    for (int left = pages; left > 0; left -= 1221)
+        arguments << source << QStringLiteral("1-%1").arg(std::min(left, 1221));
+    arguments << QStringLiteral("--") << path;
+    if (QProcess::execute(QStringLiteral("qpdf"), arguments) != 0)
+        qFatal("qpdf could not make the %d-page book", pages);
+    return path;
+}
+
+bool pageOneShown(VidudIdiz &window)
+{
+    const QPixmap background = window.canvas->palette().window().texture();
+    return window.ui->spinBox_pagenumber->value() == 1 && !background.isNull()
+           && background.toImage().pixelColor(2, 2) != kPlaceholder;
+}
+
+bool converterRunning(VidudIdiz &window)
+{
+    const auto *process = window.findChild<QProcess *>();
+    return process && process->state() != QProcess::NotRunning;
+}
+
+Figures open(const QString &document, int pages)
+{
+    Figures figures;
+    VidudIdiz window;
+    showAnswering(window, document);
+
+    QElapsedTimer clock;
+    clock.start();
+    // Returns when the busy dialog gives way: the pages are announced.
+    window.ui->pushButton_openfile->click();
+    qint64 placeholderKey = 0;
+    auto *bar = window.findChild<QProgressBar *>(QStringLiteral("renderingBar"));
+    while (figures.completedMs < 0) {
+        const double wait = answerDelayMs();
+        const double now = clock.nsecsElapsed() / 1e6;
+        if (figures.pageOneMs >= 0) {
+            figures.longestWaitMs = std::max(figures.longestWaitMs, wait);
+            figures.waitsOver50Ms += wait > 50 ? 1 : 0;
+        }
+        const qint64 key = window.canvas->palette().window().texture().cacheKey();
+        if (figures.pageOneMs < 0 && key != placeholderKey) {
+            placeholderKey = key;
+            if (window.ui->label_pagenumber->text() == QStringLiteral("/%1").arg(pages) && pageOneShown(window))
+                figures.pageOneMs = now;
+        }
+        if (figures.runEndedMs < 0 && !converterRunning(window))
+            figures.runEndedMs = now;
+        if (figures.lastThumbnailMs < 0 && bar && bar->isVisible() && bar->value() == pages)
+            figures.lastThumbnailMs = now;
+        if (!window.isOpening())
+            figures.completedMs = now;
+    }
+    if (window.ui->listwidget_view->count() != pages)
+        qFatal("the window shows %d pages, not %d", window.ui->listwidget_view->count(), pages);
+    return figures;
+}
+
+} // namespace
+
+void measureRealOpenings(const QString &folder)
+{
+    if (!QFile::exists(QString::fromLatin1(kSource2e))) {
+        std::printf("\nreal converter: skipped, %s is missing (bench/converter/setup)\n", kSource2e);
+        return;
+    }
+    QDir::setCurrent(folder);
+    for (const char *name : {"pgraster.dll", "rendora"})
+        QFile::link(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name),
+                    QLatin1String(name));
+
+    std::printf("\nreal converter, from the file chosen (ms)\n");
+    std::printf("%6s %10s %12s %10s %14s %12s %10s %8s\n", "pages", "page 1", "completed", "run end", "last thumbnail",
+                "longest wait", "waits>50", "ratio");
+    // 1999 first: the peak memory is the process's, and it is the largest.
+    for (const int pages : {1999, 1221, 100}) {
+        const QString book = pages == 1221 ? QString::fromLatin1(kSource2e) : makeBook(pages);
+        const Figures figures = open(book, pages);
+        std::printf("%6d %10.0f %12.0f %10.0f %14.0f %12.1f %10d %7.0fx\n", pages, figures.pageOneMs,
+                    figures.completedMs, figures.runEndedMs, figures.lastThumbnailMs, figures.longestWaitMs,
+                    figures.waitsOver50Ms, figures.completedMs / figures.pageOneMs);
+        if (pages == 1999)
+            std::printf("       peak memory with 1999 pages open: %.1f MB (target < 400)\n", peakMemoryKiB() / 1024.0);
+        std::fflush(stdout);
+    }
+}
