@@ -44,7 +44,9 @@ QString readGrid(const QString &text, QVector<double> *vertical, QVector<double>
     const int columns = match.hasMatch() ? match.captured(1).toInt() : 0;
     const int rows = match.hasMatch() ? match.captured(2).toInt() : 0;
     if (columns < 1 || rows < 1 || columns > kMaxGridCells || rows > kMaxGridCells)
-        return QStringLiteral("--grid %1: not COLUMNSxROWS, each from 1 to %2, such as 2x1").arg(text).arg(kMaxGridCells);
+        return QStringLiteral("--grid %1: not COLUMNSxROWS, each from 1 to %2, such as 2x1")
+            .arg(text)
+            .arg(kMaxGridCells);
     for (int column = 1; column < columns; ++column)
         vertical->append(100.0 * column / columns);
     for (int row = 1; row < rows; ++row)
@@ -93,9 +95,8 @@ QString readSkips(const QString &text, QVector<SkippedPiece> *skipped)
 }
 
 const QStringList kValueOptions = {
-    QStringLiteral("--vertical"), QStringLiteral("--horizontal"), QStringLiteral("--grid"),
-    QStringLiteral("--pages"),    QStringLiteral("--order"),      QStringLiteral("--overlap"),
-    QStringLiteral("--skip"),
+    QStringLiteral("--vertical"), QStringLiteral("--horizontal"), QStringLiteral("--grid"), QStringLiteral("--pages"),
+    QStringLiteral("--order"),    QStringLiteral("--overlap"),    QStringLiteral("--skip"),
 };
 const QStringList kFlagOptions = {
     QStringLiteral("--same-size-only"), QStringLiteral("--suggest"), QStringLiteral("--quiet"),
@@ -209,30 +210,29 @@ ParsedOptions parseCutOptions(const QStringList &arguments)
 
 QString usageText()
 {
-    return QStringLiteral(
-        "usage: tessera-cut IN.pdf OUT.pdf [options]\n"
-        "Cuts the pages of IN.pdf into pieces, each piece a page of OUT.pdf, by the\n"
-        "same rules as the Tessera editor. OUT may be IN; IN stays whole on failure.\n"
-        "\n"
-        "  --vertical P[,P...]      vertical cut lines at P percent of the page's width\n"
-        "                           as shown (e.g. 50, or 33.3,66.7)\n"
-        "  --horizontal P[,P...]    horizontal cut lines at P percent of its height\n"
-        "  --grid CxR               C columns and R rows of equal pieces (e.g. 2x1)\n"
-        "  --pages SPEC             the pages to cut: \"1,3,5-7\", \"odd\", \"even\" or\n"
-        "                           \"all\" (default); the others stay whole\n"
-        "  --same-size-only         of those, only the pages the size of the first one\n"
-        "  --order ORDER            horizontal (default), vertical, rtl, vertical-rtl\n"
-        "  --overlap MM             pieces overlap by MM millimetres at every cut\n"
-        "  --suggest                each page's own lines from its blank gaps, instead\n"
-        "                           of --vertical/--horizontal/--grid\n"
-        "  --skip PAGE:PIECE[,...]  leave out piece PIECE (numbered in the chosen\n"
-        "                           order) of page PAGE\n"
-        "  --quiet                  no progress on standard error\n"
-        "  --help, --version\n"
-        "\n"
-        "Percent positions are of the page as a viewer shows it: its crop box,\n"
-        "turned by its rotation. Exit code 0 on success; otherwise one line\n"
-        "\"tessera-cut: \" and the reason on standard error, and the code:\n"
-        "1 bad option, 2 file not found, 3 not a PDF, 4 damaged, 5 password-protected,\n"
-        "7 no pieces left, 8 cannot write OUT, 9-11 the PDF libraries failed.\n");
+    return QStringLiteral("usage: tessera-cut IN.pdf OUT.pdf [options]\n"
+                          "Cuts the pages of IN.pdf into pieces, each piece a page of OUT.pdf, by the\n"
+                          "same rules as the Tessera editor. OUT may be IN; IN stays whole on failure.\n"
+                          "\n"
+                          "  --vertical P[,P...]      vertical cut lines at P percent of the page's width\n"
+                          "                           as shown (e.g. 50, or 33.3,66.7)\n"
+                          "  --horizontal P[,P...]    horizontal cut lines at P percent of its height\n"
+                          "  --grid CxR               C columns and R rows of equal pieces (e.g. 2x1)\n"
+                          "  --pages SPEC             the pages to cut: \"1,3,5-7\", \"odd\", \"even\" or\n"
+                          "                           \"all\" (default); the others stay whole\n"
+                          "  --same-size-only         of those, only the pages the size of the first one\n"
+                          "  --order ORDER            horizontal (default), vertical, rtl, vertical-rtl\n"
+                          "  --overlap MM             pieces overlap by MM millimetres at every cut\n"
+                          "  --suggest                each page's own lines from its blank gaps, instead\n"
+                          "                           of --vertical/--horizontal/--grid\n"
+                          "  --skip PAGE:PIECE[,...]  leave out piece PIECE (numbered in the chosen\n"
+                          "                           order) of page PAGE\n"
+                          "  --quiet                  no progress on standard error\n"
+                          "  --help, --version\n"
+                          "\n"
+                          "Percent positions are of the page as a viewer shows it: its crop box,\n"
+                          "turned by its rotation. Exit code 0 on success; otherwise one line\n"
+                          "\"tessera-cut: \" and the reason on standard error, and the code:\n"
+                          "1 bad option, 2 file not found, 3 not a PDF, 4 damaged, 5 password-protected,\n"
+                          "7 no pieces left, 8 cannot write OUT, 9-11 the PDF libraries failed.\n");
 }

@@ -4,6 +4,8 @@
 #include "cutting/overlap.h"
 #include "cutting/pagelayouts.h"
 
+#include <QMap>
+
 #include <algorithm>
 
 namespace {
@@ -21,25 +23,32 @@ QVector<float> fractionsOf(const QVector<double> &percents)
     return fractions;
 }
 
-// Deletes the --skip pieces, numbered as the window numbers them on the page.
+// Deletes the --skip pieces. They are numbered as the window numbers the
+// pieces of the page before any is left out, so "1:1,1:2" means the first two.
 QString deleteSkipped(CutPlan &plan, const QVector<SkippedPiece> &skipped)
 {
+    QMap<int, QVector<int>> piecesOfPage;
     for (const SkippedPiece &skip : skipped) {
-        const int index = skip.page - 1;
-        if (!plan.holds(index))
+        if (!plan.holds(skip.page - 1))
             return QStringLiteral("--skip %1:%2: the document has %3 page(s)")
                 .arg(skip.page)
                 .arg(skip.piece)
                 .arg(plan.pageCount());
+        piecesOfPage[skip.page].append(skip.piece);
+    }
+    for (auto page = piecesOfPage.cbegin(); page != piecesOfPage.cend(); ++page) {
+        const int index = page.key() - 1;
         PageLayout layout = plan.page(index);
         const QVector<int> numbers = pieces::pieceNumbers(layout.pieces);
-        const qsizetype found = numbers.indexOf(skip.piece);
-        if (found < 0)
-            return QStringLiteral("--skip %1:%2: page %1 has %3 piece(s)")
-                .arg(skip.page)
-                .arg(skip.piece)
-                .arg(*std::max_element(numbers.begin(), numbers.end()));
-        layout.pieces[found].deleted = 1;
+        for (int piece : page.value()) {
+            const qsizetype found = numbers.indexOf(piece);
+            if (found < 0)
+                return QStringLiteral("--skip %1:%2: page %1 has %3 piece(s)")
+                    .arg(page.key())
+                    .arg(piece)
+                    .arg(*std::max_element(numbers.begin(), numbers.end()));
+            layout.pieces[found].deleted = 1;
+        }
         layout.deleteMode = true;
         plan.store(index, layout);
     }

@@ -12,8 +12,8 @@
 
 struct PlannedCut
 {
-    QByteArray boxText; // the crop-box file the window would write for this plan
-    QString error;      // empty, or what in the options does not fit the document
+    QByteArray boxText;       // the crop-box file the window would write for this plan
+    QString error;            // empty, or what in the options does not fit the document
     bool nothingLeft = false; // the error is that every piece was left out
 };
 

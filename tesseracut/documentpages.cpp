@@ -66,7 +66,6 @@ linesuggestion::Lines DocumentPages::suggestion(int index) const
     const QImage image = page->renderToImage(kDotsPerInch, kDotsPerInch, 0, 0, pixels.width(), pixels.height());
     // The words go through the page text file's form, the one the window
     // reads them from.
-    const QVector<QRectF> words
-        = pagewords::fromHtml(pageTextHtml(page.get(), kPixelsPerPoint, pixels, index + 1));
+    const QVector<QRectF> words = pagewords::fromHtml(pageTextHtml(page.get(), kPixelsPerPoint, pixels, index + 1));
     return linesuggestion::suggest(words, image, pixels);
 }
