@@ -149,22 +149,21 @@ void TesseraCutTest::optionsShapeThePieces_data()
     QTest::newRow("vertical 50") << QStringList{"--vertical", "50"} << false << halvesEverywhere;
     QTest::newRow("grid 2x1 is the same") << QStringList{"--grid=2x1"} << false << halvesEverywhere;
     QTest::newRow("OUT is IN") << QStringList{"--vertical", "50"} << true << halvesEverywhere;
-    QTest::newRow("horizontal 50")
-        << QStringList{"--horizontal", "50"} << false
-        << QStringList{piece('a', {0, 1}), piece('a', {2, 3}), piece('b', {0, 1}), piece('b', {2, 3}),
-                       piece('c', {0, 1}), piece('c', {2, 3}), piece('d', {0, 1}), piece('d', {2, 3})};
+    QTest::newRow("horizontal 50") << QStringList{"--horizontal", "50"} << false
+                                   << QStringList{piece('a', {0, 1}), piece('a', {2, 3}), piece('b', {0, 1}),
+                                                  piece('b', {2, 3}), piece('c', {0, 1}), piece('c', {2, 3}),
+                                                  piece('d', {0, 1}), piece('d', {2, 3})};
     QTest::newRow("grid 2x2 on page 1, the rest whole")
         << QStringList{"--grid", "2x2", "--pages", "1"} << false
         << QStringList{piece('a', {0}), piece('a', {1}), piece('a', {2}), piece('a', {3}),
                        whole('b'),      whole('c'),      whole('d')};
-    QTest::newRow("order vertical")
-        << QStringList{"--grid", "2x2", "--pages", "1", "--order", "vertical"} << false
-        << QStringList{piece('a', {0}), piece('a', {2}), piece('a', {1}), piece('a', {3}),
-                       whole('b'),      whole('c'),      whole('d')};
-    QTest::newRow("order right to left")
-        << QStringList{"--grid", "2x2", "--pages", "1", "--order", "rtl"} << false
-        << QStringList{piece('a', {1}), piece('a', {0}), piece('a', {3}), piece('a', {2}),
-                       whole('b'),      whole('c'),      whole('d')};
+    QTest::newRow("order vertical") << QStringList{"--grid", "2x2", "--pages", "1", "--order", "vertical"} << false
+                                    << QStringList{piece('a', {0}), piece('a', {2}), piece('a', {1}), piece('a', {3}),
+                                                   whole('b'),      whole('c'),      whole('d')};
+    QTest::newRow("order right to left") << QStringList{"--grid", "2x2", "--pages", "1", "--order", "rtl"} << false
+                                         << QStringList{piece('a', {1}), piece('a', {0}), piece('a', {3}),
+                                                        piece('a', {2}), whole('b'),      whole('c'),
+                                                        whole('d')};
     QTest::newRow("order vertical right to left")
         << QStringList{"--grid", "2x2", "--pages", "1", "--order", "vertical-rtl"} << false
         << QStringList{piece('a', {1}), piece('a', {3}), piece('a', {0}), piece('a', {2}),
@@ -176,8 +175,7 @@ void TesseraCutTest::optionsShapeThePieces_data()
                                 << QStringList{whole('a')} + leftThenRight('b') + QStringList{whole('c')}
                                        + leftThenRight('d');
     QTest::newRow("a list") << QStringList{"--vertical", "50", "--pages", "3,1-2"} << false
-                            << leftThenRight('a') + leftThenRight('b') + leftThenRight('c')
-                                   + QStringList{whole('d')};
+                            << leftThenRight('a') + leftThenRight('b') + leftThenRight('c') + QStringList{whole('d')};
     // Page 2 is letter drawn but shown landscape: not the size of page 1.
     QTest::newRow("same size only") << QStringList{"--vertical", "50", "--same-size-only"} << false
                                     << leftThenRight('a') + QStringList{whole('b')} + leftThenRight('c')
@@ -286,8 +284,8 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
     QTest::newRow("no lines") << "four" << QStringList{"--pages", "1"} << 1 << "nothing to cut along";
     QTest::newRow("percent out of the page") << "four" << QStringList{"--vertical", "20,100"} << 1
                                              << "--vertical 20,100: 100 is not between 0 and 100 percent";
-    QTest::newRow("percent not a number") << "four" << QStringList{"--horizontal", "half"} << 1
-                                          << "--horizontal half: \"half\" is not a number";
+    QTest::newRow("percent not a number")
+        << "four" << QStringList{"--horizontal", "half"} << 1 << "--horizontal half: \"half\" is not a number";
     QTest::newRow("grid without rows") << "four" << QStringList{"--grid", "2x0"} << 1 << "--grid 2x0: ";
     QTest::newRow("grid with lines") << "four" << QStringList{"--grid", "2x1", "--vertical", "30"} << 1
                                      << "--grid makes its own lines";
@@ -311,14 +309,14 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
         << "four" << QStringList{"--vertical", "50", "--skip", "5:1"} << 1 << "--skip 5:1: the document has 4";
     QTest::newRow("skip not PAGE:PIECE") << "four" << QStringList{"--vertical", "50", "--skip", "1-2"} << 1
                                          << "--skip 1-2: ";
-    QTest::newRow("every piece skipped")
-        << "four" << QStringList{"--vertical", "50", "--pages", "1", "--skip", "1:1,1:2,2:1,3:1,4:1"} << 7
-        << "no pieces left";
+    QTest::newRow("every piece skipped") << "four" << QStringList{"--vertical", "50",     "--pages",
+                                                                  "1",          "--skip", "1:1,1:2,2:1,3:1,4:1"}
+                                         << 7 << "no pieces left";
     QTest::newRow("unknown option") << "four" << QStringList{"--vertical", "50", "--landscape"} << 1
                                     << "unknown option --landscape";
     QTest::newRow("value missing") << "four" << QStringList{"--vertical"} << 1 << "--vertical needs a value";
-    QTest::newRow("OUT cannot be written") << "four" << QStringList{"--vertical", "50", "--out-folder-missing"} << 8
-                                           << "cannot write ";
+    QTest::newRow("OUT cannot be written")
+        << "four" << QStringList{"--vertical", "50", "--out-folder-missing"} << 8 << "cannot write ";
 }
 
 // On failure: the code, one line "tessera-cut: <reason>", no OUT, and IN as
