@@ -3,6 +3,7 @@
 #include "exitcodes.h"
 #include "guardedrun.h"
 #include "pdfinput.h"
+#include "programarguments.h"
 #include "tesseracut/cutoptions.h"
 #include "tesseracut/cutplanning.h"
 #include "tesseracut/documentpages.h"
@@ -12,30 +13,10 @@
 
 #include <cstdio>
 
-#ifdef Q_OS_WIN
-#include <QCoreApplication>
-#endif
-
 namespace {
 
 // Below this many pages a cut is over before anyone looks at the terminal.
 constexpr int kPagesWorthProgress = 50;
-
-QStringList commandLineArguments(int argc, char **argv)
-{
-#ifdef Q_OS_WIN
-    // main() gets the arguments in the ANSI code page there; Qt reads the wide
-    // command line, so paths with any characters arrive whole.
-    QCoreApplication app(argc, argv);
-    return QCoreApplication::arguments().mid(1);
-#else
-    // No QCoreApplication: the work forks, as the converter's does.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
-#endif
-}
 
 void say(const QString &line)
 {
@@ -81,7 +62,7 @@ int cut(const CutOptions &options, int outHandle, ProgressReporter &progress)
 int main(int argc, char **argv)
 {
     programName = "tessera-cut";
-    const ParsedOptions parsed = parseCutOptions(commandLineArguments(argc, argv));
+    const ParsedOptions parsed = parseCutOptions(programArguments(argc, argv));
     const CutOptions &options = parsed.options;
     if (options.help) {
         std::fputs(usageText().toLocal8Bit().constData(), stdout);

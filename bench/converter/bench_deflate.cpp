@@ -35,8 +35,8 @@ QByteArray withLibdeflate(const PngRows &rows)
 {
     libdeflate_compressor *compressor = libdeflate_alloc_compressor(1);
     QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor, rows.bytes.size())), Qt::Uninitialized);
-    const size_t size = libdeflate_zlib_compress(compressor, rows.bytes.data(), rows.bytes.size(), out.data(),
-                                                 size_t(out.size()));
+    const size_t size
+        = libdeflate_zlib_compress(compressor, rows.bytes.data(), rows.bytes.size(), out.data(), size_t(out.size()));
     libdeflate_free_compressor(compressor);
     out.resize(qsizetype(size));
     return out;
@@ -90,8 +90,8 @@ int main(int argc, char **argv)
     QTemporaryDir out;
 
     std::printf("PNG compression of the render run, 150 dpi; whole run = rendering + compression + writing\n");
-    std::printf("%-14s %6s %9s   %-12s %9s %9s %9s %11s\n", "document", "pages", "render s", "encoder",
-                "encode s", "whole s", "MB", "whole ratio");
+    std::printf("%-14s %6s %9s   %-12s %9s %9s %9s %11s\n", "document", "pages", "render s", "encoder", "encode s",
+                "whole s", "MB", "whole ratio");
     for (const QString &path : std::as_const(documents)) {
         const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
         if (!document) {
@@ -100,7 +100,8 @@ int main(int argc, char **argv)
         }
         document->setRenderHint(Poppler::Document::Antialiasing);
         document->setRenderHint(Poppler::Document::TextAntialiasing);
-        Tally tallies[] = {{"rundeflate", withRundeflate}, {"libdeflate-1", withLibdeflate}, {"zlib Z_RLE", withZlibRle}};
+        Tally tallies[]
+            = {{"rundeflate", withRundeflate}, {"libdeflate-1", withLibdeflate}, {"zlib Z_RLE", withZlibRle}};
         qint64 renderNanoseconds = 0;
         const int pages = std::min(pageLimit, document->numPages());
         for (int i = 0; i < pages; ++i) {
