@@ -7,9 +7,8 @@
 
 namespace {
 
-// Enough for any sheet a printer or scanner makes, and a stop for a typo
-// such as 500 that would make a piece of nearly every page.
-constexpr double kMaxOverlapMillimetres = 50;
+// The window's Overlap box goes no further.
+constexpr double kMaxOverlapMillimetres = 20;
 // More pieces than any page can sensibly be cut into.
 constexpr int kMaxGridCells = 100;
 

@@ -303,6 +303,8 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
                                 << "--pages first: ";
     QTest::newRow("negative overlap") << "four" << QStringList{"--vertical", "50", "--overlap", "-1"} << 1
                                       << "--overlap -1: ";
+    QTest::newRow("overlap past the window's box") << "four" << QStringList{"--grid", "2x1", "--overlap", "25"} << 1
+                                                   << "--overlap 25: not a length from 0 to 20 mm";
     QTest::newRow("skip a piece that is not there")
         << "four" << QStringList{"--vertical", "50", "--skip", "1:3"} << 1 << "--skip 1:3: page 1 has 2 piece(s)";
     QTest::newRow("skip on a page past the end")
