@@ -10,11 +10,6 @@
 
 namespace {
 
-QVector<float> withPlaceholder(const QVector<float> &fractions)
-{
-    return pagelayouts::initialFractions() + fractions;
-}
-
 QVector<float> fractionsOf(const QVector<double> &percents)
 {
     QVector<float> fractions;
@@ -74,14 +69,15 @@ PlannedCut planCut(const CutOptions &options, const QVector<QSize> &imageSizes,
     if (options.suggest) {
         for (int page : std::as_const(pages)) {
             const linesuggestion::Lines lines = suggestion(page - 1);
-            plan.setLines(page - 1, withPlaceholder(lines.horizontal), withPlaceholder(lines.vertical));
+            plan.setLines(page - 1, pagelayouts::withPlaceholder(lines.horizontal),
+                          pagelayouts::withPlaceholder(lines.vertical));
             pagePlanned(page - 1);
         }
     } else {
         // Drawn on the first page and applied to the rest, as in the window.
         const int first = pages.first() - 1;
-        plan.setLines(first, withPlaceholder(fractionsOf(options.horizontal)),
-                      withPlaceholder(fractionsOf(options.vertical)));
+        plan.setLines(first, pagelayouts::withPlaceholder(fractionsOf(options.horizontal)),
+                      pagelayouts::withPlaceholder(fractionsOf(options.vertical)));
         plan.apply(plan.page(first), first, pages);
         for (int page : std::as_const(pages))
             pagePlanned(page - 1);
