@@ -79,7 +79,7 @@ int writeTo(QPDF &cut, QPDF &source, int outHandle, const QString &pdfPath, cons
 // Builds the cut inside the opened document: new pages for the pieces, with
 // the links carried over, a page tree of them, and the catalog's
 // document-wide entries. Returns the pieces' pages.
-std::vector<QPDFObjectHandle> buildCut(QPDF &pdf, QpdfCutObjects &objects, CutSource &source, const CutPlan &plan,
+std::vector<QPDFObjectHandle> buildCut(QPDF &pdf, QpdfCutObjects &objects, CutSource &source, const CutLayout &plan,
                                        ProgressReporter &progress)
 {
     PiecePages pages(objects, *source.objects, plan.pieces.size(), PiecePages::IndirectResources::Referred);
@@ -114,7 +114,7 @@ std::vector<QPDFObjectHandle> buildCut(QPDF &pdf, QpdfCutObjects &objects, CutSo
     return pieces;
 }
 
-size_t keptPageCount(const CutPlan &plan, size_t pageCount)
+size_t keptPageCount(const CutLayout &plan, size_t pageCount)
 {
     std::vector<bool> kept(pageCount, false);
     for (const CutPiece &piece : plan.pieces)
@@ -127,7 +127,7 @@ size_t keptPageCount(const CutPlan &plan, size_t pageCount)
 // document it writes: copied into a new document, the cut takes only what its
 // pages use, but holds that twice, which is worth it when most of the
 // document is left out.
-int rewriteCut(QPDF &pdf, CutSource &source, const CutPlan &plan, size_t keptPages, int outHandle,
+int rewriteCut(QPDF &pdf, CutSource &source, const CutLayout &plan, size_t keptPages, int outHandle,
                const QString &pdfPath, const QString &outPath, ProgressReporter &progress)
 {
     QPDF cut;
@@ -157,7 +157,7 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
 {
     QPDF pdf;
     CutSource source;
-    CutPlan plan;
+    CutLayout plan;
     try {
         openSource(pdf, pdfPath);
         progress.tick();

@@ -79,7 +79,7 @@ private:
 
 } // namespace
 
-std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutPlan &plan, const QString &pdfPath,
+std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutLayout &plan, const QString &pdfPath,
                                     int outHandle, const QString &outPath, ProgressReporter &progress)
 {
     std::optional<PdfUpdate> update;

@@ -67,7 +67,7 @@ struct Run
 Run runConverter(const QString &program, const QStringList &arguments)
 {
     QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, arguments);
+    process.start(QStringLiteral(TESSERA_BIN_DIR "/") + program, arguments);
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
