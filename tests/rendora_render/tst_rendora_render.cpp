@@ -250,7 +250,7 @@ void RendoraRenderTest::progressLinesAnnouncePagesAndFollowTheirFiles()
                 pagesWithoutFiles.append(line);
         }
     });
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/rendora"),
+    process.start(QStringLiteral(TESSERA_BIN_DIR "/rendora"),
                   {QStringLiteral("-htmlformat"), pdf, out + QStringLiteral("/text.xml")});
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 60000);
