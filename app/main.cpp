@@ -2,6 +2,8 @@
 #include "window/VidudIdiz.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -17,6 +19,16 @@ int main(int argc, char *argv[])
     {
         VidudIdiz window;
         window.show();
+        // "tessera FILE.pdf", as a file manager's "Open With" starts it. Only
+        // the first file, as for a drop; an option Qt did not take (such as
+        // --help) names no file. Opened once the event loop runs, so the
+        // window is on screen with its busy sign while the pages render.
+        QStringList files = app.arguments().mid(1);
+        files.removeIf([](const QString &argument) { return argument.startsWith(QLatin1Char('-')); });
+        if (!files.isEmpty()) {
+            const QString path = QFileInfo(files.first()).absoluteFilePath();
+            QTimer::singleShot(0, &window, [&window, path] { window.openDropped(path); });
+        }
         result = app.exec();
     }
     return result;

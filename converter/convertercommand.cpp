@@ -1,7 +1,9 @@
 #include "converter/convertercommand.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -47,7 +49,11 @@ QString rendoraName()
 
 QString converterProgram(const QString &name)
 {
-    return QDir::currentPath() + QLatin1Char('/') + name;
+    const QString inWorkingDirectory = QDir::currentPath() + QLatin1Char('/') + name;
+    if (QFileInfo::exists(inWorkingDirectory))
+        return inWorkingDirectory;
+    const QString besideEditor = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    return QFileInfo::exists(besideEditor) ? besideEditor : inWorkingDirectory;
 }
 
 ConverterRun renderRun(const QString &programName, const QString &pdfPath, const QString &outputXml)

@@ -1,12 +1,13 @@
 #include "core/settings.h"
 
+#include <QCoreApplication>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <cmath>
 
 namespace {
 
-const QString fileName = QStringLiteral("setting.ini");
 const QString inputDirKey = QStringLiteral("dir/input");
 const QString overlapKey = QStringLiteral("cut/overlap");
 
@@ -14,15 +15,21 @@ const QString overlapKey = QStringLiteral("cut/overlap");
 
 namespace settings {
 
+QString filePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+           + QCoreApplication::organizationName() + QStringLiteral("/setting.ini");
+}
+
 QString inputDir()
 {
-    QSettings ini(fileName, QSettings::IniFormat);
+    QSettings ini(settings::filePath(), QSettings::IniFormat);
     return ini.value(inputDirKey, QStringLiteral(".")).toString();
 }
 
 void setInputDir(const QString &folder)
 {
-    QSettings ini(fileName, QSettings::IniFormat);
+    QSettings ini(settings::filePath(), QSettings::IniFormat);
     ini.setValue(inputDirKey, folder);
 }
 
@@ -32,7 +39,7 @@ namespace settings {
 
 double overlap()
 {
-    QSettings ini(fileName, QSettings::IniFormat);
+    QSettings ini(settings::filePath(), QSettings::IniFormat);
     bool isNumber = false;
     const double millimetres = ini.value(overlapKey, 0.0).toDouble(&isNumber);
     return isNumber && std::isfinite(millimetres) ? millimetres : 0.0;
@@ -40,7 +47,7 @@ double overlap()
 
 void setOverlap(double millimetres)
 {
-    QSettings ini(fileName, QSettings::IniFormat);
+    QSettings ini(settings::filePath(), QSettings::IniFormat);
     ini.setValue(overlapKey, millimetres);
 }
 

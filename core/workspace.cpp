@@ -33,6 +33,11 @@ QString pageFolder()
     return root() + QStringLiteral("/QuillonCut");
 }
 
+QString cropBoxPath()
+{
+    return root() + QStringLiteral("/box.txt");
+}
+
 bool ensureFolder(const QString &folder)
 {
     if (QDir(folder).exists())

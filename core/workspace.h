@@ -14,6 +14,10 @@ QString mainFolder();   // root + "/Quillon", kept empty
 QString uploadFolder(); // root + "/QuillonUpload", kept empty
 QString pageFolder();   // root + "/QuillonCut", the open document's pages
 
+// The crop-box file of "Cut and Save": root + "/box.txt". Not the working
+// directory, which for an editor started from the menu is the home folder.
+QString cropBoxPath();
+
 // Creates the folder (and root) when missing, owner-only on Unix.
 bool ensureFolder(const QString &folder);
 

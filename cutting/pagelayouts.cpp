@@ -12,6 +12,11 @@ QVector<float> initialFractions()
     return {placeholderFraction};
 }
 
+QVector<float> withPlaceholder(const QVector<float> &fractions)
+{
+    return initialFractions() + fractions;
+}
+
 QVector<Piece> initialPieces(QSize imageSize)
 {
     return {Piece{QRectF(0, 0, imageSize.width(), imageSize.height())}};

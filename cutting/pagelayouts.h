@@ -13,6 +13,10 @@ namespace pagelayouts {
 // Every page of a new document starts with one placeholder line of each
 // orientation and one piece, the whole page image.
 QVector<float> initialFractions();
+// A page's lines at `fractions`, after the placeholder every new page has:
+// with both lists holding a line, the order box stays usable on a page with
+// lines of one orientation only.
+QVector<float> withPlaceholder(const QVector<float> &fractions);
 QVector<Piece> initialPieces(QSize imageSize);
 
 // Pieces in display pixels at `zoom` as page-image pixels, and back.

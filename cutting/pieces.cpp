@@ -45,10 +45,8 @@ void keepDeletedFlags(QVector<Piece> &rebuilt, const QVector<Piece> &old, int co
             return;
         flags[(piece.row - 1) * columns + piece.column - 1] = piece.deleted ? 1 : 0;
     }
-    for (int flag : std::as_const(flags)) {
-        if (flag < 0)
-            return;
-    }
+    if (flags.contains(-1))
+        return;
     for (Piece &piece : rebuilt)
         piece.deleted = flags[(piece.row - 1) * columns + piece.column - 1] == 1;
 }

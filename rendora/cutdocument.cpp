@@ -12,6 +12,7 @@
 #include "outputcheck.h"
 #include "pdfinput.h"
 #include "piecelocator.h"
+#include "piecepages.h"
 #include "qpdfobjects.h"
 
 #include <QFile>
@@ -28,64 +29,6 @@
 #include <unordered_map>
 
 namespace {
-
-QPDFObjectHandle rectangleArray(const PdfRect &rect)
-{
-    QPDFObjectHandle array = QPDFObjectHandle::newArray();
-    for (const double value : {rect.left, rect.bottom, rect.right, rect.top})
-        array.appendItem(QPDFObjectHandle::newReal(value, 4));
-    return array;
-}
-
-// What the pieces of one source page share. Direct objects would be written
-// out again inside every piece, so they become indirect once.
-struct SharedParts
-{
-    QPDFObjectHandle resources;
-    QPDFObjectHandle contents;
-    QPDFObjectHandle group;
-    QPDFObjectHandle userUnit;
-};
-
-QPDFObjectHandle sharedOnce(QpdfCutObjects &cut, QPDFObjectHandle object)
-{
-    if (object.isNull() || object.isIndirect() || object.isScalar())
-        return object;
-    return cut.add(object);
-}
-
-SharedParts sharedPartsOf(QpdfCutObjects &cut, SourcePage page)
-{
-    SharedParts parts;
-    parts.resources = sharedOnce(cut, page.resources);
-    parts.contents = sharedOnce(cut, drawableContents(page.dictionary));
-    parts.group = sharedOnce(cut, page.dictionary.getKey("/Group"));
-    parts.userUnit = page.dictionary.getKey("/UserUnit");
-    return parts;
-}
-
-// A new page that draws the source page's content through a window. Only what
-// describes the drawing is taken over: thread beads, thumbnails and structure
-// references all point into the source page, which is not part of the
-// output. The annotations follow through cutLinks().
-QPDFObjectHandle piecePage(SharedParts &parts, const CutPiece &piece, QPDFObjectHandle parent)
-{
-    QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
-    page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-    page.replaceKey("/Parent", parent);
-    page.replaceKey("/MediaBox", rectangleArray(piece.rect));
-    page.replaceKey("/CropBox", rectangleArray(piece.rect));
-    if (piece.rotate != 0)
-        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(piece.rotate));
-    page.replaceKey("/Resources", parts.resources.isNull() ? QPDFObjectHandle::newDictionary() : parts.resources);
-    if (!parts.contents.isNull())
-        page.replaceKey("/Contents", parts.contents);
-    if (!parts.group.isNull())
-        page.replaceKey("/Group", parts.group);
-    if (!parts.userUnit.isNull())
-        page.replaceKey("/UserUnit", parts.userUnit);
-    return page;
-}
 
 int openFailure(const QPDFExc &e, const QString &pdfPath)
 {
@@ -136,42 +79,29 @@ int writeTo(QPDF &cut, QPDF &source, int outHandle, const QString &pdfPath, cons
 // Builds the cut inside the opened document: new pages for the pieces, with
 // the links carried over, a page tree of them, and the catalog's
 // document-wide entries. Returns the pieces' pages.
-std::vector<QPDFObjectHandle> buildCut(QPDF &pdf, QpdfCutObjects &objects, CutSource &source, const CutPlan &plan,
+std::vector<QPDFObjectHandle> buildCut(QPDF &pdf, QpdfCutObjects &objects, CutSource &source, const CutLayout &plan,
                                        ProgressReporter &progress)
 {
-    QPDFObjectHandle tree = objects.add(QPDFObjectHandle::newDictionary());
-    QPDFObjectHandle kids = QPDFObjectHandle::newArray();
-    std::unordered_map<int, SharedParts> shared;
-    std::vector<QPDFObjectHandle> pieces;
-    std::vector<QPDFObjGen> piecePages;
-    for (const CutPiece &piece : plan.pieces) {
-        auto found = shared.find(piece.page);
-        if (found == shared.end())
-            found = shared.emplace(piece.page, sharedPartsOf(objects, source.pages[size_t(piece.page)])).first;
-        pieces.push_back(objects.add(piecePage(found->second, piece, tree)));
-        kids.appendItem(pieces.back());
-        piecePages.push_back(pieces.back().getObjGen());
-        progress.tick();
-    }
-
+    PiecePages pages(objects, *source.objects, plan.pieces.size(), PiecePages::IndirectResources::Referred);
     QPDFObjectHandle root = pdf.getRoot();
     const PieceLocator locator(plan.pieces, int(source.pages.size()));
-    const CutLinks links
-        = cutLinks(linkSourcesOf(source.pages, *source.objects, root), locator, piecePages, *source.objects, objects);
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        if (!links.annots[i].empty())
-            pieces[i].replaceKey("/Annots", parsedValue(pdf, links.annots[i]));
-    }
+    const CutLinks links = cutLinks(linkSourcesOf(source.pages, *source.objects, root), locator, pages.pageIds(),
+                                    *source.objects, objects);
     progress.tick();
+    std::vector<QPDFObjectHandle> pieces;
+    pieces.reserve(plan.pieces.size());
+    for (size_t i = 0; i < plan.pieces.size(); ++i) {
+        pages.add(source.pages[size_t(plan.pieces[i].page)], plan.pieces[i], links.annots[i]);
+        pieces.push_back(pdf.getObject(pages.pageIds()[i]));
+        progress.tick();
+    }
+    pages.finishTree();
 
-    tree.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
-    tree.replaceKey("/Kids", kids);
-    tree.replaceKey("/Count", QPDFObjectHandle::newInteger(kids.getArrayNItems()));
     keepDocumentWideEntries(root);
     const std::string carried = carriedCatalogEntries(root, links);
     for (const auto &[key, value] : parsedValue(pdf, "<<" + carried + " >>").getDictAsMap())
         root.replaceKey(key, value);
-    root.replaceKey("/Pages", tree);
+    root.replaceKey("/Pages", pdf.getObject(pages.treeId()));
     // The pieces are the document's pages now; whatever still points at a
     // source page (an action chained behind a link, a reply to a note that
     // was cut away) finds nothing there, so no page the user threw away,
@@ -184,7 +114,7 @@ std::vector<QPDFObjectHandle> buildCut(QPDF &pdf, QpdfCutObjects &objects, CutSo
     return pieces;
 }
 
-size_t keptPageCount(const CutPlan &plan, size_t pageCount)
+size_t keptPageCount(const CutLayout &plan, size_t pageCount)
 {
     std::vector<bool> kept(pageCount, false);
     for (const CutPiece &piece : plan.pieces)
@@ -197,7 +127,7 @@ size_t keptPageCount(const CutPlan &plan, size_t pageCount)
 // document it writes: copied into a new document, the cut takes only what its
 // pages use, but holds that twice, which is worth it when most of the
 // document is left out.
-int rewriteCut(QPDF &pdf, CutSource &source, const CutPlan &plan, size_t keptPages, int outHandle,
+int rewriteCut(QPDF &pdf, CutSource &source, const CutLayout &plan, size_t keptPages, int outHandle,
                const QString &pdfPath, const QString &outPath, ProgressReporter &progress)
 {
     QPDF cut;
@@ -227,7 +157,7 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
 {
     QPDF pdf;
     CutSource source;
-    CutPlan plan;
+    CutLayout plan;
     try {
         openSource(pdf, pdfPath);
         progress.tick();

@@ -2,6 +2,7 @@
 
 #include "pdfsyntax.h"
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -38,23 +39,33 @@ public:
     bool isKept(std::string_view item) const
     {
         const std::optional<QPDFObjGen> id = pdfsyntax::referenceOf(item);
-        return id && m_keptNodes.count(*id) > 0;
+        if (!id)
+            return false;
+        const auto decided = m_decided.find(*id);
+        return decided != m_decided.end() && decided->second == Decision::Kept;
     }
 
 private:
+    // Each node is decided once: a field tree may share its nodes among
+    // several parents, and walking every path through such a tree takes
+    // time that doubles with each level. A node met again while it is being
+    // decided is its own ancestor, a loop, and does not stay there.
     bool keepsNode(std::string_view item, int depth)
     {
-        if (keepsNodeItself(item, depth)) {
-            m_keptNodes.insert(*pdfsyntax::referenceOf(item));
-            return true;
-        }
-        return false;
+        const std::optional<QPDFObjGen> id = pdfsyntax::referenceOf(item);
+        if (!id)
+            return false;
+        const auto [decided, isNew] = m_decided.emplace(*id, Decision::Deciding);
+        if (!isNew)
+            return decided->second == Decision::Kept;
+        const bool kept = keepsNodeItself(*id, item, depth);
+        m_decided[*id] = kept ? Decision::Kept : Decision::Dropped;
+        return kept;
     }
 
-    bool keepsNodeItself(std::string_view item, int depth)
+    bool keepsNodeItself(QPDFObjGen id, std::string_view item, int depth)
     {
-        const std::optional<QPDFObjGen> id = pdfsyntax::referenceOf(item);
-        if (!id || depth > kMaxFieldDepth)
+        if (depth > kMaxFieldDepth)
             return false;
         const auto entries = pdfsyntax::dictionaryEntries(resolved(item, m_objects));
         if (!entries)
@@ -66,19 +77,20 @@ private:
             if (kept.empty())
                 return false;
             if (changed)
-                m_cut.define(*id, pdfsyntax::dictionaryText(*entries, {{"Kids", kept}}));
+                m_cut.define(id, pdfsyntax::dictionaryText(*entries, {{"Kids", kept}}));
             return true;
         }
         // A field with no widget at all (a hidden value) was not cut away.
         if (!pdfsyntax::isName(pdfsyntax::valueOf(*entries, "Subtype"), "Widget"))
             return true;
-        return m_keptWidgets.count(*id) > 0;
+        return m_keptWidgets.count(id) > 0;
     }
 
     const std::set<QPDFObjGen> &m_keptWidgets;
     SourceObjects &m_objects;
     CutObjects &m_cut;
-    std::set<QPDFObjGen> m_keptNodes;
+    enum class Decision { Deciding, Kept, Dropped };
+    std::map<QPDFObjGen, Decision> m_decided;
 };
 
 } // namespace

@@ -4,9 +4,9 @@
 
 #include <unordered_map>
 
-CutPlan planCut(const QVector<BoxLine> &boxes, const std::function<PageGeometry(int page)> &geometryOfPage)
+CutLayout planCut(const QVector<BoxLine> &boxes, const std::function<PageGeometry(int page)> &geometryOfPage)
 {
-    CutPlan plan;
+    CutLayout plan;
     std::unordered_map<int, PageGeometry> geometries;
     for (const BoxLine &box : boxes) {
         auto found = geometries.find(box.page);
@@ -24,7 +24,7 @@ CutPlan planCut(const QVector<BoxLine> &boxes, const std::function<PageGeometry(
     return plan;
 }
 
-int reportPlan(const CutPlan &plan)
+int reportPlan(const CutLayout &plan)
 {
     if (plan.pieces.empty())
         return fail(ExitCode::NoPieces, QStringLiteral("no pieces to write: every piece is empty or off its page"));

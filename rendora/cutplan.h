@@ -17,7 +17,8 @@ struct CutPiece
     int rotate = 0;
 };
 
-struct CutPlan
+// Named apart from the editor's CutPlan: tessera-cut links both.
+struct CutLayout
 {
     std::vector<CutPiece> pieces; // in box file order
     QStringList skipped;          // why a line gave no piece
@@ -25,9 +26,9 @@ struct CutPlan
 
 // Maps every box line onto its source page; geometryOfPage is asked once per
 // page used. Pieces with no area on their page are left out with a remark.
-CutPlan planCut(const QVector<BoxLine> &boxes, const std::function<PageGeometry(int page)> &geometryOfPage);
+CutLayout planCut(const QVector<BoxLine> &boxes, const std::function<PageGeometry(int page)> &geometryOfPage);
 
 // Prints the remarks of a plan that has pieces and returns ExitCode::Ok, or
 // fails with ExitCode::NoPieces: a failed run says one thing only, why it
 // failed.
-int reportPlan(const CutPlan &plan);
+int reportPlan(const CutLayout &plan);

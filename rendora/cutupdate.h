@@ -4,7 +4,7 @@
 
 #include <optional>
 
-struct CutPlan;
+struct CutLayout;
 struct CutSource;
 class ProgressReporter;
 class QPDF;
@@ -23,5 +23,5 @@ class QPDF;
 // repair something while the pieces and their links were being built: the
 // caller then rewrites the whole document. Otherwise an ExitCode, with the
 // reason printed on failure.
-std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutPlan &plan, const QString &pdfPath,
+std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutLayout &plan, const QString &pdfPath,
                                     int outHandle, const QString &outPath, ProgressReporter &progress);

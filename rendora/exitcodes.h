@@ -23,6 +23,10 @@ enum class ExitCode : int {
     Failed = 11,      // anything else that went wrong inside the run
 };
 
+// The name the one-line reasons start with: "rendora", or the name of another
+// program that runs the same work in its own process (tessera-cut).
+inline const char *programName = "rendora";
+
 inline int toInt(ExitCode code)
 {
     return static_cast<int>(code);
@@ -32,7 +36,7 @@ inline int toInt(ExitCode code)
 // failure reads as `return fail(ExitCode::NotPdf, ...);`.
 inline int fail(ExitCode code, const QString &reason)
 {
-    std::fprintf(stderr, "rendora: %s\n", reason.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: %s\n", programName, reason.toLocal8Bit().constData());
     std::fflush(stderr);
     return toInt(code);
 }
@@ -40,5 +44,5 @@ inline int fail(ExitCode code, const QString &reason)
 // A remark that does not stop the run, such as a piece skipped for being empty.
 inline void warn(const QString &remark)
 {
-    std::fprintf(stderr, "rendora: warning: %s\n", remark.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: warning: %s\n", programName, remark.toLocal8Bit().constData());
 }

@@ -103,16 +103,15 @@ void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
     appendBigEndian(png, quint32(crc32(crc32(0, nullptr, 0), crcStart, uInt(4 + data.size()))));
 }
 
-// The rows, each behind its filter byte, deflated as one stream.
-QByteArray deflateRows(const QImage &image, PngColour colour)
+// The rows, each behind its filter byte.
+std::vector<uchar> packRows(const QImage &image, PngColour colour)
 {
-    const int pixelBytes = bytesPerPixel(colour);
-    const size_t rowBytes = 1 + size_t(image.width()) * size_t(pixelBytes);
+    const size_t rowBytes = 1 + size_t(image.width()) * size_t(bytesPerPixel(colour));
     std::vector<uchar> rows(rowBytes * size_t(image.height()));
     for (int y = 0; y < image.height(); ++y)
         packRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), image.width(), colour,
                 rows.data() + rowBytes * size_t(y));
-    return deflateRuns(rows.data(), rows.size(), pixelBytes);
+    return rows;
 }
 
 QByteArray headerChunk(const QImage &image, PngColour colour)
@@ -136,25 +135,31 @@ QByteArray physicalSizeChunk(int dotsPerInch)
     return size;
 }
 
+// Poppler hands over RGB32 already; anything else is brought to a 32-bit
+// layout once so the packing loops stay simple.
+QImage in32Bits(const QImage &source)
+{
+    const QImage::Format format = source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    return source.format() == format ? source : source.convertToFormat(format);
+}
+
+PngColour colourOf(const QImage &image)
+{
+    if (image.hasAlphaChannel() && !allOpaque(image))
+        return PngColour::Rgba;
+    return allGrey(image) ? PngColour::Grey : PngColour::Rgb;
+}
+
 } // namespace
 
 QByteArray encodePng(const QImage &source, int dotsPerInch)
 {
     if (source.isNull())
         return {};
-    // Poppler hands over RGB32 already; anything else is brought to a 32-bit
-    // layout once so the packing loops stay simple.
-    const bool withAlpha = source.hasAlphaChannel();
-    const QImage::Format format = withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    const QImage image = source.format() == format ? source : source.convertToFormat(format);
-
-    PngColour colour = PngColour::Rgb;
-    if (withAlpha && !allOpaque(image))
-        colour = PngColour::Rgba;
-    else if (allGrey(image))
-        colour = PngColour::Grey;
-
-    const QByteArray pixels = deflateRows(image, colour);
+    const QImage image = in32Bits(source);
+    const PngColour colour = colourOf(image);
+    const std::vector<uchar> rows = packRows(image, colour);
+    const QByteArray pixels = deflateRuns(rows.data(), rows.size(), bytesPerPixel(colour));
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     png.reserve(pixels.size() + 128);
@@ -163,4 +168,11 @@ QByteArray encodePng(const QImage &source, int dotsPerInch)
     appendChunk(png, "IDAT", pixels);
     appendChunk(png, "IEND", QByteArray());
     return png;
+}
+
+PngRows pngRows(const QImage &source)
+{
+    const QImage image = in32Bits(source);
+    const PngColour colour = colourOf(image);
+    return {bytesPerPixel(colour), packRows(image, colour)};
 }

@@ -312,7 +312,9 @@ int renderDocument(const QString &pdfPath, const QString &xmlPath, RenderFrom fr
 
 int runRender(const QString &pdfPath, const QString &xmlPath)
 {
-    if (QFileInfo(pdfPath) == QFileInfo(xmlPath))
+    // QFileInfo finds two missing files equal; a missing input is reported
+    // as such below.
+    if (QFileInfo::exists(pdfPath) && QFileInfo(pdfPath) == QFileInfo(xmlPath))
         return fail(ExitCode::CannotWrite,
                     QStringLiteral("cannot write %1: it is the input PDF").arg(QDir::toNativeSeparators(xmlPath)));
     const QFileInfo outDir(QFileInfo(xmlPath).absolutePath());

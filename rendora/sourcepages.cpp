@@ -248,12 +248,6 @@ std::vector<SourcePage> allPages(QPDF &pdf, ProgressReporter &progress)
     return pages;
 }
 
-QPDFObjectHandle drawableContents(QPDFObjectHandle page)
-{
-    QPDFObjectHandle contents = page.getKey("/Contents");
-    return hasDrawableContents(page) ? contents : QPDFObjectHandle::newNull();
-}
-
 bool hasDrawableContents(QPDFObjectHandle page)
 {
     QPDFObjectHandle contents = page.getKey("/Contents");

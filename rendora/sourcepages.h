@@ -45,11 +45,8 @@ std::optional<size_t> countPageTree(QPDF &pdf, SourceObjects &objects, ProgressR
 // even that walk finds no page tree.
 std::vector<SourcePage> allPages(QPDF &pdf, ProgressReporter &progress);
 
-// The page's /Contents if poppler can take them: a reference, an array of
-// them, or none at all. Anything else makes poppler refuse the whole page, so
-// the output leaves it out (a null handle) and the page shows nothing, as the
-// blank image the editor showed for it.
-QPDFObjectHandle drawableContents(QPDFObjectHandle page);
+// Whether poppler can take the page's /Contents: a reference, an array of
+// them, or none at all. Anything else makes poppler refuse the whole page.
 bool hasDrawableContents(QPDFObjectHandle page);
 
 // The page's boxes and turn as PageGeometry works with them. A page without a

@@ -167,3 +167,21 @@ done
 
 # About dialog background: a quiet light grey gradient.
 OUT_FILE="$OUT/graybackgr.png" png -size 320x137 gradient:'#fbfbfa-#d9dcd6'
+
+# The application icon of the desktop entry, in the hicolor theme's sizes:
+# drawn at 256 px with the shapes of desktop/com.example.Tessera.svg (the
+# scalable size), the smaller sizes scaled down from it.
+APP_ICONS=$(cd "$(dirname "$0")" && pwd)/desktop/hicolor
+mkdir -p "$APP_ICONS/256x256/apps"
+OUT_FILE="$APP_ICONS/256x256/apps/com.example.Tessera.png" png -size 256x256 xc:none \
+    -fill '#babdb6' -stroke none -draw 'roundrectangle 46,22 222,246 10,10' \
+    -fill white -stroke "$PAPER_EDGE" -strokewidth 6 -draw 'roundrectangle 38,14 214,238 10,10' \
+    -stroke "$PAPER_EDGE" -strokewidth 10 \
+    -draw 'stroke-linecap round line 62,56 110,56 line 62,84 110,84 line 62,112 104,112 line 62,140 110,140 line 62,168 96,168' \
+    -draw 'stroke-linecap round line 142,56 190,56 line 142,84 190,84 line 142,112 184,112 line 142,140 190,140 line 142,168 176,168' \
+    -stroke "$SCARLET" -strokewidth 10 -draw 'stroke-dasharray 22 12 line 126,4 126,252'
+for size in 16 32 48 64 128; do
+    mkdir -p "$APP_ICONS/${size}x${size}/apps"
+    OUT_FILE="$APP_ICONS/${size}x${size}/apps/com.example.Tessera.png" \
+        png "$APP_ICONS/256x256/apps/com.example.Tessera.png" -resize "${size}x${size}"
+done

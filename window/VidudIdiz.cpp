@@ -92,6 +92,7 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     canvasPalette.setBrush(QPalette::All, QPalette::Window, Qt::white);
     canvas->setPalette(canvasPalette);
     setUpOverlapBox();
+    setUpViewerKeys();
 
     setMouseTracking(true);
     ui->centralwidget->setMouseTracking(true);

@@ -55,6 +55,11 @@ public:
         return m_opening;
     }
 
+    // Opens `path` as a drop of that one file does: the file named on the
+    // command line ("Open With" in a file manager) comes this way too, so a
+    // missing or broken file gets the converter's reason like any other.
+    void openDropped(const QString &path);
+
     Ui::VidudIdiz *ui;
     labeldraw *canvas = nullptr;
 
@@ -165,6 +170,9 @@ private:
     QByteArray cropBoxText() const;
     // The "Overlap:" box starts from the settings (overlapbox.cpp).
     void setUpOverlapBox();
+    void setUpViewerKeys();
+    void showFirstPage();
+    void showLastPage();
 
     // Delete mode (deletemode.cpp). The delete button mirrors the mode of the
     // page on screen: checked with "Quit Delete", or "Delete Pieces".

@@ -2,6 +2,7 @@
 #include "window/VidudIdiz.h"
 
 #include "converter/convertercommand.h"
+#include "core/workspace.h"
 #include "cutting/cropboxfile.h"
 #include "cutting/overlap.h"
 #include "editor/labeldraw.h"
@@ -13,11 +14,6 @@
 #include <QUrl>
 
 namespace {
-
-QString cropBoxPath()
-{
-    return QDir::currentPath() + QStringLiteral("/box.txt");
-}
 
 // Beside the document, named after it: where a user looks for the result. The
 // workspace, a cache folder that cleaning tools empty, is no place for it.
@@ -44,7 +40,7 @@ void VidudIdiz::on_action_Save_triggered()
     // The converter must read this plan and no other: a missing or stale file
     // stops the job here (Indorvhrect has told the user why).
     Indorvhrect();
-    const QString boxPath = cropBoxPath();
+    const QString boxPath = workspace::cropBoxPath();
     const QByteArray plan = cropBoxText();
     if (!QFileInfo(boxPath).isFile() || fileContents(boxPath) != plan)
         return;
@@ -105,13 +101,13 @@ QString VidudIdiz::chosenOutputPath()
 
 void VidudIdiz::Indorvhrect()
 {
-    const QString error = cropboxfile::write(cropBoxPath(), cropBoxText());
+    const QString error = cropboxfile::write(workspace::cropBoxPath(), cropBoxText());
     if (error.isEmpty())
         return;
     qWarning().noquote() << "Cannot open file for writing:" << error;
     m_prompts->warn(this, tr("Cut and Save"),
                     tr("The crop-box file %1 could not be written (%2), so nothing was cut.")
-                        .arg(QDir::toNativeSeparators(cropBoxPath()), error));
+                        .arg(QDir::toNativeSeparators(workspace::cropBoxPath()), error));
 }
 
 // The end of the crop run, whether it succeeded, failed or never started.

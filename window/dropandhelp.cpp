@@ -32,7 +32,13 @@ void VidudIdiz::dropEvent(QDropEvent *event)
     if (refuseWhileBusy())
         return;
     event->acceptProposedAction();
+    openDropped(path);
+}
 
+void VidudIdiz::openDropped(const QString &path)
+{
+    if (refuseWhileBusy())
+        return;
     workspace::ensureFolder(workspace::pageFolder());
     deletePageFiles();
     beginOpening(path, OpeningSource::Drop);

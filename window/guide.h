@@ -2,5 +2,6 @@
 
 #include <QUrl>
 
-// The user guide ships beside the program, in docs/guide.html.
+// The user guide: docs/guide.html beside the program in a build,
+// share/tessera/docs/guide.html below the program's prefix when installed.
 QUrl guideUrl(const QString &section = QString());

@@ -23,14 +23,6 @@ linesuggestion::Lines suggestionFor(int page, QSize pageSize)
                                    QImage(workspace::pageImagePath(page)), pageSize);
 }
 
-// A page's lines always start with the placeholder of each orientation that
-// every new page has: with both lists holding a line, the order box stays
-// usable on a page with vertical lines only.
-QVector<float> withPlaceholder(const QVector<float> &fractions)
-{
-    return pagelayouts::initialFractions() + fractions;
-}
-
 QString describe(const linesuggestion::Lines &lines)
 {
     if (lines.vertical.isEmpty() && lines.horizontal.isEmpty())
@@ -52,7 +44,7 @@ void VidudIdiz::on_actionSuggest_Cut_Lines_triggered()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const linesuggestion::Lines lines = suggestionFor(page, cutPlan.imageSize(page - 1));
     QGuiApplication::restoreOverrideCursor();
-    canvas->replaceLines(withPlaceholder(lines.horizontal), withPlaceholder(lines.vertical));
+    canvas->replaceLines(pagelayouts::withPlaceholder(lines.horizontal), pagelayouts::withPlaceholder(lines.vertical));
     statusBar()->showMessage(describe(lines), 10000);
 }
 
@@ -92,9 +84,11 @@ void VidudIdiz::on_actionSuggest_Cut_Lines_on_Pages_triggered()
         if (!lines.vertical.isEmpty() || !lines.horizontal.isEmpty())
             ++withLines;
         if (pages[i] == shown)
-            canvas->replaceLines(withPlaceholder(lines.horizontal), withPlaceholder(lines.vertical));
+            canvas->replaceLines(pagelayouts::withPlaceholder(lines.horizontal),
+                                 pagelayouts::withPlaceholder(lines.vertical));
         else
-            cutPlan.setLines(pages[i] - 1, withPlaceholder(lines.horizontal), withPlaceholder(lines.vertical));
+            cutPlan.setLines(pages[i] - 1, pagelayouts::withPlaceholder(lines.horizontal),
+                             pagelayouts::withPlaceholder(lines.vertical));
     }
 
     QString message = tr("Cut lines suggested on %1 of %2 page(s).").arg(withLines).arg(pages.size());

@@ -1,5 +1,7 @@
 // The log file and the settings file, as the running editor uses them.
 
+#include "handmadepdf.h"
+
 #include "core/messagelog.h"
 #include "core/settings.h"
 
@@ -46,9 +48,11 @@ private slots:
     void emptyWarningGivesBarePrefix();
     void fatalMessageAbortsWithoutALine();
     void editorStartDeletesTheOldLog();
+    void editorOpensTheFileNamedOnItsCommandLine();
 
     void settingsDefaultToWorkingDirectory();
     void settingsWrittenValueIsReadBack();
+    void settingsLiveInTheConfigFolderWhereverStarted();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -62,6 +66,7 @@ void StartupTest::init()
     m_previousDir = QDir::currentPath();
     QDir::setCurrent(m_dir->path());
     qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
     messagelog::deleteLogFile();
 }
 
@@ -119,7 +124,7 @@ void StartupTest::editorStartDeletesTheOldLog()
 
     QProcess editor;
     editor.setWorkingDirectory(m_dir->path());
-    editor.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tessera"), {});
+    editor.start(QStringLiteral(TESSERA_BIN_DIR "/tessera"), {});
     QVERIFY(editor.waitForStarted());
     // The form's name-based wiring reports its slots without an object, so a
     // started editor always has written something.
@@ -136,6 +141,42 @@ void StartupTest::editorStartDeletesTheOldLog()
     }
 }
 
+// As a file manager's "Open With" starts it: from the home folder, where no
+// converter lies, with the document's path. The pages appear in the
+// workspace, rendered by the converter beside the editor.
+void StartupTest::editorOpensTheFileNamedOnItsCommandLine()
+{
+    const QString documents = m_dir->filePath(QStringLiteral("documents"));
+    QVERIFY(QDir().mkpath(documents));
+    QFile pdf(documents + QStringLiteral("/two pages.pdf"));
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.write(handmadepdf::plain({QStringLiteral("first"), QStringLiteral("second")}));
+    pdf.close();
+    const QString home = m_dir->filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home));
+
+    QProcess editor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir->filePath(QStringLiteral("cache")));
+    editor.setProcessEnvironment(env);
+    editor.setWorkingDirectory(home);
+    editor.start(QStringLiteral(TESSERA_BIN_DIR "/tessera"), {QStringLiteral("../documents/two pages.pdf")});
+    QVERIFY(editor.waitForStarted());
+    const QString pages = m_dir->filePath(QStringLiteral("cache/Quillon/Tessera/QuillonCut/"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pages + QStringLiteral("text_pg_0002.htm")), 30000);
+    editor.kill();
+    editor.waitForFinished();
+
+    QVERIFY(QFile::exists(pages + QStringLiteral("text_pg_0001.png")));
+    QVERIFY(!QFile::exists(pages + QStringLiteral("text_pg_0003.png")));
+    QFile text(pages + QStringLiteral("text_pg_0002.htm"));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QVERIFY(text.readAll().contains("second"));
+    // Its settings went to the configuration folder, not to the home folder.
+    QCOMPARE(settings::inputDir(), documents);
+    QVERIFY(QDir(home).entryList(QDir::Files).isEmpty());
+}
+
 void StartupTest::settingsDefaultToWorkingDirectory()
 {
     QVERIFY(!QFile::exists(QStringLiteral("setting.ini")));
@@ -145,10 +186,30 @@ void StartupTest::settingsDefaultToWorkingDirectory()
 void StartupTest::settingsWrittenValueIsReadBack()
 {
     settings::setInputDir(QStringLiteral("/some/folder with spaces"));
-    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("setting.ini"))));
+    QVERIFY(QFile::exists(settings::filePath()));
     QCOMPARE(settings::inputDir(), QStringLiteral("/some/folder with spaces"));
-    QSettings fresh(m_dir->filePath(QStringLiteral("setting.ini")), QSettings::IniFormat);
+    QSettings fresh(settings::filePath(), QSettings::IniFormat);
     QCOMPARE(fresh.value(QStringLiteral("dir/input")).toString(), QStringLiteral("/some/folder with spaces"));
+}
+
+// An editor started from the menu runs in the home folder, one started by
+// hand anywhere: each finds the folder the last one chose, and leaves no
+// "setting.ini" where it was started.
+void StartupTest::settingsLiveInTheConfigFolderWhereverStarted()
+{
+    const QString expected = m_dir->filePath(QStringLiteral("config/Quillon/setting.ini"));
+    QCOMPARE(settings::filePath(), expected);
+
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("home"))));
+    QVERIFY(QDir::setCurrent(m_dir->filePath(QStringLiteral("home"))));
+    settings::setInputDir(QStringLiteral("/books"));
+    settings::setOverlap(2.5);
+    QVERIFY(QFile::exists(expected));
+    QVERIFY(!QFile::exists(QStringLiteral("setting.ini")));
+
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    QCOMPARE(settings::inputDir(), QStringLiteral("/books"));
+    QCOMPARE(settings::overlap(), 2.5);
 }
 
 int main(int argc, char *argv[])

@@ -45,14 +45,6 @@ inline void putPageOnCanvas(labeldraw *canvas, int width, int height)
     canvas->setFixedSize(width, height);
 }
 
-inline QVector<float> fractionsOf(const QVector<CutLine> &lines)
-{
-    QVector<float> fractions;
-    for (const CutLine &line : lines)
-        fractions.append(line.fraction);
-    return fractions;
-}
-
 // A bare canvas with a page of width x height at zoom 1, in a test folder of
 // its own.
 class CanvasFixture

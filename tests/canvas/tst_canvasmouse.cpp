@@ -2,6 +2,7 @@
 // events on a shown canvas.
 
 #include "canvastestsupport.h"
+#include "editor/cutlinemodel.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -204,7 +205,7 @@ void CanvasMouseTest::dragMovesLineWithOneRecord()
     QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(250, 300));
 
     // The moved line is last; one record holds where it started.
-    QCOMPARE(fractionsOf(canvas.verticalLines), (QVector<float>{100.0f / 600, 300.0f / 600, 250.0f / 600}));
+    QCOMPARE(cutlines::fractions(canvas.verticalLines), (QVector<float>{100.0f / 600, 300.0f / 600, 250.0f / 600}));
     QCOMPARE(canvas.undoStack.size(), 1);
     QCOMPARE(canvas.undoStack[0].op, UndoOp::Move);
     QCOMPARE(canvas.undoStack[0].line, QLineF(200, 0, 200, 800));
@@ -216,7 +217,7 @@ void CanvasMouseTest::dragMovesLineWithOneRecord()
     QCOMPARE(position.last().first().toFloat(), 250.0f / 600);
 
     canvas.backDeline();
-    QCOMPARE(fractionsOf(canvas.verticalLines), (QVector<float>{100.0f / 600, 300.0f / 600, 200.0f / 600}));
+    QCOMPARE(cutlines::fractions(canvas.verticalLines), (QVector<float>{100.0f / 600, 300.0f / 600, 200.0f / 600}));
 }
 
 void CanvasMouseTest::contextMenuDelete_data()

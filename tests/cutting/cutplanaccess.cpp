@@ -122,6 +122,6 @@ WindowUnderTest::~WindowUnderTest()
 
 QByteArray WindowUnderTest::boxFile() const
 {
-    QFile file(m_folder.filePath(QStringLiteral("box.txt")));
+    QFile file(workspace::cropBoxPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no box.txt)");
 }

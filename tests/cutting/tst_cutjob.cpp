@@ -1,5 +1,6 @@
 #include "cutplanaccess.h"
 
+#include "core/workspace.h"
 #include "editor/labeldraw.h"
 #include "ui_VidudIdiz.h"
 #include "window/VidudIdiz.h"
@@ -34,7 +35,7 @@ void CutJobTest::cancelledSaveLeavesTheBoxFile()
     VidudIdiz &window = *test.window;
     CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait, portrait});
     // An old file must not survive into this job.
-    QFile old(test.path("box.txt"));
+    QFile old(workspace::cropBoxPath());
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("7 1 1 1 1 \n");
     old.close();
@@ -42,6 +43,9 @@ void CutJobTest::cancelledSaveLeavesTheBoxFile()
     QTest::mouseClick(window.ui->pushButton_save, Qt::LeftButton);
 
     QCOMPARE(test.boxFile(), QByteArray("0 0 0 612 792 \n1 0 0 612 792 \n2 0 0 612 792 \n"));
+    // The working directory of an editor started from the menu is the home
+    // folder, no place for it.
+    QVERIFY(!QFile::exists(test.path("box.txt")));
     QCOMPARE(test.prompts->saveDialogs.size(), 1);
     QCOMPARE(test.prompts->saveDialogs[0].caption, QStringLiteral("Save File"));
     // It starts beside the document, offering a name made from it.
@@ -64,10 +68,9 @@ void CutJobTest::converterThatCannotStart()
     test.prompts->fileAnswers = {test.path("cut pages")};
     const QString out = test.path("cut pages.pdf");
     const QString d = QDir::currentPath();
-    QTest::ignoreMessage(
-        QtDebugMsg,
-        qPrintable(
-            QStringLiteral("PNG FILE CMD \"\"%1/rendora\" -crop \"%1/box.txt\" \"%2\" \"%3\"\" ").arg(d, pdf, out)));
+    QTest::ignoreMessage(QtDebugMsg,
+                         qPrintable(QStringLiteral("PNG FILE CMD \"\"%1/rendora\" -crop \"%2\" \"%3\" \"%4\"\" ")
+                                        .arg(d, workspace::cropBoxPath(), pdf, out)));
 
     window.on_action_Save_triggered();
 
@@ -92,7 +95,7 @@ void CutJobTest::boxFileThatCannotBeWritten()
     WindowUnderTest test;
     VidudIdiz &window = *test.window;
     CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait});
-    QVERIFY(QDir().mkdir(test.path("box.txt")));
+    QVERIFY(QDir().mkdir(workspace::cropBoxPath()));
     test.prompts->fileAnswers = {test.path("out.pdf")};
 
     window.on_action_Save_triggered();

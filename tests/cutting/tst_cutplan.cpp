@@ -56,6 +56,16 @@ void typeRange(AppDialog &dialog, const QString &text)
     QTest::keyClicks(dialog.ui->lineEdit_pagranger_select, text);
 }
 
+// For every page, whether it holds one vertical line (besides the
+// placeholder): which pages an Apply of drawVertical reached.
+QVector<bool> pagesWithOneVerticalLine(const VidudIdiz &window)
+{
+    QVector<bool> pages;
+    for (const QVector<float> &fractions : window.cutPlan.pageVerticalFractions())
+        pages.append(fractions.size() == 2);
+    return pages;
+}
+
 } // namespace
 
 class CutPlanTest : public QObject
@@ -293,10 +303,7 @@ void CutPlanTest::applyWarnings()
 
     QFETCH(int, warnings);
     QCOMPARE(test.prompts->warnings, QStringList(warnings, inputError));
-    QVector<bool> changed;
-    for (const QVector<float> &fractions : window.cutPlan.pageVerticalFractions())
-        changed.append(fractions.size() == 2);
-    QTEST(changed, "changed");
+    QTEST(pagesWithOneVerticalLine(window), "changed");
 }
 
 void CutPlanTest::applyCancelledChangesNothing()
@@ -365,10 +372,7 @@ void CutPlanTest::applyUsesTheRangeShown()
     QTEST(shownDialog->rangeText, "shown");
     QFETCH(int, warnings);
     QCOMPARE(test.prompts->warnings, QStringList(warnings, inputError));
-    QVector<bool> changed;
-    for (const QVector<float> &fractions : window.cutPlan.pageVerticalFractions())
-        changed.append(fractions.size() == 2);
-    QTEST(changed, "changed");
+    QTEST(pagesWithOneVerticalLine(window), "changed");
 }
 
 void CutPlanTest::deleteModeNeedsADocument()

@@ -3,6 +3,7 @@
 
 #include "cutplanaccess.h"
 
+#include "core/settings.h"
 #include "editor/labeldraw.h"
 #include "ui_VidudIdiz.h"
 #include "window/VidudIdiz.h"
@@ -54,7 +55,7 @@ void OverlapBoxTest::keptShownAndCut()
     for (int step = 0; step < 6; ++step)
         QTest::keyClick(box, Qt::Key_Up);
     QCOMPARE(box->value(), 3.0);
-    QCOMPARE(QSettings(test.path("setting.ini"), QSettings::IniFormat).value("cut/overlap").toDouble(), 3.0);
+    QCOMPARE(QSettings(settings::filePath(), QSettings::IniFormat).value("cut/overlap").toDouble(), 3.0);
 
     const QImage shot = window.canvas->grab().toImage();
     for (int x : {lineX - 8, lineX - 4, lineX + 4, lineX + 8})
@@ -67,8 +68,10 @@ void OverlapBoxTest::keptShownAndCut()
                                         "0 0 387.496 314.504 404.504 \n0 297.496 387.496 314.504 404.504 \n"));
 
     // The next start of the program finds it again.
+    const QString kept = settings::filePath();
     TestFolder again;
-    QVERIFY(QFile::copy(test.path("setting.ini"), again.filePath("setting.ini")));
+    QVERIFY(QDir().mkpath(QFileInfo(settings::filePath()).absolutePath()));
+    QVERIFY(QFile::copy(kept, settings::filePath()));
     VidudIdiz next;
     QCOMPARE(next.ui->doubleSpinBox_overlap->value(), 3.0);
     QVERIFY(next.canvas->overlap > 17.7f && next.canvas->overlap < 17.8f);

@@ -214,7 +214,7 @@ QString boxNumber(double points)
 
 QString converterPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("rendora"));
+    return QStringLiteral(TESSERA_BIN_DIR "/rendora");
 }
 
 ConverterRun runConverter(const QStringList &arguments, int timeoutMs)

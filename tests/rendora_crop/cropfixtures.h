@@ -61,7 +61,7 @@ struct ConverterRun
     QString standardError;
 };
 
-// Runs build/bin/rendora (beside the test) with arguments, waiting at most
+// Runs build/bin/rendora with arguments, waiting at most
 // timeoutMs.
 ConverterRun runConverter(const QStringList &arguments, int timeoutMs = 60000);
 QString converterPath();

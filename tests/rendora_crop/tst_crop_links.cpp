@@ -195,6 +195,7 @@ private slots:
     void aDeletedPageLeavesNothingBehind();
     void manyLinksAcrossTheCutAreAllClipped();
     void aLinkToAPageLeftOutLeadsToTheTopOfTheNextPiece();
+    void aFieldTreeSharingItsNodesIsCutAtOnce();
 };
 
 void CropLinksTest::everyPieceKeepsItsLinksNotesAndBookmarks_data()
@@ -429,6 +430,39 @@ void CropLinksTest::aLinkToAPageLeftOutLeadsToTheTopOfTheNextPiece()
     QVERIFY2(
         qAbs(destination.left()) < 0.01 && qAbs(destination.top()) < 0.01,
         qPrintable(QStringLiteral("it leads to %1, %2 of the page").arg(destination.left()).arg(destination.top())));
+}
+
+void CropLinksTest::aFieldTreeSharingItsNodesIsCutAtOnce()
+{
+    // Thirty levels of fields above the "name" field, each listing the level
+    // below twice: a walk along every path would meet the field 2^30 times,
+    // and the run would not end.
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.pdf"), box = dir.filePath("box.txt"), out = dir.filePath("out.pdf");
+    QCOMPARE(linkfixture::make(in, FileLayout::ClassicTable), QString());
+    {
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(in).constData());
+        QPDFObjectHandle form = pdf.getRoot().getKey("/AcroForm");
+        QPDFObjectHandle node = form.getKey("/Fields").getArrayItem(1);
+        QCOMPARE(node.getKey("/T").getUTF8Value(), std::string("name"));
+        for (int level = 0; level < 30; ++level)
+            node = pdf.makeIndirectObject(QPDFObjectHandle::parse(&pdf, "<< /T (level) /Kids [" + node.unparse() + " "
+                                                                            + node.unparse() + "] >>"));
+        form.replaceKey("/Fields", QPDFObjectHandle::newArray({node}));
+        const QByteArray sharedName = QFile::encodeName(dir.filePath("shared.pdf"));
+        QPDFWriter writer(pdf, sharedName.constData());
+        writer.write();
+    }
+    QVERIFY(QFile::remove(in) && QFile::rename(dir.filePath("shared.pdf"), in));
+
+    // The field sits in the top half of page 3.
+    const ConverterRun run = cut(in, box, out, linkfixture::halvesOf(2));
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
+    Cut result(out);
+    QCOMPARE(result.subtypes(0), QStringList({"Widget"}));
+    QCOMPARE(result.subtypes(1), QStringList());
+    QCOMPARE(result.fieldNames(), QStringList({"level"}));
 }
 
 QTEST_MAIN(CropLinksTest)

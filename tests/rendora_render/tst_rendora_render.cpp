@@ -67,7 +67,7 @@ struct Run
 Run runConverter(const QString &program, const QStringList &arguments)
 {
     QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, arguments);
+    process.start(QStringLiteral(TESSERA_BIN_DIR "/") + program, arguments);
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -250,7 +250,7 @@ void RendoraRenderTest::progressLinesAnnouncePagesAndFollowTheirFiles()
                 pagesWithoutFiles.append(line);
         }
     });
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/rendora"),
+    process.start(QStringLiteral(TESSERA_BIN_DIR "/rendora"),
                   {QStringLiteral("-htmlformat"), pdf, out + QStringLiteral("/text.xml")});
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 60000);

@@ -125,7 +125,7 @@ void ResourcesTest::busyAnimationPlays()
 
 void ResourcesTest::userGuideIsBesideTheProgram()
 {
-    QFile guide(QCoreApplication::applicationDirPath() + "/docs/guide.html");
+    QFile guide(QStringLiteral(TESSERA_BIN_DIR "/docs/guide.html"));
     QVERIFY2(guide.open(QIODevice::ReadOnly), qPrintable(guide.fileName()));
     const QString html = QString::fromUtf8(guide.readAll());
 

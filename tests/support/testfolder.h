@@ -3,9 +3,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-// A test's own folder: its working directory (where the editor keeps
-// "setting.ini" and "box.txt" and looks for the converter) and the home of its
-// per-user folders (log, workspace), so that no two tests share a file.
+// A test's own folder: its working directory (where the editor looks for the
+// converter first) and the home of its per-user folders (log, settings,
+// workspace with "box.txt"), so that no two tests share a file and none
+// touches the real user's.
 class TestFolder
 {
 public:
@@ -13,10 +14,12 @@ public:
         : m_previousDir(QDir::currentPath())
         , m_previousData(qgetenv("XDG_DATA_HOME"))
         , m_previousCache(qgetenv("XDG_CACHE_HOME"))
+        , m_previousConfig(qgetenv("XDG_CONFIG_HOME"))
     {
         QDir::setCurrent(m_dir.path());
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral(".data")).toUtf8());
         qputenv("XDG_CACHE_HOME", m_dir.filePath(QStringLiteral(".cache")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral(".config")).toUtf8());
     }
 
     ~TestFolder()
@@ -24,6 +27,7 @@ public:
         QDir::setCurrent(m_previousDir);
         qputenv("XDG_DATA_HOME", m_previousData);
         qputenv("XDG_CACHE_HOME", m_previousCache);
+        qputenv("XDG_CONFIG_HOME", m_previousConfig);
     }
 
     TestFolder(const TestFolder &) = delete;
@@ -47,4 +51,5 @@ private:
     QString m_previousDir;
     QByteArray m_previousData;
     QByteArray m_previousCache;
+    QByteArray m_previousConfig;
 };

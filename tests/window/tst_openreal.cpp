@@ -20,6 +20,8 @@ private slots:
     void shorterDocumentAfterALongerOne();
     void failedOpening_data();
     void failedOpening();
+    void fileFromOutsideFailsAsInTheOpenDialog_data();
+    void fileFromOutsideFailsAsInTheOpenDialog();
 };
 
 namespace {
@@ -147,6 +149,42 @@ void OpenRealTest::failedOpening()
     QCOMPARE(f.window->canvas->imageWidth, 0.0f);
     QVERIFY(f.window->cutPlan.pagePieces().isEmpty());
     QVERIFY(f.window->cutPlan.pageVerticalFractions().isEmpty());
+}
+
+void OpenRealTest::fileFromOutsideFailsAsInTheOpenDialog_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("not there") << QByteArray() << "file not found";
+    QTest::newRow("not a PDF") << QByteArray("Dear reader,\nthis is a letter.\n") << "not a PDF";
+}
+
+// "tessera FILE" (and "Open With") opens the file as a drop does; a file that
+// cannot be opened gets the very message the Open dialog gives for it.
+void OpenRealTest::fileFromOutsideFailsAsInTheOpenDialog()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+
+    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    QVERIFY(f.isValid());
+    const QString path = f.filePath(QStringLiteral("letter.pdf"));
+    if (!contents.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+
+    f.open(path);
+    QCOMPARE(f.prompts->warnings.size(), 1);
+    f.window->openDropped(path);
+    QTRY_COMPARE(f.prompts->warnings.size(), 2);
+
+    QCOMPARE(f.prompts->warnings.at(1), f.prompts->warnings.at(0));
+    QVERIFY2(f.prompts->warnings.at(1).contains(reason), qPrintable(f.prompts->warnings.at(1)));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Quillon Tessera"));
+    QVERIFY(f.window->ui->pushButton_openfile->isEnabled());
 }
 
 QTEST_MAIN(OpenRealTest)

@@ -4,9 +4,14 @@
 
 #include "ui_VidudIdiz.h"
 
+#include "window/guide.h"
+
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 // Showing pages: the fit, the zoom buttons, the page switches and the
@@ -56,9 +61,16 @@ private slots:
     void thumbnailClickSwitchesOnce();
     void borderDrag();
     void rightButtonStartsNoDrag();
+    void viewerKeys_data();
+    void viewerKeys();
+    void homeAndEndStayWithATextBox();
+    void ctrlWheelZooms_data();
+    void ctrlWheelZooms();
+    void f1OpensTheGuide();
 
 private:
     void openPages(const QVector<QSize> &sizes);
+    void activateWindow();
     QColor shownColour() const;
     QSize canvasSize() const
     {
@@ -89,6 +101,14 @@ void PageViewTest::openPages(const QVector<QSize> &sizes)
     for (int i = 0; i < sizes.size(); ++i)
         pages.append({sizes[i], WindowFixture::pageColour(i + 1)});
     f->openThroughDialog(f->makeDocument(QStringLiteral("doc.pdf"), pages));
+}
+
+// Keys reach the active window only; the offscreen platform does not hand
+// activation back from the closed busy dialog as a desktop does.
+void PageViewTest::activateWindow()
+{
+    f->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
 }
 
 QColor PageViewTest::shownColour() const
@@ -308,6 +328,105 @@ void PageViewTest::rightButtonStartsNoDrag()
     QTest::mouseMove(handle, QPoint(right + 45, y));
     QTest::mouseRelease(handle, Qt::RightButton, {}, QPoint(right + 45, y));
     QCOMPARE(strip->maximumWidth(), 100);
+}
+
+void PageViewTest::viewerKeys_data()
+{
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<int>("expectedPage");
+    QTest::addColumn<QSize>("expectedCanvas");
+
+    const QSize upright(612, 792);
+    QTest::newRow("Page Down") << 1 << QKeyCombination(Qt::Key_PageDown) << 2 << upright;
+    QTest::newRow("Page Down on the last page") << 3 << QKeyCombination(Qt::Key_PageDown) << 3 << upright;
+    QTest::newRow("Page Up") << 2 << QKeyCombination(Qt::Key_PageUp) << 1 << upright;
+    QTest::newRow("Page Up on the first page") << 1 << QKeyCombination(Qt::Key_PageUp) << 1 << upright;
+    QTest::newRow("Home") << 3 << QKeyCombination(Qt::Key_Home) << 1 << upright;
+    QTest::newRow("End") << 1 << QKeyCombination(Qt::Key_End) << 3 << upright;
+    QTest::newRow("Ctrl+plus") << 2 << (Qt::ControlModifier | Qt::Key_Plus) << 2 << QSize(765, 990);
+    QTest::newRow("Ctrl+equals, plus without Shift")
+        << 2 << (Qt::ControlModifier | Qt::Key_Equal) << 2 << QSize(765, 990);
+    QTest::newRow("Ctrl+minus") << 2 << (Qt::ControlModifier | Qt::Key_Minus) << 2 << QSize(489, 633);
+}
+
+void PageViewTest::viewerKeys()
+{
+    QFETCH(int, startPage);
+    QFETCH(QKeyCombination, key);
+    QFETCH(int, expectedPage);
+    QFETCH(QSize, expectedCanvas);
+
+    openPages({QSize(612, 792), QSize(612, 792), QSize(612, 792)});
+    ui()->spinBox_pagenumber->setValue(startPage);
+    activateWindow();
+    f->window->canvas->setFocus();
+
+    QTest::keyClick(f->window.get(), key.key(), key.keyboardModifiers());
+
+    QCOMPARE(ui()->spinBox_pagenumber->value(), expectedPage);
+    QCOMPARE(shownColour(), WindowFixture::pageColour(expectedPage));
+    QCOMPARE(ui()->listwidget_view->currentRow(), expectedPage - 1);
+    QCOMPARE(canvasSize(), expectedCanvas);
+}
+
+// Typing a position, Home and End move the cursor in the text, not the page.
+void PageViewTest::homeAndEndStayWithATextBox()
+{
+    openPages({QSize(50, 60), QSize(50, 60), QSize(50, 60)});
+    ui()->spinBox_pagenumber->setValue(2);
+    activateWindow();
+    QLineEdit *position = ui()->lineEdit_pretage;
+    position->setFocus();
+    position->setText(QStringLiteral("45.5"));
+    QTRY_VERIFY(position->hasFocus());
+
+    QTest::keyClick(position, Qt::Key_Home);
+    QCOMPARE(position->cursorPosition(), 0);
+    QTest::keyClick(position, Qt::Key_End);
+    QCOMPARE(position->cursorPosition(), 4);
+    QCOMPARE(ui()->spinBox_pagenumber->value(), 2);
+}
+
+void PageViewTest::ctrlWheelZooms_data()
+{
+    QTest::addColumn<QList<int>>("turns");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QSize>("expectedCanvas");
+
+    QTest::newRow("a notch away: larger")
+        << QList<int>{120} << Qt::KeyboardModifiers(Qt::ControlModifier) << QSize(765, 990);
+    QTest::newRow("a notch towards: smaller")
+        << QList<int>{-120} << Qt::KeyboardModifiers(Qt::ControlModifier) << QSize(489, 633);
+    QTest::newRow("a touchpad's small turns add up")
+        << QList<int>{40, 40, 40} << Qt::KeyboardModifiers(Qt::ControlModifier) << QSize(765, 990);
+    QTest::newRow("half a notch does nothing yet")
+        << QList<int>{60} << Qt::KeyboardModifiers(Qt::ControlModifier) << QSize(612, 792);
+    QTest::newRow("without Ctrl the wheel scrolls")
+        << QList<int>{120, 120} << Qt::KeyboardModifiers() << QSize(612, 792);
+}
+
+void PageViewTest::ctrlWheelZooms()
+{
+    QFETCH(QList<int>, turns);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QSize, expectedCanvas);
+
+    openPages({QSize(612, 792)});
+    QWidget *viewport = f->window->findChild<QScrollArea *>()->viewport();
+    const QPointF at(20, 20);
+    for (int turn : std::as_const(turns)) {
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+    QCOMPARE(canvasSize(), expectedCanvas);
+}
+
+void PageViewTest::f1OpensTheGuide()
+{
+    QTest::keyClick(f->window.get(), Qt::Key_F1);
+    QCOMPARE(f->prompts->openedUrls, QList<QUrl>{guideUrl()});
 }
 
 QTEST_MAIN(PageViewTest)

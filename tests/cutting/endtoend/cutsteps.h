@@ -5,6 +5,7 @@
 // and reading a cut result back.
 
 #include "realconverterwindow.h"
+#include "testpdf.h"
 
 #include "cutting/AppDialog.h"
 #include "editor/labeldraw.h"
@@ -37,6 +38,15 @@ inline QStringList wordsOnPage(Poppler::Page &page)
             words.append(box->text());
     }
     return words;
+}
+
+// Writes pages as name in the test's folder and opens the file as the user
+// does; the window then counts them.
+inline void openNewPdf(RealConverterWindow &f, const QString &name, const QList<testpdf::Page> &pages)
+{
+    QVERIFY(testpdf::write(f.filePath(name), pages));
+    f.open(f.filePath(name));
+    QCOMPARE(f.window->ui->label_pagenumber->text(), QStringLiteral("/%1").arg(pages.size()));
 }
 
 // A pointer move without a button. QTest moves the platform's cursor for

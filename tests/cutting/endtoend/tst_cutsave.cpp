@@ -1,5 +1,4 @@
 #include "cutsteps.h"
-#include "testpdf.h"
 
 #include <QDir>
 
@@ -44,11 +43,9 @@ void CutSaveTest::savingChoices()
     QFETCH(QString, written);
     RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
     QVERIFY(f.isValid());
-    const QString pdf = f.filePath(QStringLiteral("thesis.pdf"));
-    QVERIFY(testpdf::write(pdf, {{portrait, {{"Left", {100, 400}}, {"Right", {400, 400}}}}}));
     STEP(writeFile(f.filePath(QStringLiteral("result.pdf")), "earlier result"));
-    f.open(pdf);
-    QCOMPARE(f.window->ui->label_pagenumber->text(), QStringLiteral("/1"));
+    STEP(openNewPdf(f, QStringLiteral("thesis.pdf"), {{portrait, {{"Left", {100, 400}}, {"Right", {400, 400}}}}}));
+    const QString pdf = f.filePath(QStringLiteral("thesis.pdf"));
     STEP(drawVerticalAtHalf(f));
 
     f.prompts->fileAnswers = {typed.isEmpty() ? QString() : f.filePath(typed)};

@@ -1,5 +1,4 @@
 #include "cutsteps.h"
-#include "testpdf.h"
 
 #include <QComboBox>
 
@@ -22,16 +21,13 @@ void DeleteModeTest::deletedPieceKeepsItsPlaceWhenTheOrderChanges()
 {
     RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
     QVERIFY(f.isValid());
-    const QString pdf = f.filePath(QStringLiteral("quarters.pdf"));
-    QVERIFY(testpdf::write(
-        pdf,
+    STEP(openNewPdf(
+        f, QStringLiteral("quarters.pdf"),
         {{portrait,
           {{"NorthWest", {100, 200}}, {"NorthEast", {400, 200}}, {"SouthWest", {100, 600}}, {"SouthEast", {400, 600}}}},
          {portrait, {{"Second", {100, 400}}}}}));
     Ui::VidudIdiz *ui = f.window->ui;
     labeldraw *canvas = f.window->canvas;
-    f.open(pdf);
-    QCOMPARE(ui->label_pagenumber->text(), QStringLiteral("/2"));
 
     // A 2 x 2 grid, listed row by row, its top-right piece deleted.
     canvas->addVerHor(1, 1);
@@ -82,12 +78,9 @@ void DeleteModeTest::leavingByEachTool()
     QFETCH(QString, tool);
     RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
     QVERIFY(f.isValid());
-    const QString pdf = f.filePath(QStringLiteral("one page.pdf"));
-    QVERIFY(testpdf::write(pdf, {{portrait, {{"Only", {100, 400}}}}}));
+    STEP(openNewPdf(f, QStringLiteral("one page.pdf"), {{portrait, {{"Only", {100, 400}}}}}));
     Ui::VidudIdiz *ui = f.window->ui;
     labeldraw *canvas = f.window->canvas;
-    f.open(pdf);
-    QCOMPARE(ui->label_pagenumber->text(), QStringLiteral("/1"));
 
     QTest::mouseClick(ui->pushButton_ver, Qt::LeftButton);
     QVERIFY(ui->pushButton_ver->isChecked());

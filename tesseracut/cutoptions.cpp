@@ -1,0 +1,237 @@
+#include "tesseracut/cutoptions.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The window's Overlap box goes no further.
+constexpr double kMaxOverlapMillimetres = 20;
+// More pieces than any page can sensibly be cut into.
+constexpr int kMaxGridCells = 100;
+
+std::optional<double> number(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// "33.3,66.7" as percents strictly inside the page.
+QString readPercents(const QString &option, const QString &text, QVector<double> *percents)
+{
+    for (const QString &item : text.split(QLatin1Char(','))) {
+        const std::optional<double> percent = number(item);
+        if (!percent)
+            return QStringLiteral("%1 %2: \"%3\" is not a number").arg(option, text, item);
+        if (*percent <= 0 || *percent >= 100)
+            return QStringLiteral("%1 %2: %3 is not between 0 and 100 percent").arg(option, text, item);
+        percents->append(*percent);
+    }
+    return QString();
+}
+
+// "2x1": lines at the even fractions of C columns and R rows.
+QString readGrid(const QString &text, QVector<double> *vertical, QVector<double> *horizontal)
+{
+    static const QRegularExpression grid(QStringLiteral(R"(^(\d{1,3})[xX](\d{1,3})$)"));
+    const QRegularExpressionMatch match = grid.match(text.trimmed());
+    const int columns = match.hasMatch() ? match.captured(1).toInt() : 0;
+    const int rows = match.hasMatch() ? match.captured(2).toInt() : 0;
+    if (columns < 1 || rows < 1 || columns > kMaxGridCells || rows > kMaxGridCells)
+        return QStringLiteral("--grid %1: not COLUMNSxROWS, each from 1 to %2, such as 2x1")
+            .arg(text)
+            .arg(kMaxGridCells);
+    for (int column = 1; column < columns; ++column)
+        vertical->append(100.0 * column / columns);
+    for (int row = 1; row < rows; ++row)
+        horizontal->append(100.0 * row / rows);
+    return QString();
+}
+
+QString readOrder(const QString &text, pieces::Order *order)
+{
+    const QString name = text.trimmed().toLower();
+    if (name == QLatin1String("horizontal"))
+        *order = pieces::Order::RowByRow;
+    else if (name == QLatin1String("vertical"))
+        *order = pieces::Order::ColumnByColumn;
+    else if (name == QLatin1String("rtl"))
+        *order = pieces::Order::RowByRowRightToLeft;
+    else if (name == QLatin1String("vertical-rtl"))
+        *order = pieces::Order::ColumnByColumnRightToLeft;
+    else
+        return QStringLiteral("--order %1: not horizontal, vertical, rtl or vertical-rtl").arg(text);
+    return QString();
+}
+
+QString readOverlap(const QString &text, double *millimetres)
+{
+    const std::optional<double> value = number(text);
+    if (!value || *value < 0 || *value > kMaxOverlapMillimetres)
+        return QStringLiteral("--overlap %1: not a length from 0 to %2 mm").arg(text).arg(kMaxOverlapMillimetres);
+    *millimetres = *value;
+    return QString();
+}
+
+// "3:2,4:1": pages and pieces from 1.
+QString readSkips(const QString &text, QVector<SkippedPiece> *skipped)
+{
+    static const QRegularExpression item(QStringLiteral(R"(^(\d{1,9}):(\d{1,9})$)"));
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        const QRegularExpressionMatch match = item.match(part.trimmed());
+        const int page = match.hasMatch() ? match.captured(1).toInt() : 0;
+        const int piece = match.hasMatch() ? match.captured(2).toInt() : 0;
+        if (page < 1 || piece < 1)
+            return QStringLiteral("--skip %1: \"%2\" is not PAGE:PIECE, both from 1").arg(text, part);
+        skipped->append({page, piece});
+    }
+    return QString();
+}
+
+const QStringList kValueOptions = {
+    QStringLiteral("--vertical"), QStringLiteral("--horizontal"), QStringLiteral("--grid"), QStringLiteral("--pages"),
+    QStringLiteral("--order"),    QStringLiteral("--overlap"),    QStringLiteral("--skip"),
+};
+const QStringList kFlagOptions = {
+    QStringLiteral("--same-size-only"), QStringLiteral("--suggest"), QStringLiteral("--quiet"),
+    QStringLiteral("--help"),           QStringLiteral("-h"),        QStringLiteral("--version"),
+};
+
+QString applyValue(const QString &name, const QString &value, CutOptions &options, bool *sawGrid)
+{
+    if (name == QLatin1String("--vertical"))
+        return readPercents(name, value, &options.vertical);
+    if (name == QLatin1String("--horizontal"))
+        return readPercents(name, value, &options.horizontal);
+    if (name == QLatin1String("--grid")) {
+        *sawGrid = true;
+        return readGrid(value, &options.vertical, &options.horizontal);
+    }
+    if (name == QLatin1String("--pages")) {
+        QString error;
+        options.pages = pageselection::parse(value, &error);
+        return error;
+    }
+    if (name == QLatin1String("--order"))
+        return readOrder(value, &options.order);
+    if (name == QLatin1String("--overlap"))
+        return readOverlap(value, &options.overlapMillimetres);
+    return readSkips(value, &options.skipped);
+}
+
+void applyFlag(const QString &name, CutOptions &options)
+{
+    if (name == QLatin1String("--same-size-only"))
+        options.sameSizeOnly = true;
+    else if (name == QLatin1String("--suggest"))
+        options.suggest = true;
+    else if (name == QLatin1String("--quiet"))
+        options.quiet = true;
+    else if (name == QLatin1String("--version"))
+        options.version = true;
+    else
+        options.help = true;
+}
+
+// What is wrong with the options taken together, once each has been read.
+QString checkTogether(const CutOptions &options, const QStringList &files, bool sawGrid, bool sawLines)
+{
+    if (files.size() != 2)
+        return QStringLiteral("give IN.pdf and OUT.pdf (%1 file name(s) given); see --help").arg(files.size());
+    if (sawGrid && sawLines)
+        return QStringLiteral("--grid makes its own lines: give it without --vertical and --horizontal");
+    if (options.suggest && (sawGrid || sawLines))
+        return QStringLiteral("--suggest finds each page's lines: give it without --vertical, --horizontal and --grid");
+    if (!options.suggest && options.vertical.isEmpty() && options.horizontal.isEmpty() && !sawGrid)
+        return QStringLiteral("nothing to cut along: give --vertical, --horizontal, --grid or --suggest");
+    return QString();
+}
+
+} // namespace
+
+ParsedOptions parseCutOptions(const QStringList &arguments)
+{
+    ParsedOptions parsed;
+    CutOptions &options = parsed.options;
+    QStringList files;
+    bool sawGrid = false;
+    bool sawLines = false;
+    bool optionsEnded = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
+            files.append(argument);
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? argument : argument.left(equals);
+        if (kFlagOptions.contains(name) && equals < 0) {
+            applyFlag(name, options);
+            continue;
+        }
+        if (!kValueOptions.contains(name)) {
+            parsed.error = kFlagOptions.contains(name) ? QStringLiteral("%1 takes no value").arg(name)
+                                                       : QStringLiteral("unknown option %1; see --help").arg(name);
+            return parsed;
+        }
+        QString value;
+        if (equals >= 0) {
+            value = argument.mid(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments.at(++i);
+        } else {
+            parsed.error = QStringLiteral("%1 needs a value; see --help").arg(name);
+            return parsed;
+        }
+        sawLines = sawLines || name == QLatin1String("--vertical") || name == QLatin1String("--horizontal");
+        parsed.error = applyValue(name, value, options, &sawGrid);
+        if (!parsed.error.isEmpty())
+            return parsed;
+    }
+    if (options.help || options.version)
+        return parsed;
+    parsed.error = checkTogether(options, files, sawGrid, sawLines);
+    if (parsed.error.isEmpty()) {
+        options.input = files.at(0);
+        options.output = files.at(1);
+    }
+    return parsed;
+}
+
+QString usageText()
+{
+    return QStringLiteral("usage: tessera-cut IN.pdf OUT.pdf [options]\n"
+                          "Cuts the pages of IN.pdf into pieces, each piece a page of OUT.pdf, by the\n"
+                          "same rules as the Tessera editor. OUT may be IN; IN stays whole on failure.\n"
+                          "\n"
+                          "  --vertical P[,P...]      vertical cut lines at P percent of the page's width\n"
+                          "                           as shown (e.g. 50, or 33.3,66.7)\n"
+                          "  --horizontal P[,P...]    horizontal cut lines at P percent of its height\n"
+                          "  --grid CxR               C columns and R rows of equal pieces (e.g. 2x1)\n"
+                          "  --pages SPEC             the pages to cut: \"1,3,5-7\", \"odd\", \"even\" or\n"
+                          "                           \"all\" (default); the others stay whole\n"
+                          "  --same-size-only         of those, only the pages the size of the first one\n"
+                          "  --order ORDER            horizontal (default), vertical, rtl, vertical-rtl\n"
+                          "  --overlap MM             pieces overlap by MM millimetres at every cut\n"
+                          "  --suggest                each page's own lines from its blank gaps, instead\n"
+                          "                           of --vertical/--horizontal/--grid\n"
+                          "  --skip PAGE:PIECE[,...]  leave out piece PIECE (numbered in the chosen\n"
+                          "                           order) of page PAGE\n"
+                          "  --quiet                  no progress on standard error\n"
+                          "  --help, --version\n"
+                          "\n"
+                          "Percent positions are of the page as a viewer shows it: its crop box,\n"
+                          "turned by its rotation. Exit code 0 on success; otherwise one line\n"
+                          "\"tessera-cut: \" and the reason on standard error, and the code:\n"
+                          "1 bad option, 2 file not found, 3 not a PDF, 4 damaged, 5 password-protected,\n"
+                          "7 no pieces left, 8 cannot write OUT, 9-11 the PDF libraries failed.\n");
+}

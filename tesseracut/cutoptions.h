@@ -1,0 +1,50 @@
+#pragma once
+
+#include "cutting/pieces.h"
+#include "tesseracut/pageselection.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// A piece to leave out: piece `piece` (as numbered on the page in the chosen
+// order, from 1) of page `page` (from 1).
+struct SkippedPiece
+{
+    int page = 0;
+    int piece = 0;
+};
+
+// What "tessera-cut IN OUT [options]" asks for.
+struct CutOptions
+{
+    QString input;
+    QString output;
+    // Percent of the page as shown, ascending as given.
+    QVector<double> vertical;
+    QVector<double> horizontal;
+    PageSelection pages;
+    bool sameSizeOnly = false;
+    pieces::Order order = pieces::Order::RowByRow;
+    double overlapMillimetres = 0;
+    bool suggest = false;
+    QVector<SkippedPiece> skipped;
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParsedOptions
+{
+    CutOptions options;
+    QString error; // empty when the command line is sound; otherwise what is wrong, naming the option
+};
+
+// Reads the arguments after the program name. Options may stand before,
+// between or after the two files, as "--name value" or "--name=value".
+// Checks everything that does not need the document; the page numbers of
+// --pages and --skip are checked against it later.
+ParsedOptions parseCutOptions(const QStringList &arguments);
+
+// The text of --help; docs/tessera-cut.1 says the same.
+QString usageText();

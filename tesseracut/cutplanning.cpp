@@ -1,0 +1,94 @@
+#include "tesseracut/cutplanning.h"
+
+#include "cutting/cutplan.h"
+#include "cutting/overlap.h"
+#include "cutting/pagelayouts.h"
+
+#include <QMap>
+
+#include <algorithm>
+
+namespace {
+
+QVector<float> fractionsOf(const QVector<double> &percents)
+{
+    QVector<float> fractions;
+    for (double percent : percents)
+        fractions.append(float(percent / 100.0));
+    return fractions;
+}
+
+// Deletes the --skip pieces. They are numbered as the window numbers the
+// pieces of the page before any is left out, so "1:1,1:2" means the first two.
+QString deleteSkipped(CutPlan &plan, const QVector<SkippedPiece> &skipped)
+{
+    QMap<int, QVector<int>> piecesOfPage;
+    for (const SkippedPiece &skip : skipped) {
+        if (!plan.holds(skip.page - 1))
+            return QStringLiteral("--skip %1:%2: the document has %3 page(s)")
+                .arg(skip.page)
+                .arg(skip.piece)
+                .arg(plan.pageCount());
+        piecesOfPage[skip.page].append(skip.piece);
+    }
+    for (auto page = piecesOfPage.cbegin(); page != piecesOfPage.cend(); ++page) {
+        const int index = page.key() - 1;
+        PageLayout layout = plan.page(index);
+        const QVector<int> numbers = pieces::pieceNumbers(layout.pieces);
+        for (int piece : page.value()) {
+            const qsizetype found = numbers.indexOf(piece);
+            if (found < 0)
+                return QStringLiteral("--skip %1:%2: page %1 has %3 piece(s)")
+                    .arg(page.key())
+                    .arg(piece)
+                    .arg(*std::max_element(numbers.begin(), numbers.end()));
+            layout.pieces[found].deleted = 1;
+        }
+        layout.deleteMode = true;
+        plan.store(index, layout);
+    }
+    return QString();
+}
+
+} // namespace
+
+PlannedCut planCut(const CutOptions &options, const QVector<QSize> &imageSizes,
+                   const std::function<linesuggestion::Lines(int)> &suggestion,
+                   const std::function<void(int)> &pagePlanned)
+{
+    PlannedCut result;
+    CutPlan plan;
+    plan.build(imageSizes);
+    QVector<int> pages = pageselection::resolve(options.pages, plan.pageCount(), &result.error);
+    if (!result.error.isEmpty())
+        return result;
+    if (options.sameSizeOnly)
+        pages = plan.pagesSizedLike(pages.first() - 1, pages);
+    plan.chooseOrder(pages.first() - 1, options.order);
+
+    if (options.suggest) {
+        for (int page : std::as_const(pages)) {
+            const linesuggestion::Lines lines = suggestion(page - 1);
+            plan.setLines(page - 1, pagelayouts::withPlaceholder(lines.horizontal),
+                          pagelayouts::withPlaceholder(lines.vertical));
+            pagePlanned(page - 1);
+        }
+    } else {
+        // Drawn on the first page and applied to the rest, as in the window.
+        const int first = pages.first() - 1;
+        plan.setLines(first, pagelayouts::withPlaceholder(fractionsOf(options.horizontal)),
+                      pagelayouts::withPlaceholder(fractionsOf(options.vertical)));
+        plan.apply(plan.page(first), first, pages);
+        for (int page : std::as_const(pages))
+            pagePlanned(page - 1);
+    }
+
+    result.error = deleteSkipped(plan, options.skipped);
+    if (!result.error.isEmpty())
+        return result;
+    result.boxText = plan.cropBoxText(overlap::toImagePixels(options.overlapMillimetres));
+    result.nothingLeft = result.boxText.isEmpty();
+    if (result.nothingLeft)
+        result.error = QStringLiteral("no pieces left: --skip leaves out every piece");
+    return result;
+}

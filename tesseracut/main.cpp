@@ -1,0 +1,98 @@
+#include "boxfile.h"
+#include "cutdocument.h"
+#include "exitcodes.h"
+#include "guardedrun.h"
+#include "pdfinput.h"
+#include "programarguments.h"
+#include "tesseracut/cutoptions.h"
+#include "tesseracut/cutplanning.h"
+#include "tesseracut/documentpages.h"
+
+#include <QSaveFile>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+// Below this many pages a cut is over before anyone looks at the terminal.
+constexpr int kPagesWorthProgress = 50;
+
+void say(const QString &line)
+{
+    std::fprintf(stderr, "%s: %s\n", programName, line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+// The plan and the cut, both in the guarded child: poppler reads the pages,
+// qpdf writes the pieces to `outHandle`.
+int cut(const CutOptions &options, int outHandle, ProgressReporter &progress)
+{
+    DocumentPages pages;
+    if (const int code = pages.open(options.input))
+        return code;
+    const int pageCount = int(pages.imageSizes().size());
+    const bool showProgress = !options.quiet && pageCount > kPagesWorthProgress;
+    int planned = 0;
+    int lastTenth = 0;
+    const PlannedCut plan = planCut(
+        options, pages.imageSizes(), [&pages](int index) { return pages.suggestion(index); },
+        [&](int) {
+            progress.tick();
+            ++planned;
+            const int tenth = planned * 10 / pageCount;
+            if (showProgress && tenth > lastTenth) {
+                lastTenth = tenth;
+                say(QStringLiteral("planned %1 of %2 pages").arg(planned).arg(pageCount));
+            }
+        });
+    if (!plan.error.isEmpty())
+        return fail(plan.nothingLeft ? ExitCode::NoPieces : ExitCode::Usage, plan.error);
+
+    const BoxFile boxes = parseBoxFile(plan.boxText);
+    if (!boxes.error.isEmpty())
+        return fail(ExitCode::Failed, boxes.error);
+    if (showProgress)
+        say(QStringLiteral("writing %1 pieces to %2").arg(boxes.lines.size()).arg(options.output));
+    return writeCutDocument(boxes.lines, options.input, outHandle, options.output, progress);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    programName = "tessera-cut";
+    const ParsedOptions parsed = parseCutOptions(programArguments(argc, argv));
+    const CutOptions &options = parsed.options;
+    if (options.help) {
+        std::fputs(usageText().toLocal8Bit().constData(), stdout);
+        return toInt(ExitCode::Ok);
+    }
+    if (options.version) {
+        std::printf("tessera-cut %s\n", TESSERA_VERSION);
+        return toInt(ExitCode::Ok);
+    }
+    if (!parsed.error.isEmpty())
+        return fail(ExitCode::Usage, parsed.error);
+    if (const int code = checkPdfInput(options.input))
+        return code;
+
+    // As in the converter's crop run: OUT is written beside itself and
+    // renamed when whole, so IN (also when OUT is IN) and an earlier OUT stay
+    // whole if anything fails.
+    QSaveFile out(options.output);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(ExitCode::CannotWrite,
+                    QStringLiteral("cannot write %1: %2").arg(options.output, out.errorString()));
+    const int outHandle = out.handle();
+    const int code = runGuarded(QStringLiteral("reading %1").arg(options.input),
+                                [&](ProgressReporter &progress) { return cut(options, outHandle, progress); });
+    if (code != toInt(ExitCode::Ok)) {
+        out.cancelWriting();
+        return code;
+    }
+    if (!out.commit())
+        return fail(ExitCode::CannotWrite,
+                    QStringLiteral("cannot write %1: %2").arg(options.output, out.errorString()));
+    return code;
+}

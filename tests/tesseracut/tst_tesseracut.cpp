@@ -1,0 +1,428 @@
+// tessera-cut as a script runs it, on a document of plain, turned and offset
+// pages of two sizes: what each option does to the pieces, their order and
+// their words; every bad option and bad file with its code and its one line.
+
+#include "cropfixtures.h"
+#include "testpdf.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <poppler-qt6.h>
+
+#include <memory>
+
+namespace {
+
+const QSizeF kLetter(612, 792);
+const QSizeF kLandscape(792, 612);
+
+// Page 1 plain, page 2 turned a quarter clockwise (shown landscape), page 3
+// with boxes away from 0,0, page 4 landscape. Each page's four words sit in
+// the middle of the quarters of the page as drawn: top-left, top-right,
+// bottom-left, bottom-right.
+QVector<PageSpec> fourPages()
+{
+    return {
+        {kLetter, 0, false, false, {"a1", "a2", "a3", "a4"}},
+        {kLetter, 90, false, false, {"b1", "b2", "b3", "b4"}},
+        {kLetter, 0, true, false, {"c1", "c2", "c3", "c4"}},
+        {kLandscape, 0, false, false, {"d1", "d2", "d3", "d4"}},
+    };
+}
+
+// The words of a page as shown, by quarter: for page 2, turned clockwise,
+// the drawn bottom-left word is shown top-left.
+QStringList shownQuarters(QChar page)
+{
+    const QString p(page);
+    if (page == QLatin1Char('b'))
+        return {p + "3", p + "1", p + "4", p + "2"};
+    return {p + "1", p + "2", p + "3", p + "4"};
+}
+
+// The expected pages, each as its words sorted and joined: "q" names the
+// quarters of a page as shown (tl, tr, bl, br) by their index.
+QString piece(QChar page, std::initializer_list<int> quarters)
+{
+    const QStringList shown = shownQuarters(page);
+    QStringList words;
+    for (int quarter : quarters)
+        words.append(shown.at(quarter));
+    words.sort();
+    return words.join(QLatin1Char(' '));
+}
+QStringList leftThenRight(QChar page)
+{
+    return {piece(page, {0, 2}), piece(page, {1, 3})};
+}
+QString whole(QChar page)
+{
+    return piece(page, {0, 1, 2, 3});
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray standardError;
+};
+
+Run tesseraCut(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TESSERA_BIN_DIR "/tessera-cut"), arguments);
+    Run run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.standardError = process.readAllStandardError();
+    return run;
+}
+
+// Each page's words, sorted, as "piece" writes them.
+QStringList pagesOf(const QString &pdf)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
+    if (!document)
+        return {QStringLiteral("(unreadable)")};
+    QStringList pages;
+    for (int i = 0; i < document->numPages(); ++i) {
+        QStringList words = wordsOn(*document->page(i)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        words.sort();
+        pages.append(words.join(QLatin1Char(' ')));
+    }
+    return pages;
+}
+
+QByteArray hashOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
+} // namespace
+
+class TesseraCutTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void optionsShapeThePieces_data();
+    void optionsShapeThePieces();
+    void overlapGrowsThePiecesAcrossTheCuts();
+    void suggestCutsEachSpreadAtItsGutter();
+    void failsWithOneLineAndLeavesTheFilesAlone_data();
+    void failsWithOneLineAndLeavesTheFilesAlone();
+    void progressOnLongDocumentsUnlessQuiet();
+    void helpAndManPageNameTheSameOptions();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_source;
+};
+
+void TesseraCutTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_source = m_dir.filePath(QStringLiteral("four.pdf"));
+    const QString error = makeQuarterPdf(m_source, fourPages());
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    // The fixture itself, read as a viewer reads it.
+    QCOMPARE(pagesOf(m_source), (QStringList{whole('a'), whole('b'), whole('c'), whole('d')}));
+}
+
+void TesseraCutTest::optionsShapeThePieces_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("outIsIn");
+    QTest::addColumn<QStringList>("pages");
+
+    const QStringList halvesEverywhere
+        = leftThenRight('a') + leftThenRight('b') + leftThenRight('c') + leftThenRight('d');
+    QTest::newRow("vertical 50") << QStringList{"--vertical", "50"} << false << halvesEverywhere;
+    QTest::newRow("grid 2x1 is the same") << QStringList{"--grid=2x1"} << false << halvesEverywhere;
+    QTest::newRow("OUT is IN") << QStringList{"--vertical", "50"} << true << halvesEverywhere;
+    QTest::newRow("horizontal 50") << QStringList{"--horizontal", "50"} << false
+                                   << QStringList{piece('a', {0, 1}), piece('a', {2, 3}), piece('b', {0, 1}),
+                                                  piece('b', {2, 3}), piece('c', {0, 1}), piece('c', {2, 3}),
+                                                  piece('d', {0, 1}), piece('d', {2, 3})};
+    QTest::newRow("grid 2x2 on page 1, the rest whole")
+        << QStringList{"--grid", "2x2", "--pages", "1"} << false
+        << QStringList{piece('a', {0}), piece('a', {1}), piece('a', {2}), piece('a', {3}),
+                       whole('b'),      whole('c'),      whole('d')};
+    QTest::newRow("order vertical") << QStringList{"--grid", "2x2", "--pages", "1", "--order", "vertical"} << false
+                                    << QStringList{piece('a', {0}), piece('a', {2}), piece('a', {1}), piece('a', {3}),
+                                                   whole('b'),      whole('c'),      whole('d')};
+    QTest::newRow("order right to left") << QStringList{"--grid", "2x2", "--pages", "1", "--order", "rtl"} << false
+                                         << QStringList{piece('a', {1}), piece('a', {0}), piece('a', {3}),
+                                                        piece('a', {2}), whole('b'),      whole('c'),
+                                                        whole('d')};
+    QTest::newRow("order vertical right to left")
+        << QStringList{"--grid", "2x2", "--pages", "1", "--order", "vertical-rtl"} << false
+        << QStringList{piece('a', {1}), piece('a', {3}), piece('a', {0}), piece('a', {2}),
+                       whole('b'),      whole('c'),      whole('d')};
+    QTest::newRow("odd pages") << QStringList{"--vertical", "50", "--pages", "odd"} << false
+                               << leftThenRight('a') + QStringList{whole('b')} + leftThenRight('c')
+                                      + QStringList{whole('d')};
+    QTest::newRow("even pages") << QStringList{"--vertical", "50", "--pages", "even"} << false
+                                << QStringList{whole('a')} + leftThenRight('b') + QStringList{whole('c')}
+                                       + leftThenRight('d');
+    QTest::newRow("a list") << QStringList{"--vertical", "50", "--pages", "3,1-2"} << false
+                            << leftThenRight('a') + leftThenRight('b') + leftThenRight('c') + QStringList{whole('d')};
+    // Page 2 is letter drawn but shown landscape: not the size of page 1.
+    QTest::newRow("same size only") << QStringList{"--vertical", "50", "--same-size-only"} << false
+                                    << leftThenRight('a') + QStringList{whole('b')} + leftThenRight('c')
+                                           + QStringList{whole('d')};
+    QTest::newRow("same size as the first chosen")
+        << QStringList{"--vertical", "50", "--same-size-only", "--pages", "2-4"} << false
+        << QStringList{whole('a')} + leftThenRight('b') + QStringList{whole('c')} + leftThenRight('d');
+    QTest::newRow("skip pieces") << QStringList{"--vertical", "50", "--skip", "1:1,4:2", "--skip", "2:2"} << false
+                                 << QStringList{piece('a', {1, 3}), piece('b', {0, 2})} + leftThenRight('c')
+                                        + QStringList{piece('d', {0, 2})};
+    QTest::newRow("skip counts in the chosen order")
+        << QStringList{"--vertical", "50", "--order", "rtl", "--skip", "1:1", "--pages", "1"} << false
+        << QStringList{piece('a', {0, 2}), whole('b'), whole('c'), whole('d')};
+    QTest::newRow("skip a whole page") << QStringList{"--vertical", "50", "--pages", "1", "--skip", "2:1"} << false
+                                       << leftThenRight('a') + QStringList{whole('c'), whole('d')};
+}
+
+void TesseraCutTest::optionsShapeThePieces()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, outIsIn);
+    QFETCH(QStringList, pages);
+
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.pdf"));
+    QVERIFY(QFile::copy(m_source, in));
+    const QString out = outIsIn ? in : dir.filePath(QStringLiteral("out.pdf"));
+
+    const Run run = tesseraCut(QStringList{in, out} + options);
+
+    QVERIFY2(run.exitCode == 0, run.standardError.constData());
+    QCOMPARE(run.standardError, QByteArray());
+    QCOMPARE(pagesOf(out), pages);
+    QCOMPARE(qpdfCheckProblems(out), QString());
+}
+
+// 5 mm is 14.17 pt on each side of the cut, none at the page's edges.
+void TesseraCutTest::overlapGrowsThePiecesAcrossTheCuts()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.pdf"));
+    const Run run = tesseraCut({m_source, out, "--grid", "3x1", "--pages", "1", "--overlap", "5"});
+    QVERIFY2(run.exitCode == 0, run.standardError.constData());
+
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(out);
+    QVERIFY(document);
+    QCOMPARE(document->numPages(), 6);
+    const double third = 612.0 / 3;
+    const double grown = 5 / 25.4 * 72;
+    const QList<double> widths = {third + grown, third + 2 * grown, third + grown};
+    for (int i = 0; i < 3; ++i) {
+        const QSizeF size = document->page(i)->pageSizeF();
+        QVERIFY2(qAbs(size.width() - widths[i]) < 0.6, qPrintable(QString::number(size.width())));
+        QVERIFY2(qAbs(size.height() - 792) < 0.6, qPrintable(QString::number(size.height())));
+    }
+}
+
+// A book's spreads: two pages of text on each sheet, the gutter away from the
+// middle and in another place on each sheet. --suggest finds each sheet's
+// own gutter, and --order rtl reads the right-hand page first.
+void TesseraCutTest::suggestCutsEachSpreadAtItsGutter()
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("book.pdf"));
+    QList<testpdf::Page> sheets;
+    QStringList expected;
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        testpdf::Page spread{kLandscape, {}, Qt::white};
+        const double gutter = 330 + 40 * sheet; // the left page's text ends here
+        QStringList left;
+        QStringList right;
+        for (int line = 0; line < 30; ++line) {
+            const double y = 60 + 16 * line;
+            left.append(QStringLiteral("l%1x%2").arg(sheet).arg(line));
+            right.append(QStringLiteral("r%1x%2").arg(sheet).arg(line));
+            spread.words.append({left.last(), {gutter - 200, y}});
+            spread.words.append({right.last(), {gutter + 90, y}});
+        }
+        sheets.append(spread);
+        left.sort();
+        right.sort();
+        expected.append(right.join(QLatin1Char(' ')));
+        expected.append(left.join(QLatin1Char(' ')));
+    }
+    QVERIFY(testpdf::write(book, sheets));
+    const QString out = dir.filePath(QStringLiteral("pages.pdf"));
+
+    const Run run = tesseraCut({book, out, "--suggest", "--order", "rtl"});
+
+    QVERIFY2(run.exitCode == 0, run.standardError.constData());
+    QCOMPARE(pagesOf(out), expected);
+}
+
+void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
+{
+    QTest::addColumn<QString>("input"); // a name in the test's folder; "four" is the fixture
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("reason");
+
+    const QStringList half{"--vertical", "50"};
+    QTest::newRow("file not found") << "missing.pdf" << half << 2 << "file not found: ";
+    QTest::newRow("not a PDF") << "letter.txt" << half << 3 << "not a PDF: ";
+    QTest::newRow("damaged") << "damaged.pdf" << half << 4 << "damaged";
+    QTest::newRow("password-protected") << "locked.pdf" << half << 5 << "password-protected";
+    QTest::newRow("no lines") << "four" << QStringList{"--pages", "1"} << 1 << "nothing to cut along";
+    QTest::newRow("percent out of the page") << "four" << QStringList{"--vertical", "20,100"} << 1
+                                             << "--vertical 20,100: 100 is not between 0 and 100 percent";
+    QTest::newRow("percent not a number")
+        << "four" << QStringList{"--horizontal", "half"} << 1 << "--horizontal half: \"half\" is not a number";
+    QTest::newRow("grid without rows") << "four" << QStringList{"--grid", "2x0"} << 1 << "--grid 2x0: ";
+    QTest::newRow("grid with lines") << "four" << QStringList{"--grid", "2x1", "--vertical", "30"} << 1
+                                     << "--grid makes its own lines";
+    QTest::newRow("suggest with lines") << "four" << QStringList{"--suggest", "--grid", "2x1"} << 1
+                                        << "--suggest finds each page's lines";
+    QTest::newRow("unknown order") << "four" << QStringList{"--vertical", "50", "--order", "diagonal"} << 1
+                                   << "--order diagonal: ";
+    QTest::newRow("page past the end") << "four" << QStringList{"--vertical", "50", "--pages", "2,9"} << 1
+                                       << "--pages 2,9: the document has 4 page(s)";
+    QTest::newRow("page range backwards") << "four" << QStringList{"--vertical", "50", "--pages", "3-1"} << 1
+                                          << "--pages 3-1: the range 3-1 runs backwards";
+    QTest::newRow("page zero") << "four" << QStringList{"--vertical", "50", "--pages", "0"} << 1
+                               << "--pages 0: pages are numbered from 1";
+    QTest::newRow("page words") << "four" << QStringList{"--vertical", "50", "--pages", "first"} << 1
+                                << "--pages first: ";
+    QTest::newRow("negative overlap") << "four" << QStringList{"--vertical", "50", "--overlap", "-1"} << 1
+                                      << "--overlap -1: ";
+    QTest::newRow("overlap past the window's box") << "four" << QStringList{"--grid", "2x1", "--overlap", "25"} << 1
+                                                   << "--overlap 25: not a length from 0 to 20 mm";
+    QTest::newRow("skip a piece that is not there")
+        << "four" << QStringList{"--vertical", "50", "--skip", "1:3"} << 1 << "--skip 1:3: page 1 has 2 piece(s)";
+    QTest::newRow("skip on a page past the end")
+        << "four" << QStringList{"--vertical", "50", "--skip", "5:1"} << 1 << "--skip 5:1: the document has 4";
+    QTest::newRow("skip not PAGE:PIECE") << "four" << QStringList{"--vertical", "50", "--skip", "1-2"} << 1
+                                         << "--skip 1-2: ";
+    QTest::newRow("every piece skipped") << "four" << QStringList{"--vertical", "50",     "--pages",
+                                                                  "1",          "--skip", "1:1,1:2,2:1,3:1,4:1"}
+                                         << 7 << "no pieces left";
+    QTest::newRow("unknown option") << "four" << QStringList{"--vertical", "50", "--landscape"} << 1
+                                    << "unknown option --landscape";
+    QTest::newRow("value missing") << "four" << QStringList{"--vertical"} << 1 << "--vertical needs a value";
+    QTest::newRow("OUT cannot be written")
+        << "four" << QStringList{"--vertical", "50", "--out-folder-missing"} << 8 << "cannot write ";
+}
+
+// On failure: the code, one line "tessera-cut: <reason>", no OUT, and IN as
+// it was, also when OUT is IN.
+void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    const QString in = dir.filePath(input == QLatin1String("four") ? QStringLiteral("four.pdf") : input);
+    if (input == QLatin1String("four")) {
+        QVERIFY(QFile::copy(m_source, in));
+    } else if (input == QLatin1String("letter.txt")) {
+        QFile text(in);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("Dear reader,\n");
+    } else if (input == QLatin1String("damaged.pdf")) {
+        QFile damaged(in);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("%PDF-1.7\n\x01\x02garbage without objects\n%%EOF\n");
+    } else if (input == QLatin1String("locked.pdf")) {
+        QVERIFY(QFile::copy(m_source, dir.filePath(QStringLiteral("plain.pdf"))));
+        QCOMPARE(QProcess::execute(QStringLiteral("qpdf"), {"--encrypt", "user", "owner", "256", "--",
+                                                            dir.filePath(QStringLiteral("plain.pdf")), in}),
+                 0);
+    }
+    QString out = dir.filePath(QStringLiteral("out.pdf"));
+    if (options.removeAll(QStringLiteral("--out-folder-missing")) > 0)
+        out = dir.filePath(QStringLiteral("no such folder/out.pdf"));
+    const QByteArray before = hashOf(in);
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+    // IN's own folder can be written: OUT = IN fails only for the other reasons.
+    const QStringList targets = exitCode == 8 ? QStringList{out} : QStringList{out, in};
+    for (const QString &target : targets) {
+        const Run run = tesseraCut(QStringList{in, target} + options);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.standardError.startsWith("tessera-cut: " + reason.toUtf8()), run.standardError.constData());
+        QCOMPARE(run.standardError.count('\n'), 1);
+        QCOMPARE(hashOf(in), before);
+        // No OUT, and no temporary file left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    }
+}
+
+void TesseraCutTest::progressOnLongDocumentsUnlessQuiet()
+{
+    QTemporaryDir dir;
+    QVector<PageSpec> pages;
+    for (int page = 0; page < 51; ++page)
+        pages.append({kLetter, 0, false, false, {"w", "x", "y", "z"}});
+    const QString in = dir.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(makeQuarterPdf(in, pages).isEmpty());
+    const QString out = dir.filePath(QStringLiteral("out.pdf"));
+
+    const Run loud = tesseraCut({in, out, "--vertical", "50"});
+    QCOMPARE(loud.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(loud.standardError).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() >= 3, loud.standardError.constData());
+    for (const QString &line : lines)
+        QVERIFY2(line.startsWith(QLatin1String("tessera-cut: ")), qPrintable(line));
+    QVERIFY(lines.first().contains(QStringLiteral("of 51 pages")));
+    QVERIFY(lines.last().contains(QStringLiteral("writing 102 pieces")));
+
+    const Run quiet = tesseraCut({in, out, "--vertical", "50", "--quiet"});
+    QCOMPARE(quiet.exitCode, 0);
+    QCOMPARE(quiet.standardError, QByteArray());
+    QCOMPARE(pagesOf(out).size(), 102);
+}
+
+// What --help lists, the man page explains, and the other way round.
+void TesseraCutTest::helpAndManPageNameTheSameOptions()
+{
+    QProcess help;
+    help.start(QStringLiteral(TESSERA_BIN_DIR "/tessera-cut"), {QStringLiteral("--help")});
+    QVERIFY(help.waitForFinished());
+    QCOMPARE(help.exitCode(), 0);
+    const QString usage = QString::fromUtf8(help.readAllStandardOutput());
+
+    QFile manFile(QStringLiteral(MAN_PAGE));
+    QVERIFY(manFile.open(QIODevice::ReadOnly));
+    // The man page writes a hyphen in an option as "\-".
+    const QString man = QString::fromUtf8(manFile.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+
+    static const QRegularExpression option(QStringLiteral(R"(--[a-z][a-z-]*)"));
+    auto optionsIn = [](const QString &text) {
+        QStringList names;
+        for (const QRegularExpressionMatch &match : option.globalMatch(text))
+            names.append(match.captured());
+        names.removeDuplicates();
+        names.sort();
+        return names;
+    };
+    QCOMPARE(optionsIn(man), optionsIn(usage));
+    QVERIFY(optionsIn(usage).contains(QStringLiteral("--same-size-only")));
+
+    QProcess version;
+    version.start(QStringLiteral(TESSERA_BIN_DIR "/tessera-cut"), {QStringLiteral("--version")});
+    QVERIFY(version.waitForFinished());
+    QVERIFY(version.readAllStandardOutput().startsWith("tessera-cut "));
+}
+
+QTEST_MAIN(TesseraCutTest)
+#include "tst_tesseracut.moc"
