@@ -192,6 +192,7 @@ void PageArrivalTest::cancelLeavesNoDocument()
 
     QVERIFY(!f->window->isOpening());
     QCOMPARE(f->prompts->warnings, QStringList());
+    QCOMPARE(f->window->statusBar()->currentMessage(), QStringLiteral("Opening cancelled."));
     QCOMPARE(statusText(), QString());
     QCOMPARE(f->window->windowTitle(), QStringLiteral("Quillon Tessera"));
     QCOMPARE(ui()->label_pagenumber->text(), QStringLiteral("/Pages"));
