@@ -6,6 +6,7 @@
 #include "editor/labeldraw.h"
 #include "window/AboutDialog.h"
 #include "window/converterprocess.h"
+#include "window/pagefileremoval.h"
 #include "window/renderingstatus.h"
 
 #include <QFontMetrics>
@@ -110,6 +111,7 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     m_busyLabel->hide();
 
     m_converter = new ConverterProcess(this);
+    m_pageFileRemoval = std::make_unique<PageFileRemoval>();
     m_renderingStatus = new RenderingStatus(this);
     statusBar()->addPermanentWidget(m_renderingStatus);
     connect(m_renderingStatus, &RenderingStatus::cancelRequested, this, &VidudIdiz::cancelOpening);

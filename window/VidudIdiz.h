@@ -13,6 +13,7 @@
 
 class AboutDialog;
 class ConverterProcess;
+class PageFileRemoval;
 class AppDialog;
 class QImage;
 class QLabel;
@@ -226,6 +227,9 @@ private:
     void converterDone(bool ok, const QString &reason, const QString &standardError);
     // No document: what the window shows at start-up.
     void showNoDocument();
+    // The document as the page images on disk make it, or, when the run
+    // failed or wrote none, no document and the reason told: false then.
+    bool showPagesOnDisk();
     // A new document of pages of these image sizes: the stores, the page
     // controls and page 1 on the canvas.
     void showDocumentPages(const QVector<QSize> &imageSizes);
@@ -275,6 +279,7 @@ private:
     int m_renderedCount = 0;
     QMovie *m_busyMovie = nullptr;
     ThumbnailLoader *m_thumbnailLoader = nullptr;
+    std::unique_ptr<PageFileRemoval> m_pageFileRemoval;
 
     // Thumbnail-strip border drag.
     bool hoverStripBorder = false;

@@ -9,6 +9,7 @@
 #include "core/workspace.h"
 #include "editor/labeldraw.h"
 #include "window/converterprocess.h"
+#include "window/pagefileremoval.h"
 #include "window/renderingstatus.h"
 
 #include <QDir>
@@ -50,11 +51,7 @@ void VidudIdiz::on_action_Open_triggered()
 // Every page file a document may have, whatever the last one's page count.
 void VidudIdiz::deletePageFiles()
 {
-    for (int page = 1; page <= workspace::maxPages; ++page) {
-        QFile::remove(workspace::pageImagePath(page));
-        QFile::remove(workspace::pageTextPath(page));
-        QFile::remove(workspace::pageThumbnailPath(page));
-    }
+    m_pageFileRemoval->removeAll();
 }
 
 void VidudIdiz::removeFolder(QString folder)
@@ -173,12 +170,15 @@ void VidudIdiz::closeProgressDia()
     const bool pagesOnScreen = !m_pageRendered.isEmpty() && m_renderedCount == m_pageRendered.size();
     m_pageRendered.clear();
     m_renderedCount = 0;
-    if (m_openFailure.isEmpty() && pagesOnScreen) {
-        if (!m_openingNotice.isEmpty())
-            m_prompts->warn(this, m_baseTitle, std::exchange(m_openingNotice, QString()));
+    if ((!pagesOnScreen || !m_openFailure.isEmpty()) && !showPagesOnDisk())
         return;
-    }
+    // Told once, with the document on screen behind the message.
+    if (!m_openingNotice.isEmpty())
+        m_prompts->warn(this, m_baseTitle, std::exchange(m_openingNotice, QString()));
+}
 
+bool VidudIdiz::showPagesOnDisk()
+{
     // The size of every page from its image's header: decoding 1999 page
     // images here would keep the window frozen for a long while.
     QVector<QSize> imageSizes;
@@ -204,14 +204,12 @@ void VidudIdiz::closeProgressDia()
         const QString reason = std::exchange(m_openFailure, QString());
         showNoDocument();
         m_prompts->warn(this, m_baseTitle, tr("The document could not be opened.\n%1").arg(reason));
-        return;
+        return false;
     }
 
     showDocumentPages(imageSizes);
     fillThumbnailStrip();
-    // Told once, with the document on screen behind the message.
-    if (!m_openingNotice.isEmpty())
-        m_prompts->warn(this, m_baseTitle, std::exchange(m_openingNotice, QString()));
+    return true;
 }
 
 void VidudIdiz::showDocumentPages(const QVector<QSize> &imageSizes)

@@ -4,6 +4,7 @@
 
 #include "ui_VidudIdiz.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -191,6 +192,7 @@ void PageArrivalTest::cancelLeavesNoDocument()
 
     QVERIFY(!f->window->isOpening());
     QCOMPARE(f->prompts->warnings, QStringList());
+    QCOMPARE(f->window->statusBar()->currentMessage(), QStringLiteral("Opening cancelled."));
     QCOMPARE(statusText(), QString());
     QCOMPARE(f->window->windowTitle(), QStringLiteral("Quillon Tessera"));
     QCOMPARE(ui()->label_pagenumber->text(), QStringLiteral("/Pages"));
@@ -199,6 +201,9 @@ void PageArrivalTest::cancelLeavesNoDocument()
     QCOMPARE(f->window->canvas->imageWidth, 0.0f);
     QVERIFY(f->window->cutPlan.pagePieces().isEmpty());
     QCOMPARE(f->pageFiles(), QStringList());
+    // Nothing is left behind of the files taken away either.
+    QTRY_COMPARE(QDir(f->pageFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
 
     // The stopped run writes nothing more, and the next opening runs as usual.
     releasePage(document, 3);
