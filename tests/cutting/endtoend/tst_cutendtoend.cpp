@@ -89,10 +89,8 @@ void CutEndToEndTest::everyPieceDeleted()
 {
     RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
     QVERIFY(f.isValid());
-    const QString pdf = f.filePath(QStringLiteral("two pages.pdf"));
-    QVERIFY(testpdf::write(pdf, {{portrait, {{"One", {100, 400}}}}, {landscape, {{"Two", {100, 300}}}}}));
-    f.open(pdf);
-    QCOMPARE(f.window->ui->label_pagenumber->text(), QStringLiteral("/2"));
+    STEP(openNewPdf(f, QStringLiteral("two pages.pdf"),
+                    {{portrait, {{"One", {100, 400}}}}, {landscape, {{"Two", {100, 300}}}}}));
 
     // The whole page is one piece; deleted, and carried to every page.
     STEP(deletePieceAt(f, 0.5, 0.5));
@@ -113,10 +111,8 @@ void CutEndToEndTest::converterFailureOffersNothing()
 {
     RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
     QVERIFY(f.isValid());
+    STEP(openNewPdf(f, QStringLiteral("in.pdf"), {{portrait, {{"Only", {100, 400}}}}}));
     const QString pdf = f.filePath(QStringLiteral("in.pdf"));
-    QVERIFY(testpdf::write(pdf, {{portrait, {{"Only", {100, 400}}}}}));
-    f.open(pdf);
-    QCOMPARE(f.window->ui->label_pagenumber->text(), QStringLiteral("/1"));
 
     // The document changes on disk after it was opened, and an earlier
     // result lies where this one is to go: it must stay whole.

@@ -62,14 +62,12 @@ void ReadRightTest::rightToLeftBookWithCover()
 {
     RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
     QVERIFY(f.isValid());
-    const QString pdf = f.filePath(QStringLiteral("book.pdf"));
     // Spread 1's gutter lies at 600 pt, spread 2's at 640 pt.
-    QVERIFY(testpdf::write(pdf, {{portrait, {{"Cover", {280, 400}}}},
-                                 {spreadPoints, textPage("Ap", 80, 540) + textPage("Bp", 660, 1150)},
-                                 {spreadPoints, textPage("Cp", 110, 580) + textPage("Dp", 700, 1170)}}));
+    STEP(openNewPdf(f, QStringLiteral("book.pdf"),
+                    {{portrait, {{"Cover", {280, 400}}}},
+                     {spreadPoints, textPage("Ap", 80, 540) + textPage("Bp", 660, 1150)},
+                     {spreadPoints, textPage("Cp", 110, 580) + textPage("Dp", 700, 1170)}}));
     Ui::VidudIdiz *ui = f.window->ui;
-    f.open(pdf);
-    QCOMPARE(ui->label_pagenumber->text(), QStringLiteral("/3"));
     QTest::keyClick(ui->spinBox_pagenumber, Qt::Key_Up);
 
     // Suggest Cut Lines on all pages of the spread's size.
