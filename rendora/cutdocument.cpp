@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace {
 

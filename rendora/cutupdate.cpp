@@ -15,10 +15,6 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 
-#include <algorithm>
-#include <map>
-#include <unordered_map>
-
 namespace {
 
 // The update's objects: the pieces' pages, their page tree and a new catalog.

@@ -2,8 +2,6 @@
 
 #include "sourceobjects.h"
 
-#include <qpdf/QPDFObjGen.hh>
-
 #include <map>
 #include <string>
 #include <string_view>
