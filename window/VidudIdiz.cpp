@@ -84,6 +84,7 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     frameLayout->addWidget(m_scrollArea);
     ui->frame_back->setLayout(frameLayout);
 
+    connect(canvas, &labeldraw::changed, this, &VidudIdiz::Updateoutput);
     connect(canvas, &labeldraw::updateRecandLine, this, &VidudIdiz::Updateoutput);
     connect(canvas, &labeldraw::updaterectIcon, this, &VidudIdiz::UpdateoutputIcon);
     connect(canvas, &labeldraw::updatePosition, this, &VidudIdiz::Updatepositionout);

@@ -11,9 +11,9 @@
 
 #include <algorithm>
 
-// The canvas reports every change of its page here (at every repaint, after a
-// line is deleted and after a piece is toggled), so the plan always holds the
-// page on screen as last shown and leaving a page needs no save step.
+// The canvas reports every edit of its page here as it happens (and echoes
+// it when it paints), so the plan always holds the page on screen and
+// leaving a page needs no save step.
 void VidudIdiz::Updateoutput()
 {
     if (m_pageCount == 0)
@@ -24,7 +24,7 @@ void VidudIdiz::Updateoutput()
 PageLayout VidudIdiz::layoutOnCanvas() const
 {
     PageLayout layout{cutlines::fractions(canvas->verticalLines), cutlines::fractions(canvas->horizontalLines),
-                      pagelayouts::toImagePixels(canvas->pieces, m_zoom), canvas->deleteMode};
+                      canvas->imagePieces(), canvas->deleteMode};
     // The page's order is the plan's: the order box and Apply set it.
     const int index = ui->spinBox_pagenumber->value() - 1;
     if (cutPlan.holds(index)) {

@@ -35,7 +35,8 @@ inline void hover(QWidget *widget, const QPointF &pos)
     sendMouse(widget, QEvent::MouseMove, pos);
 }
 
-// A page of width x height image pixels shown at zoom 1.
+// A page of width x height image pixels shown at zoom 1: one whole piece
+// until lines cut it.
 inline void putPageOnCanvas(labeldraw *canvas, int width, int height)
 {
     canvas->imageWidth = width;
@@ -43,6 +44,7 @@ inline void putPageOnCanvas(labeldraw *canvas, int width, int height)
     canvas->displayWidth = width;
     canvas->displayHeight = height;
     canvas->setFixedSize(width, height);
+    canvas->recut();
 }
 
 // A bare canvas with a page of width x height at zoom 1, in a test folder of

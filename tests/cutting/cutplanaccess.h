@@ -20,9 +20,8 @@ bool answerRangeDialog(const std::function<void()> &open, const std::function<vo
                        bool accept = true);
 
 // Empty when the two lists hold the same pieces to a thousandth of a pixel,
-// else what differs. The window stores pieces in display pixels divided by
-// the zoom, and a real page view's zoom (0.512 for a fitted A4 page, a
-// float) gives page-image pixels such as 1274.99998 for 1275.
+// else what differs: expected pieces are written as decimals, which a float
+// fraction of the page does not always hit to the last bit.
 QString piecesDiffer(const QVector<Piece> &actual, const QVector<Piece> &expected);
 #define COMPARE_PIECES(actual, expected)                                                                               \
     do {                                                                                                               \
