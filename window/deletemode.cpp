@@ -7,7 +7,7 @@ void VidudIdiz::on_pushButton_delRec_clicked()
 {
     QPushButton *toggle = ui->pushButton_delRec;
     const int index = ui->spinBox_pagenumber->value() - 1;
-    if (m_pageCount == 0 || !cutPlan.holds(index) || !pageImageLoads()) {
+    if (cutPlan.pageCount() == 0 || !cutPlan.holds(index) || !pageImageLoads()) {
         toggle->setChecked(false);
         return;
     }

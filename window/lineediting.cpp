@@ -134,7 +134,7 @@ void VidudIdiz::updateMainButtonout(bool bol)
 void VidudIdiz::on_comboBox_order_currentIndexChanged(int index)
 {
     const pieces::Order order = pieces::orderAt(index);
-    if (m_pageCount > 0)
+    if (cutPlan.pageCount() > 0)
         cutPlan.chooseOrder(ui->spinBox_pagenumber->value() - 1, order);
     canvas->pieceOrder = order;
     canvas->recut();
