@@ -1,6 +1,7 @@
 #include "cutsource.h"
 
 #include "fileobjects.h"
+#include "objectnumbering.h"
 #include "objecttext.h"
 #include "qpdfobjects.h"
 
@@ -25,10 +26,12 @@ std::optional<int> firstFreeNumber(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRe
 }
 
 // Whether the file as qpdf read it can take an update that every reader
-// understands the same way.
+// understands the same way. A file numbered far beyond its objects is cut as
+// a new file instead, numbered anew: appended to, the cut would keep the
+// numbers that make readers' tables huge.
 std::optional<XrefTail> updatableTail(QPDF &pdf, const QString &pdfPath)
 {
-    if (pdf.anyWarnings() || pdf.isEncrypted())
+    if (pdf.anyWarnings() || pdf.isEncrypted() || numberedFarBeyondItsObjects(pdf))
         return std::nullopt;
     QPDFObjectHandle trailer = pdf.getTrailer();
     if (isGiven(trailer.getKey("/XRefStm")) || !trailer.getKey("/Root").isIndirect())

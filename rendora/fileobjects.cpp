@@ -1,5 +1,6 @@
 #include "fileobjects.h"
 
+#include "objectnumbering.h"
 #include "objecttext.h"
 #include "pdfsyntax.h"
 
@@ -52,22 +53,30 @@ FileObjects::FileObjects(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &x
     : m_pdf(pdf)
     , m_file(path)
 {
-    if (!xref.empty()) {
-        m_byNumber.resize(size_t(std::max(xref.rbegin()->first.getObj(), 0)) + 1);
-        for (const auto &[id, entry] : xref) {
-            Entry &byNumber = m_byNumber[size_t(std::max(id.getObj(), 0))];
-            if (id.getObj() <= 0 || byNumber.generation >= 0)
-                continue;
-            byNumber.generation = id.getGen();
-            byNumber.type = entry.getType();
-            if (byNumber.type == 1) {
-                byNumber.offsetOrStream = entry.getOffset();
-            } else if (byNumber.type == 2) {
-                byNumber.offsetOrStream = entry.getObjStreamNumber();
-                byNumber.indexInStream = entry.getObjStreamIndex();
-            }
+    m_entries.reserve(xref.size());
+    for (const auto &[id, entry] : xref) {
+        // The lowest generation listed for a number is the one read here;
+        // qpdf decides about any other.
+        if (id.getObj() <= 0 || (!m_entries.empty() && m_entries.back().number == id.getObj()))
+            continue;
+        Entry byNumber;
+        byNumber.number = id.getObj();
+        byNumber.generation = id.getGen();
+        byNumber.type = entry.getType();
+        if (byNumber.type == 1) {
+            byNumber.offsetOrStream = entry.getOffset();
+        } else if (byNumber.type == 2) {
+            byNumber.offsetOrStream = entry.getObjStreamNumber();
+            byNumber.indexInStream = entry.getObjStreamIndex();
         }
-        m_streams.resize(m_byNumber.size());
+        m_entries.push_back(byNumber);
+    }
+    m_streams.resize(m_entries.size());
+    const int largest = m_entries.empty() ? 0 : m_entries.back().number;
+    if (!numberedFarBeyondItsObjects(m_entries.size(), largest)) {
+        m_slotByNumber.assign(size_t(largest) + 1, -1);
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            m_slotByNumber[size_t(m_entries[i].number)] = int(i);
     }
     if (m_file.open(QIODevice::ReadOnly) && m_file.size() > 0) {
         if (const uchar *mapped = m_file.map(0, m_file.size()))
@@ -77,12 +86,27 @@ FileObjects::FileObjects(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &x
 
 FileObjects::~FileObjects() = default;
 
+int FileObjects::slotOf(QPDFObjGen id) const
+{
+    const int number = id.getObj();
+    int slot = -1;
+    if (!m_slotByNumber.empty()) {
+        if (number > 0 && size_t(number) < m_slotByNumber.size())
+            slot = m_slotByNumber[size_t(number)];
+    } else {
+        const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), number,
+                                            [](const Entry &entry, int wanted) { return entry.number < wanted; });
+        if (found != m_entries.end() && found->number == number)
+            slot = int(found - m_entries.begin());
+    }
+    // An object of another generation than the one listed: qpdf decides.
+    return slot >= 0 && m_entries[size_t(slot)].generation == id.getGen() ? slot : -1;
+}
+
 FileObjects::Entry FileObjects::entryOf(QPDFObjGen id) const
 {
-    if (id.getObj() > 0 && size_t(id.getObj()) < m_byNumber.size()
-        && m_byNumber[size_t(id.getObj())].generation == id.getGen())
-        return m_byNumber[size_t(id.getObj())];
-    return Entry(); // also an object of another generation than the one listed: qpdf decides
+    const int slot = slotOf(id);
+    return slot < 0 ? Entry() : m_entries[size_t(slot)];
 }
 
 bool FileObjects::isCompressed(QPDFObjGen id) const
@@ -208,12 +232,14 @@ bool FileObjects::readStreamData(int number, ObjectStream &stream, long long &co
 
 const FileObjects::ObjectStream *FileObjects::objectStream(int number)
 {
-    if (number <= 0 || size_t(number) >= m_streams.size())
+    const int slot = slotOf(QPDFObjGen(number, 0));
+    if (slot < 0)
         return nullptr;
-    if (m_streams[size_t(number)])
-        return m_streams[size_t(number)]->objects.empty() ? nullptr : m_streams[size_t(number)].get();
-    m_streams[size_t(number)] = std::make_unique<ObjectStream>(); // remembered empty when it does not read
-    ObjectStream &stream = *m_streams[size_t(number)];
+    std::unique_ptr<ObjectStream> &cached = m_streams[size_t(slot)];
+    if (cached)
+        return cached->objects.empty() ? nullptr : cached.get();
+    cached = std::make_unique<ObjectStream>(); // remembered empty when it does not read
+    ObjectStream &stream = *cached;
     long long count = 0;
     long long first = 0;
     if (!readStreamData(number, stream, count, first) || first < 0
