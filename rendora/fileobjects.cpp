@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -181,10 +182,12 @@ std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &
     if (!pdfsyntax::isName(filter, "FlateDecode")
         && !(filters && filters->size() == 1 && pdfsyntax::isName(filters->front(), "FlateDecode")))
         return std::nullopt;
-    const std::optional<double> n = pdfsyntax::numberOf(pdfsyntax::valueOf(*entries, "N"));
-    const std::optional<double> firstOffset = pdfsyntax::numberOf(pdfsyntax::valueOf(*entries, "First"));
-    const std::optional<double> length = pdfsyntax::numberOf(resolved(pdfsyntax::valueOf(*entries, "Length"), *this));
-    if (!n || !firstOffset || !length || *length < 0)
+    // Read as integers: a count or an offset of 1e30 fits no integer type.
+    const std::optional<long long> n = pdfsyntax::integerOf(pdfsyntax::valueOf(*entries, "N"));
+    const std::optional<long long> firstOffset = pdfsyntax::integerOf(pdfsyntax::valueOf(*entries, "First"));
+    const std::optional<long long> length
+        = pdfsyntax::integerOf(resolved(pdfsyntax::valueOf(*entries, "Length"), *this));
+    if (!n || !firstOffset || !length || *n < 0 || *firstOffset < 0 || *length < 0)
         return std::nullopt;
     // The data starts after "stream" and an end of line (CR LF or LF).
     size_t data = pdfsyntax::skipSpace(rest, end);
@@ -197,10 +200,10 @@ std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &
         data += 1;
     else
         return std::nullopt;
-    if (*length > double(rest.size() - data))
+    if (static_cast<unsigned long long>(*length) > rest.size() - data)
         return std::nullopt;
-    count = static_cast<long long>(*n);
-    first = static_cast<long long>(*firstOffset);
+    count = *n;
+    first = *firstOffset;
     return inflated(rest.substr(data, size_t(*length)));
 }
 
@@ -249,7 +252,10 @@ const FileObjects::ObjectStream *FileObjects::objectStream(int number)
     }
 
     // The stream starts with N pairs "object-number offset"; the offsets
-    // count from /First and grow from one object to the next.
+    // count from /First and grow from one object to the next. An offset is
+    // compared with the room after /First, never added to it: a forged one
+    // near 2^63 would overflow the sum.
+    const size_t objectsSize = stream.data.size() - size_t(first);
     const std::string header = stream.data.substr(0, size_t(first));
     const char *cursor = header.c_str();
     std::vector<std::pair<int, size_t>> starts;
@@ -258,13 +264,14 @@ const FileObjects::ObjectStream *FileObjects::objectStream(int number)
         const long objectNumber = std::strtol(cursor, &end, 10);
         const char *afterNumber = end;
         const long long offset = std::strtoll(afterNumber, &end, 10);
-        if (end == afterNumber || afterNumber == cursor || objectNumber <= 0 || offset < 0
-            || first + offset > static_cast<long long>(stream.data.size())
-            || (!starts.empty() && size_t(first + offset) < starts.back().second)) {
+        if (end == afterNumber || afterNumber == cursor || objectNumber <= 0
+            || objectNumber > std::numeric_limits<int>::max() || offset < 0
+            || static_cast<unsigned long long>(offset) > objectsSize
+            || (!starts.empty() && size_t(first) + size_t(offset) < starts.back().second)) {
             stream.data.clear();
             return nullptr;
         }
-        starts.emplace_back(int(objectNumber), size_t(first + offset));
+        starts.emplace_back(int(objectNumber), size_t(first) + size_t(offset));
         cursor = end;
     }
     const std::string_view data(stream.data);
