@@ -55,10 +55,15 @@ struct PageSize
 
 // Rounds up as pdftoppm does, so an image of ours and one of pdftoppm -r 150
 // have the same size. Points times dpi, then divided, keeps whole results whole
-// (792 * 150 / 72 is exactly 1650; 792 * (150 / 72.0) is not).
+// (792 * 150 / 72 is exactly 1650; 792 * (150 / 72.0) is not). A side longer
+// than any page we render (a forged box of 1e30 points fits no int) comes out
+// as one pixel more than kMaxPagePixels, and the page is refused as too large.
 int pixelsFor(double points)
 {
-    return int(std::ceil(points * kDotsPerInch / 72.0));
+    const double pixels = std::ceil(points * kDotsPerInch / 72.0);
+    if (!(pixels >= 0))
+        return 0;
+    return pixels > double(kMaxPagePixels) ? int(kMaxPagePixels) + 1 : int(pixels);
 }
 
 QString pageFileName(int pageNumber, const char *suffix)
