@@ -150,6 +150,7 @@ void TesseraCutTest::optionsShapeThePieces_data()
         = leftThenRight('a') + leftThenRight('b') + leftThenRight('c') + leftThenRight('d');
     QTest::newRow("vertical 50") << QStringList{"--vertical", "50"} << false << halvesEverywhere;
     QTest::newRow("grid 2x1 is the same") << QStringList{"--grid=2x1"} << false << halvesEverywhere;
+    QTest::newRow("two lines at one place") << QStringList{"--vertical", "50,50"} << false << halvesEverywhere;
     QTest::newRow("OUT is IN") << QStringList{"--vertical", "50"} << true << halvesEverywhere;
     QTest::newRow("horizontal 50") << QStringList{"--horizontal", "50"} << false
                                    << QStringList{piece('a', {0, 1}), piece('a', {2, 3}), piece('b', {0, 1}),
