@@ -150,6 +150,8 @@ void TesseraCutTest::optionsShapeThePieces_data()
         = leftThenRight('a') + leftThenRight('b') + leftThenRight('c') + leftThenRight('d');
     QTest::newRow("vertical 50") << QStringList{"--vertical", "50"} << false << halvesEverywhere;
     QTest::newRow("grid 2x1 is the same") << QStringList{"--grid=2x1"} << false << halvesEverywhere;
+    QTest::newRow("grid given twice, the last counts")
+        << QStringList{"--grid", "2x2", "--grid=2x1"} << false << halvesEverywhere;
     QTest::newRow("two lines at one place") << QStringList{"--vertical", "50,50"} << false << halvesEverywhere;
     QTest::newRow("OUT is IN") << QStringList{"--vertical", "50"} << true << halvesEverywhere;
     QTest::newRow("horizontal 50") << QStringList{"--horizontal", "50"} << false
@@ -330,6 +332,11 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
                                    << "--order diagonal: ";
     QTest::newRow("page past the end") << "four" << QStringList{"--vertical", "50", "--pages", "2,9"} << 1
                                        << "--pages 2,9: the document has 4 page(s)";
+    QTest::newRow("page past an int") << "four" << QStringList{"--vertical", "50", "--pages", "1-3,3-99999999999"} << 1
+                                      << "--pages 1-3,3-99999999999: the document has 4 page(s)";
+    QTest::newRow("page past any integer")
+        << "four" << QStringList{"--vertical", "50", "--pages", "99999999999999999999"} << 1
+        << "--pages 99999999999999999999: the document has 4 page(s)";
     QTest::newRow("page range backwards") << "four" << QStringList{"--vertical", "50", "--pages", "3-1"} << 1
                                           << "--pages 3-1: the range 3-1 runs backwards";
     QTest::newRow("page zero") << "four" << QStringList{"--vertical", "50", "--pages", "0"} << 1
