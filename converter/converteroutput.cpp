@@ -10,8 +10,12 @@ namespace converter {
 
 namespace {
 
-// The converter's exit codes for work that died or stalled (its ExitCode
-// enum); their numbers are fixed.
+// The converter's exit codes whose reason line needs a word for the user
+// (its ExitCode enum); their numbers are fixed. The box file is the window's
+// own plan: a line of it that the converter refuses, a page the document does
+// not have or a piece with nothing of its page, means the document no longer
+// reads as it did when the plan was drawn on it.
+constexpr int kBadBoxFileExitCode = 6;
 constexpr int kCrashedExitCode = 9;
 constexpr int kTimedOutExitCode = 10;
 
@@ -122,7 +126,10 @@ QString failureMessage(int exitCode, const QString &standardError)
 {
     const QString line = lastLine(standardError);
     QString meaning;
-    if (exitCode == kCrashedExitCode)
+    if (exitCode == kBadBoxFileExitCode)
+        meaning = tr("The pieces drawn do not fit the document as the converter reads it now. If the file has "
+                     "changed since it was opened, open it again.");
+    else if (exitCode == kCrashedExitCode)
         meaning = tr("The PDF library crashed on this file, which is probably damaged.");
     else if (exitCode == kTimedOutExitCode)
         meaning = tr("The PDF library stopped making progress on this file, which is probably damaged, "
