@@ -1,7 +1,7 @@
-#include "cropjob.h"
-#include "exitcodes.h"
-#include "programarguments.h"
-#include "renderjob.h"
+#include "rendora/crop/cropjob.h"
+#include "rendora/render/renderjob.h"
+#include "rendora/run/exitcodes.h"
+#include "rendora/run/programarguments.h"
 
 int main(int argc, char **argv)
 {

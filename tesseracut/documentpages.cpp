@@ -1,10 +1,10 @@
 #include "tesseracut/documentpages.h"
 
 #include "core/pagewords.h"
-#include "exitcodes.h"
-#include "pagetext.h"
-#include "pdfinput.h"
-#include "rendersource.h"
+#include "rendora/render/pagetext.h"
+#include "rendora/render/rendersource.h"
+#include "rendora/run/exitcodes.h"
+#include "rendora/run/pdfinput.h"
 
 #include <poppler-qt6.h>
 

@@ -1,0 +1,111 @@
+#include "rendora/render/cuttablecheck.h"
+
+#include "rendora/pdf/cutsource.h"
+#include "rendora/run/exitcodes.h"
+#include "rendora/run/guardedrun.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+
+#include <QFile>
+#include <QSizeF>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// text.xml writes six significant digits; closer than this, the pieces of the
+// page land on the same pixels.
+constexpr double kSizeTolerance = 0.05;
+
+// The size of every page as shown; nothing for a page shown blank, whose size
+// was borrowed.
+std::vector<std::optional<QSizeF>> shownPages(const QString &xmlPath)
+{
+    std::vector<std::optional<QSizeF>> pages;
+    QFile file(xmlPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return pages;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("page"))
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (attributes.value(QLatin1String("blank")) == QLatin1String("true"))
+            pages.emplace_back();
+        else
+            pages.emplace_back(QSizeF(attributes.value(QLatin1String("widthPoints")).toDouble(),
+                                      attributes.value(QLatin1String("heightPoints")).toDouble()));
+    }
+    return pages;
+}
+
+void warnNotCuttable(const QString &reason)
+{
+    warn(QStringLiteral("the document can be viewed but not cut: %1").arg(reason));
+}
+
+bool sameSize(double cut, double shown)
+{
+    return std::abs(cut - shown) <= kSizeTolerance;
+}
+
+// The guarded work: prints the remark itself and always ends Ok.
+int checkCutSource(const QString &pdfPath, const std::vector<std::optional<QSizeF>> &shown, ProgressReporter &progress)
+{
+    try {
+        QPDF pdf;
+        openSource(pdf, pdfPath);
+        const CutSource source = readCutSource(pdf, pdfPath, progress);
+        if (source.pages.size() != shown.size()) {
+            warnNotCuttable(QStringLiteral("it reads as %1 pages for cutting, not as the %2 shown")
+                                .arg(source.pages.size())
+                                .arg(shown.size()));
+            return toInt(ExitCode::Ok);
+        }
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (!shown[i])
+                continue;
+            const PageGeometry geometry = geometryOf(source.pages[i]);
+            if (!sameSize(geometry.shownWidth(), shown[i]->width())
+                || !sameSize(geometry.shownHeight(), shown[i]->height())) {
+                warnNotCuttable(QStringLiteral("page %1 reads as %2 × %3 points for cutting, not as the %4 × %5 shown")
+                                    .arg(i + 1)
+                                    .arg(geometry.shownWidth())
+                                    .arg(geometry.shownHeight())
+                                    .arg(shown[i]->width())
+                                    .arg(shown[i]->height()));
+                return toInt(ExitCode::Ok);
+            }
+            progress.tick();
+        }
+    } catch (const QPDFExc &e) {
+        if (e.getErrorCode() == qpdf_e_password)
+            warnNotCuttable(QStringLiteral("it is password-protected"));
+        else
+            warnNotCuttable(QStringLiteral("it is too damaged (%1)").arg(QString::fromStdString(e.getMessageDetail())));
+    } catch (const std::exception &e) {
+        warnNotCuttable(QStringLiteral("it is too damaged (%1)").arg(QString::fromLocal8Bit(e.what())));
+    }
+    return toInt(ExitCode::Ok);
+}
+
+} // namespace
+
+void warnIfNotCuttable(const QString &pdfPath, const QString &xmlPath)
+{
+    const std::vector<std::optional<QSizeF>> shown = shownPages(xmlPath);
+    QString reason;
+    const int code = runGuardedQuietly(
+        QStringLiteral("reading %1 for the cut").arg(pdfPath),
+        [&](ProgressReporter &progress) { return checkCutSource(pdfPath, shown, progress); }, &reason);
+    if (code == toInt(ExitCode::Crashed))
+        warnNotCuttable(QStringLiteral("reading it for the cut crashed"));
+    else if (code == toInt(ExitCode::TimedOut))
+        warnNotCuttable(QStringLiteral("reading it for the cut made no progress for %1 s").arg(kDefaultStallSeconds));
+    else if (code != toInt(ExitCode::Ok))
+        warnNotCuttable(reason.isEmpty() ? QStringLiteral("reading it for the cut failed") : reason);
+}
