@@ -1,5 +1,7 @@
 #include "rendora/pdf/pdfupdate.h"
 
+#include "rendora/run/platform.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
@@ -8,7 +10,6 @@
 #include <cstdio>
 #include <future>
 #include <map>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -288,7 +289,7 @@ QString PdfUpdate::write(const QString &inputPath, int outHandle, const XrefTail
         return input.errorString();
     // Its own descriptor lets us close it and see the last write fail (a full
     // disk) before we report success.
-    std::FILE *out = ::fdopen(::dup(outHandle), "wb");
+    std::FILE *out = platform::streamOnDuplicate(outHandle, "wb");
     if (!out)
         return QStringLiteral("cannot open the temporary file");
     QByteArray chunk;

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "rendora/run/progressreporter.h"
+
 #include <QString>
 
 #include <functional>
 
 // poppler and qpdf loop forever or crash on a few damaged files. The risky
 // library work of a run therefore goes through runGuarded(): on POSIX it runs in
-// a forked child process that the parent watches, so a crash or a hang becomes
-// an ordinary failure with a reason instead of a dead or stuck converter. On
-// Windows the work simply runs in this process.
+// a forked child process that the parent watches (platform.h), so a crash or a
+// hang becomes an ordinary failure with a reason instead of a dead or stuck
+// converter. On Windows the work simply runs in this process.
 //
 // For the render run: wrap everything that touches poppler, e.g.
 //
@@ -26,14 +28,6 @@
 //   before runGuarded: fork() copies only the calling thread.
 // - Nothing the work changes in memory reaches the caller: hand results back
 //   through files (written under temporary names, renamed when whole).
-
-class ProgressReporter
-{
-public:
-    virtual ~ProgressReporter() = default;
-    // Tells the watchdog that the work is still moving.
-    virtual void tick() = 0;
-};
 
 using GuardedWork = std::function<int(ProgressReporter &)>;
 

@@ -14,6 +14,7 @@
 #include "rendora/run/exitcodes.h"
 #include "rendora/run/guardedrun.h"
 #include "rendora/run/pdfinput.h"
+#include "rendora/run/platform.h"
 
 #include <QFile>
 
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -42,7 +42,7 @@ int writeTo(QPDF &cut, QPDF &source, int outHandle, const QString &pdfPath, cons
 {
     // qpdf writes through stdio; its own descriptor lets us close it and see
     // the last write fail (a full disk) before we report success.
-    FILE *file = ::fdopen(::dup(outHandle), "wb");
+    FILE *file = platform::streamOnDuplicate(outHandle, "wb");
     if (!file)
         return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1").arg(outPath));
     try {
@@ -143,12 +143,6 @@ int rewriteCut(QPDF &pdf, CutSource &source, const CutLayout &plan, size_t keptP
     return writeTo(copy ? cut : pdf, pdf, outHandle, pdfPath, outPath, progress);
 }
 
-// Starts the output file over, for a second way of writing it.
-bool emptied(int handle)
-{
-    return ::ftruncate(handle, 0) == 0 && ::lseek(handle, 0, SEEK_SET) == 0;
-}
-
 } // namespace
 
 int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int outHandle, const QString &outPath,
@@ -190,7 +184,7 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
             if (check.problem.isEmpty() && !check.warned)
                 return toInt(ExitCode::Ok);
         }
-        if (!emptied(outHandle))
+        if (!platform::emptyFile(outHandle))
             return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1").arg(outPath));
         progress.tick();
     }

@@ -2,6 +2,7 @@
 
 #include "rendora/pdf/fileobjects.h"
 #include "rendora/pdf/sourcepages.h"
+#include "rendora/run/platform.h"
 
 #include <poppler-qt6.h>
 
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <future>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -24,7 +24,7 @@ namespace {
 size_t pageCountOf(QPDF &pdf, int handle, ProgressReporter &progress)
 {
     if (!pdf.isEncrypted() && !pdf.anyWarnings()) {
-        FileObjects objects(pdf, pdf.getXRefTable(), QStringLiteral("/proc/self/fd/%1").arg(handle));
+        FileObjects objects(pdf, pdf.getXRefTable(), QString::fromStdString(platform::reopenPath(handle)));
         const std::optional<size_t> pages = countPageTree(pdf, objects, progress);
         if (pages && !pdf.anyWarnings())
             return *pages;
@@ -34,7 +34,7 @@ size_t pageCountOf(QPDF &pdf, int handle, ProgressReporter &progress)
 
 QString qpdfProblem(int handle, int pageCount, bool *warned, ProgressReporter &progress)
 {
-    std::FILE *file = ::fdopen(::dup(handle), "rb");
+    std::FILE *file = platform::streamOnDuplicate(handle, "rb");
     if (!file)
         return QStringLiteral("it cannot be opened again");
     try {
@@ -76,7 +76,7 @@ WrittenPdfCheck checkWrittenPdf(int handle, int pageCount, ProgressReporter &pro
     // The two readers read at once where the file can be opened a second time
     // with an offset of its own (a duplicated descriptor shares it): a large
     // cut takes each of them a good part of a second.
-    QFile again(QStringLiteral("/proc/self/fd/%1").arg(handle));
+    QFile again(QString::fromStdString(platform::reopenPath(handle)));
     if (again.open(QIODevice::ReadOnly)) {
         std::future<QString> poppler
             = std::async(std::launch::async, [&again, pageCount] { return popplerProblem(again, pageCount); });
