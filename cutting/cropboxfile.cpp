@@ -1,5 +1,7 @@
 #include "cutting/cropboxfile.h"
 
+#include "contract/converterprotocol.h"
+
 #include <QFile>
 #include <QTextStream>
 
@@ -7,7 +9,7 @@ namespace cropboxfile {
 
 float toPoints(double imagePixels)
 {
-    return float(imagePixels * 72.0 / 150.0);
+    return float(converterprotocol::points(imagePixels));
 }
 
 QByteArray text(const QVector<QVector<Piece>> &pagePieces)

@@ -11,7 +11,7 @@
 // corner, pages in order and each page's pieces in output order.
 namespace cropboxfile {
 
-// Page images are rendered at 150 pixels per inch.
+// Page-image pixels as points, at the render run's resolution.
 float toPoints(double imagePixels);
 
 // The file's text for the per-page pieces (page-image pixels). Deleted pieces

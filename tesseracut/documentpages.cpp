@@ -1,5 +1,6 @@
 #include "tesseracut/documentpages.h"
 
+#include "contract/converterprotocol.h"
 #include "core/pagewords.h"
 #include "rendora/render/pagetext.h"
 #include "rendora/render/rendersource.h"
@@ -11,19 +12,13 @@
 #include <QFile>
 #include <QImage>
 
-#include <cmath>
-
 namespace {
 
 // The render run's resolution and rounding: the editor's plan is made on its
 // page images, and the same sizes give the same crop boxes here.
-constexpr int kDotsPerInch = 150;
-constexpr double kPixelsPerPoint = kDotsPerInch / 72.0;
-
-int pixelsFor(double points)
-{
-    return int(std::ceil(points * kDotsPerInch / 72.0));
-}
+using converterprotocol::imagePixels;
+using converterprotocol::kDotsPerInch;
+using converterprotocol::kPixelsPerPoint;
 
 } // namespace
 
@@ -52,7 +47,7 @@ int DocumentPages::open(const QString &pdfPath)
         const std::unique_ptr<Poppler::Page> page = m_document->page(i);
         if (page && !page->pageSizeF().isEmpty())
             known = page->pageSizeF();
-        m_imageSizes.append(QSize(pixelsFor(known.width()), pixelsFor(known.height())));
+        m_imageSizes.append(QSize(imagePixels(known.width()), imagePixels(known.height())));
     }
     return toInt(ExitCode::Ok);
 }

@@ -14,7 +14,7 @@ class Document;
 }
 
 // The pages of the document to cut as the editor sees them: each page's image
-// size at the render run's 150 pixels per inch (its crop box, turned by its
+// size at the render run's resolution (its crop box, turned by its
 // rotation, rounded up as that run rounds), and on demand the lines the
 // window would suggest for it, from the same words and the same picture of
 // the page, made in memory.

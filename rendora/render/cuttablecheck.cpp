@@ -1,5 +1,6 @@
 #include "rendora/render/cuttablecheck.h"
 
+#include "contract/converterprotocol.h"
 #include "rendora/pdf/cutsource.h"
 #include "rendora/run/exitcodes.h"
 #include "rendora/run/guardedrun.h"
@@ -45,7 +46,7 @@ std::vector<std::optional<QSizeF>> shownPages(const QString &xmlPath)
 
 void warnNotCuttable(const QString &reason)
 {
-    warn(QStringLiteral("the document can be viewed but not cut: %1").arg(reason));
+    warn(converterprotocol::kNotCuttable.withReason(reason));
 }
 
 bool sameSize(double cut, double shown)

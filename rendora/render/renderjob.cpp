@@ -1,5 +1,6 @@
 #include "rendora/render/renderjob.h"
 
+#include "contract/converterprotocol.h"
 #include "rendora/png/pngwriter.h"
 #include "rendora/render/cuttablecheck.h"
 #include "rendora/render/pagetext.h"
@@ -20,7 +21,6 @@
 #include <QXmlStreamWriter>
 
 #include <atomic>
-#include <cmath>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,21 +30,19 @@
 
 namespace {
 
-// The editor turns image pixels into points by 72 / 150; the resolution is
-// part of the contract, not a setting.
-constexpr int kDotsPerInch = 150;
-constexpr double kPixelsPerPoint = kDotsPerInch / 72.0;
+using converterprotocol::imagePixels;
+using converterprotocol::kDotsPerInch;
+using converterprotocol::kPixelsPerPoint;
+using converterprotocol::kThumbnailFolder;
+using converterprotocol::kThumbnailSide;
+using converterprotocol::pageImageFile;
+using converterprotocol::pageTextFile;
+using converterprotocol::pageThumbnailFile;
 
 // A page larger than this (about 77 × 77 inches at 150 dpi) would need more
 // memory per rendering thread than a desktop can spare; it is refused with a
 // reason instead of letting the allocation fail deep inside poppler.
 constexpr qint64 kMaxPagePixels = qint64(1) << 27;
-
-// The editor's thumbnail strip shows every page at this size, whatever its
-// shape; a picture made here from the page just rendered spares the editor
-// decoding every page image again.
-constexpr int kThumbnailSide = 85;
-const char kThumbnailFolder[] = "thumbnails";
 
 struct PageSize
 {
@@ -52,24 +50,6 @@ struct PageSize
     QSize pixels;
     bool readable = true; // false: poppler cannot read the page, and its image stays blank
 };
-
-// Rounds up as pdftoppm does, so an image of ours and one of pdftoppm -r 150
-// have the same size. Points times dpi, then divided, keeps whole results whole
-// (792 * 150 / 72 is exactly 1650; 792 * (150 / 72.0) is not).
-int pixelsFor(double points)
-{
-    return int(std::ceil(points * kDotsPerInch / 72.0));
-}
-
-QString pageFileName(int pageNumber, const char *suffix)
-{
-    return QString::asprintf("text_pg_%04d.%s", pageNumber, suffix);
-}
-
-QString thumbnailPath(const QDir &outDir, int pageNumber)
-{
-    return outDir.filePath(QLatin1String(kThumbnailFolder) + QLatin1Char('/') + pageFileName(pageNumber, "png"));
-}
 
 // What the page workers found: why the run failed, the lowest page number
 // winning so that the reason does not depend on which thread got there first;
@@ -131,9 +111,9 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
 void removePagesFrom(const QDir &outDir, int firstPageNumber)
 {
     for (int n = firstPageNumber;; ++n) {
-        const bool image = QFile::remove(outDir.filePath(pageFileName(n, "png")));
-        const bool text = QFile::remove(outDir.filePath(pageFileName(n, "htm")));
-        const bool thumbnail = QFile::remove(thumbnailPath(outDir, n));
+        const bool image = QFile::remove(outDir.filePath(pageImageFile(n)));
+        const bool text = QFile::remove(outDir.filePath(pageTextFile(n)));
+        const bool thumbnail = QFile::remove(outDir.filePath(pageThumbnailFile(n)));
         if (!image && !text && !thumbnail)
             return;
     }
@@ -172,11 +152,11 @@ void renderPages(const QByteArray &contents, const QDir &outDir, const std::vect
             image = blankImage(pixels);
         }
         QString error;
-        if (!writeWhole(outDir.filePath(pageFileName(pageNumber, "png")), encodePng(image, kDotsPerInch), &error)
-            || !writeWhole(outDir.filePath(pageFileName(pageNumber, "htm")),
+        if (!writeWhole(outDir.filePath(pageImageFile(pageNumber)), encodePng(image, kDotsPerInch), &error)
+            || !writeWhole(outDir.filePath(pageTextFile(pageNumber)),
                            pageTextHtml(page.get(), kPixelsPerPoint, pixels, pageNumber), &error)
             || !writeWhole(
-                thumbnailPath(outDir, pageNumber),
+                outDir.filePath(pageThumbnailFile(pageNumber)),
                 encodePng(image.scaled(kThumbnailSide, kThumbnailSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
                           kDotsPerInch),
                 &error)) {
@@ -205,8 +185,8 @@ QByteArray documentXml(const std::vector<PageSize> &sizes)
         writer.writeAttribute(QStringLiteral("height"), QString::number(sizes[i].pixels.height()));
         writer.writeAttribute(QStringLiteral("widthPoints"), QString::number(sizes[i].points.width()));
         writer.writeAttribute(QStringLiteral("heightPoints"), QString::number(sizes[i].points.height()));
-        writer.writeAttribute(QStringLiteral("image"), pageFileName(pageNumber, "png"));
-        writer.writeAttribute(QStringLiteral("text"), pageFileName(pageNumber, "htm"));
+        writer.writeAttribute(QStringLiteral("image"), pageImageFile(pageNumber));
+        writer.writeAttribute(QStringLiteral("text"), pageTextFile(pageNumber));
         if (!sizes[i].readable)
             writer.writeAttribute(QStringLiteral("blank"), QStringLiteral("true"));
     }
@@ -231,7 +211,7 @@ std::vector<PageSize> pageSizes(const RenderSource &source)
         if (page.points)
             known = page.points;
         const QSizeF shown = known.value_or(QSizeF(612, 792));
-        sizes.push_back({shown, QSize(pixelsFor(shown.width()), pixelsFor(shown.height())), page.readable});
+        sizes.push_back({shown, QSize(imagePixels(shown.width()), imagePixels(shown.height())), page.readable});
     }
     return sizes;
 }
@@ -240,7 +220,7 @@ std::vector<PageSize> pageSizes(const RenderSource &source)
 void warnBlankPages(const std::set<int> &pageNumbers)
 {
     for (const int pageNumber : pageNumbers)
-        warn(QStringLiteral("page %1 cannot be read").arg(pageNumber));
+        warn(converterprotocol::kBlankPage.forPage(pageNumber));
 }
 
 // Everything that touches poppler; runs under the guard.
@@ -349,7 +329,7 @@ int runRender(const QString &pdfPath, const QString &xmlPath)
         // too is reported as the first did.
         if (again != toInt(ExitCode::Ok))
             return endedAgain.isEmpty() ? again : fail(ExitCode(code), ended);
-        warn(QStringLiteral("the document is shown from a repaired copy without its form fields: %1").arg(ended));
+        warn(converterprotocol::kShownFromCopy.withReason(ended));
     } else if (code != toInt(ExitCode::Ok)) {
         return ended.isEmpty() ? code : fail(ExitCode(code), ended);
     }

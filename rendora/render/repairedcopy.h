@@ -8,7 +8,7 @@
 class ProgressReporter;
 
 // The document written anew by qpdf, in memory, with the pages the crop run
-// cuts (see cutsource.h) in one flat page tree, each page carrying the boxes,
+// cuts (see pdf/cutsource.h) in one flat page tree, each page carrying the boxes,
 // turn and resources it inherited. Poppler gives up on some structures that
 // qpdf reads, such as page objects written as direct objects, and one page it
 // cannot read throws its numbering of every later page off; rendered from
