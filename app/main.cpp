@@ -1,4 +1,5 @@
 #include "core/messagelog.h"
+#include "core/workspace.h"
 #include "window/VidudIdiz.h"
 
 #include <QApplication>
@@ -31,5 +32,7 @@ int main(int argc, char *argv[])
         }
         result = app.exec();
     }
+    // The next editor clears the workspace; the lock says it is free.
+    workspace::release();
     return result;
 }

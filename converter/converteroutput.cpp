@@ -98,6 +98,22 @@ QString openingNotice(const RenderRemarks &remarks)
     return sentences.join(QLatin1Char('\n'));
 }
 
+QStringList cropRemarks(const QString &standardError)
+{
+    const QLatin1String programPrefix("rendora: ");
+    QStringList remarks;
+    for (const QString &line : standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString remark = line.trimmed();
+        if (remark.startsWith(kWarningPrefix))
+            remark = remark.mid(kWarningPrefix.size());
+        else if (remark.startsWith(programPrefix))
+            remark = remark.mid(programPrefix.size());
+        if (!remark.isEmpty())
+            remarks.append(sentence(remark.left(1).toUpper() + remark.mid(1)));
+    }
+    return remarks;
+}
+
 QString failureMessage(int exitCode, const QString &standardError)
 {
     const QString line = lastLine(standardError);

@@ -23,6 +23,11 @@ RenderRemarks renderRemarks(const QString &standardError);
 // "Pages 8 to 30".
 QString openingNotice(const RenderRemarks &remarks);
 
+// What a crop run that did its work said on standard error, one remark a
+// line without the program's name, as sentences: nothing the converter says
+// is kept from the user who asked for the cut.
+QStringList cropRemarks(const QString &standardError);
+
 // Why a run failed, for the user: the converter's last reason line, preceded
 // by what its exit code means where the line alone would not say it (the
 // converter's work crashed, or stopped making progress and was given up).

@@ -6,12 +6,14 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <type_traits>
 
 void CutPlan::build(const QVector<QSize> &imageSizes)
 {
     m_imageSizes = imageSizes;
     m_documentOrder = pieces::Order::RowByRow;
+    m_writtenBoxes.clear();
     m_pages.clear();
     m_pages.reserve(imageSizes.size());
     for (const QSize &size : imageSizes) {
@@ -113,6 +115,21 @@ QByteArray CutPlan::cropBoxText(double overlap) const
     for (int i = 0; i < pieces.size(); ++i)
         pieces[i] = overlap::grown(pieces[i], overlap, imageSize(i));
     return cropboxfile::text(pieces);
+}
+
+bool CutPlan::hasUnwrittenWork() const
+{
+    const bool cut = std::any_of(m_pages.cbegin(), m_pages.cend(), [](const PageLayout &page) {
+        return page.pieces.size() > 1 || std::any_of(page.pieces.cbegin(), page.pieces.cend(), [](const Piece &piece) {
+                   return piece.deleted;
+               });
+    });
+    return cut && cropBoxText() != m_writtenBoxes;
+}
+
+void CutPlan::markWritten()
+{
+    m_writtenBoxes = cropBoxText();
 }
 
 namespace {

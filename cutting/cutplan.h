@@ -49,6 +49,11 @@ public:
     {
         return m_imageSizes.value(index, QSize());
     }
+    // Whether the plan is of pages of exactly these image sizes.
+    bool hasImageSizes(const QVector<QSize> &imageSizes) const
+    {
+        return imageSizes == m_imageSizes;
+    }
     // The layout to load for a page; the plan must hold `index`.
     const PageLayout &page(int index) const
     {
@@ -87,6 +92,13 @@ public:
     // `overlap` page-image pixels across the cuts it borders.
     QByteArray cropBoxText(double overlap = 0) const;
 
+    // Whether some page has pieces cut or deleted that the plan did not hold
+    // when markWritten() was last called: work that closing the document
+    // would lose. A plan that only has lines undone or moved back does not.
+    bool hasUnwrittenWork() const;
+    // A Cut and Save wrote the plan as it is now.
+    void markWritten();
+
     // One field of every page, in page order.
     QVector<QVector<float>> pageVerticalFractions() const;
     QVector<QVector<float>> pageHorizontalFractions() const;
@@ -97,4 +109,6 @@ private:
     QVector<QSize> m_imageSizes;
     QVector<PageLayout> m_pages;
     pieces::Order m_documentOrder = pieces::Order::RowByRow;
+    // The crop boxes the last Cut and Save wrote; empty before any.
+    QByteArray m_writtenBoxes;
 };

@@ -143,6 +143,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // Asks before drawn work that no Cut and Save has written is lost.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // The page on the canvas as the plan stores it (pagestore.cpp).
@@ -157,6 +159,11 @@ private:
     static QString pagesLeftOut(int count);
     // The order box shows `order`, and the canvas cuts in it (lineediting.cpp).
     void showPageOrder(pieces::Order order);
+
+    // Whether the open document may be closed: true when it has no cut
+    // lines or deleted pieces that no Cut and Save has written, or when the
+    // user chose to discard them (drawnwork.cpp).
+    bool mayDiscardDrawnWork();
 
     // Runs of the converter overwrite each other's files, and a cut needs the
     // stores that an opening is still building: while a converter runs or a
@@ -287,9 +294,15 @@ private:
     bool hoverPageAreaBottom = false;
     bool pressPageAreaBottom = false;
 
-    // Cut job (cutting/cutjob.cpp): why the last crop run failed, empty when
-    // it succeeded; read by enabelall(), which takes no arguments.
+    // Cut job (cutjob.cpp): why the last crop run failed, empty when it
+    // succeeded, and what a successful one remarked; read by enabelall(),
+    // which takes no arguments.
     QString m_cropRunFailure;
+    QStringList m_cropRunRemarks;
+    // After a cut written over the open document the file holds the pieces,
+    // not the pages on screen: the window opens it again, so that what the
+    // user sees is what the next cut reads.
+    void reopenOverwrittenDocument();
     // Tests of the cut plan set up an open document through it.
     friend struct CutPlanAccess;
 };

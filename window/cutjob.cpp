@@ -2,6 +2,7 @@
 #include "window/VidudIdiz.h"
 
 #include "converter/convertercommand.h"
+#include "converter/converteroutput.h"
 #include "core/workspace.h"
 #include "cutting/cropboxfile.h"
 #include "cutting/overlap.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QUrl>
 
 namespace {
@@ -58,10 +60,12 @@ void VidudIdiz::on_action_Save_triggered()
     converter::logValue(QStringLiteral("PNG FILE CMD"), run.commandLine);
 
     m_cropRunFailure.clear();
+    m_cropRunRemarks.clear();
     connect(
         m_converter, &ConverterProcess::done, this,
-        [this](bool ok, const QString &reason) {
+        [this](bool ok, const QString &reason, const QString &standardError) {
             m_cropRunFailure = ok ? QString() : reason;
+            m_cropRunRemarks = ok ? converter::cropRemarks(standardError) : QStringList();
             enabelall();
         },
         Qt::SingleShotConnection);
@@ -125,14 +129,31 @@ void VidudIdiz::enabelall()
 
     if (!failure.isEmpty()) {
         m_prompts->warn(this, tr("Cut and Save"), tr("The document could not be cut: %1").arg(failure));
-    } else if (m_prompts->askYesNo(nullptr, QStringLiteral("View the Output PDF"),
-                                   QStringLiteral("The document has been cut."),
-                                   QStringLiteral("Do you want to open the result document?"))) {
-        openexcel(outputPath);
+    } else {
+        cutPlan.markWritten();
+        QString done = QStringLiteral("The document has been cut.");
+        if (!m_cropRunRemarks.isEmpty())
+            done += QLatin1Char('\n') + m_cropRunRemarks.join(QLatin1Char('\n'));
+        if (m_prompts->askYesNo(nullptr, QStringLiteral("View the Output PDF"), done,
+                                QStringLiteral("Do you want to open the result document?")))
+            openexcel(outputPath);
     }
 
     ui->progressBar_cut->hide();
     ui->label_cutinfo->hide();
+    if (failure.isEmpty())
+        reopenOverwrittenDocument();
+}
+
+void VidudIdiz::reopenOverwrittenDocument()
+{
+    const QString written = QFileInfo(outputPath).canonicalFilePath();
+    if (written.isEmpty() || written != QFileInfo(m_documentPath).canonicalFilePath())
+        return;
+    openDropped(m_documentPath);
+    statusBar()->showMessage(
+        tr("%1 now holds the cut pieces: it is open again as they are.").arg(QFileInfo(m_documentPath).fileName()),
+        10000);
 }
 
 void VidudIdiz::openexcel(QString excel)

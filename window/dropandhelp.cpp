@@ -4,7 +4,6 @@
 #include "core/workspace.h"
 #include "window/guide.h"
 
-#include <QDebug>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -23,7 +22,6 @@ void VidudIdiz::dropEvent(QDropEvent *event)
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty())
         return;
-    qDebug() << "drop\n";
     // Only the first file: one converter run per file into the one page
     // folder would have the runs overwrite each other's pages.
     const QString path = urls.first().toLocalFile();
@@ -37,7 +35,7 @@ void VidudIdiz::dropEvent(QDropEvent *event)
 
 void VidudIdiz::openDropped(const QString &path)
 {
-    if (refuseWhileBusy())
+    if (refuseWhileBusy() || !mayDiscardDrawnWork())
         return;
     workspace::ensureFolder(workspace::pageFolder());
     deletePageFiles();

@@ -31,7 +31,7 @@ void VidudIdiz::on_action_Open_triggered()
     // leave the open document without its pages when the user cancels.
     const QString path
         = m_prompts->openFileName(this, tr("Add File"), settings::inputDir(), tr("PDF File(*.pdf);;ALL files(*.*)"));
-    if (path.isEmpty())
+    if (path.isEmpty() || !mayDiscardDrawnWork())
         return;
 
     removeFolder(workspace::mainFolder());

@@ -20,8 +20,25 @@ void VidudIdiz::showAnnouncedPages(const QVector<QSize> &imageSizes)
     // The window is usable from here on: the progress goes to the status bar.
     closeBusyIndicators();
     const QVector<QSize> shown = imageSizes.mid(0, workspace::maxPages);
+    // A run that starts over from a repaired copy announces its pages again,
+    // while the user may have drawn on the first ones already.
+    const bool announcedBefore = !m_pageRendered.isEmpty();
     m_pageRendered = QVector<bool>(shown.size(), false);
     m_renderedCount = 0;
+    if (announcedBefore && cutPlan.hasImageSizes(shown)) {
+        // The same pages: the lines stay where they are drawn, and each page
+        // is shown anew as it arrives again.
+        m_renderingStatus->showProgress(0, m_pageCount);
+        return;
+    }
+    if (announcedBefore) {
+        Updateoutput();
+        if (cutPlan.hasUnwrittenWork()) {
+            m_prompts->warn(this, m_baseTitle,
+                            tr("The document had to be read again from a repaired copy, whose pages differ: the cut "
+                               "lines drawn meanwhile were dropped."));
+        }
+    }
     showDocumentPages(shown);
     addThumbnailItems();
     m_renderingStatus->showProgress(0, m_pageCount);

@@ -30,6 +30,17 @@ bool DialogPrompts::askYesNo(QWidget *parent, const QString &title, const QStrin
     return box.exec() == QMessageBox::Yes;
 }
 
+bool DialogPrompts::askDiscard(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setIcon(QMessageBox::Warning);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Discard;
+}
+
 void DialogPrompts::warn(QWidget *parent, const QString &title, const QString &text)
 {
     QMessageBox::warning(parent, title, text, QMessageBox::Ok);

@@ -27,6 +27,9 @@ public:
                           const QString &informativeText = QString())
         = 0;
 
+    // Discard and Cancel, Cancel the default. True for Discard.
+    virtual bool askDiscard(QWidget *parent, const QString &title, const QString &text) = 0;
+
     // A warning with a single OK button.
     virtual void warn(QWidget *parent, const QString &title, const QString &text) = 0;
 
@@ -43,6 +46,7 @@ public:
     QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override;
     bool askYesNo(QWidget *parent, const QString &title, const QString &text, const QString &informativeText) override;
+    bool askDiscard(QWidget *parent, const QString &title, const QString &text) override;
     void warn(QWidget *parent, const QString &title, const QString &text) override;
     void openExternal(const QUrl &url) override;
 };

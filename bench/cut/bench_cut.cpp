@@ -55,6 +55,10 @@ public:
         completed = true;
         return false;
     }
+    bool askDiscard(QWidget *, const QString &, const QString &) override
+    {
+        return true;
+    }
     void warn(QWidget *, const QString &, const QString &text) override
     {
         failure = text;

@@ -24,6 +24,12 @@ bool AnsweringPrompts::askYesNo(QWidget *, const QString &, const QString &, con
     return false;
 }
 
+// Each measured opening starts from a fresh window: nothing to keep.
+bool AnsweringPrompts::askDiscard(QWidget *, const QString &, const QString &)
+{
+    return true;
+}
+
 void AnsweringPrompts::warn(QWidget *, const QString &, const QString &text)
 {
     std::fprintf(stderr, "warning: %s\n", qPrintable(text));

@@ -16,6 +16,7 @@ public:
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override;
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override;
     bool askYesNo(QWidget *, const QString &, const QString &, const QString &) override;
+    bool askDiscard(QWidget *, const QString &, const QString &) override;
     void warn(QWidget *, const QString &, const QString &text) override;
     void openExternal(const QUrl &) override;
 };

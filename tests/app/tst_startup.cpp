@@ -1,5 +1,6 @@
 // The log file and the settings file, as the running editor uses them.
 
+#include "editorworkspaces.h"
 #include "handmadepdf.h"
 
 #include "core/messagelog.h"
@@ -162,7 +163,10 @@ void StartupTest::editorOpensTheFileNamedOnItsCommandLine()
     editor.setWorkingDirectory(home);
     editor.start(QStringLiteral(TESSERA_BIN_DIR "/tessera"), {QStringLiteral("../documents/two pages.pdf")});
     QVERIFY(editor.waitForStarted());
-    const QString pages = m_dir->filePath(QStringLiteral("cache/Quillon/Tessera/QuillonCut/"));
+    // The workspace the editor claimed for itself.
+    QTRY_COMPARE_WITH_TIMEOUT(editorWorkspaces(m_dir->filePath(QStringLiteral("cache"))).size(), 1, 30000);
+    const QString pages
+        = editorWorkspaces(m_dir->filePath(QStringLiteral("cache"))).first() + QStringLiteral("/QuillonCut/");
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pages + QStringLiteral("text_pg_0002.htm")), 30000);
     editor.kill();
     editor.waitForFinished();

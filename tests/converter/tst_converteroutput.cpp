@@ -13,6 +13,8 @@ private slots:
     void openingNoticeTellsEveryRemarkOnce();
     void failureMessageExplainsWhatTheLineDoesNot_data();
     void failureMessageExplainsWhatTheLineDoesNot();
+    void cropRemarksAreAllTold_data();
+    void cropRemarksAreAllTold();
 };
 
 void ConverterOutputTest::openingNoticeTellsEveryRemarkOnce_data()
@@ -92,6 +94,25 @@ void ConverterOutputTest::failureMessageExplainsWhatTheLineDoesNot()
     QFETCH(QString, standardError);
     QFETCH(QString, message);
     QCOMPARE(converter::failureMessage(exitCode, standardError), message);
+}
+
+void ConverterOutputTest::cropRemarksAreAllTold_data()
+{
+    QTest::addColumn<QString>("standardError");
+    QTest::addColumn<QStringList>("remarks");
+    QTest::newRow("silent run") << "" << QStringList();
+    QTest::newRow("a warning and a plain line")
+        << "rendora: warning: the links of page 2 point nowhere\n\nrendora: encryption left off\n"
+        << QStringList{"The links of page 2 point nowhere.", "Encryption left off."};
+    QTest::newRow("a library's own words") << "  WARNING: object 7 0: dictionary has duplicated key /Type.\n"
+                                           << QStringList{"WARNING: object 7 0: dictionary has duplicated key /Type."};
+}
+
+void ConverterOutputTest::cropRemarksAreAllTold()
+{
+    QFETCH(QString, standardError);
+    QFETCH(QStringList, remarks);
+    QCOMPARE(converter::cropRemarks(standardError), remarks);
 }
 
 QTEST_MAIN(ConverterOutputTest)

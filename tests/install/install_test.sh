@@ -51,8 +51,9 @@ pdftotext -f 2 -l 2 halves.pdf - | grep -q rightword || fail "page 2 is not the 
 # folder and leaves nothing in the folder it was started from.
 "$prefix/bin/tessera" "$work/documents/spread.pdf" &
 editor=$!
-pages=$XDG_CACHE_HOME/Quillon/Tessera/QuillonCut
+# The editor renders into a workspace of its own below the cache folder.
 for _ in $(seq 300); do
+    pages=$(echo "$XDG_CACHE_HOME"/Quillon/Tessera/editor-*/QuillonCut)
     [ -e "$pages/text.xml" ] && break
     sleep 0.1
 done

@@ -33,6 +33,12 @@ public:
     QList<FileDialog> saveDialogs;
     // "title|text|informative text" of every question.
     QStringList questions;
+    // The answer to every question whether to discard drawn work; Discard
+    // unless a test says otherwise, so opening one test document after
+    // another goes on as the test means it to.
+    bool discardAnswer = true;
+    // "title|text" of every such question.
+    QStringList discardQuestions;
     // "title|text" of every warning.
     QStringList warnings;
     QList<QUrl> openedUrls;
@@ -55,6 +61,14 @@ public:
         if (whileShown)
             whileShown();
         return yesAnswers.isEmpty() ? defaultAnswer : yesAnswers.takeFirst();
+    }
+
+    bool askDiscard(QWidget *, const QString &title, const QString &text) override
+    {
+        discardQuestions.append(title + QLatin1Char('|') + text);
+        if (whileShown)
+            whileShown();
+        return discardAnswer;
     }
 
     void warn(QWidget *, const QString &title, const QString &text) override

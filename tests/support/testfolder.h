@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/workspace.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -24,6 +26,8 @@ public:
 
     ~TestFolder()
     {
+        // The editor's workspace lock lies in this folder, which goes now.
+        workspace::release();
         QDir::setCurrent(m_previousDir);
         qputenv("XDG_DATA_HOME", m_previousData);
         qputenv("XDG_CACHE_HOME", m_previousCache);

@@ -27,6 +27,8 @@ private slots:
     void firstPageWhileTheRunGoesOn();
     void cancelLeavesNoDocument();
     void failureAfterTheFirstPagesLeavesNoDocument();
+    void linesOutliveARunThatStartsOver_data();
+    void linesOutliveARunThatStartsOver();
 
 private:
     // A document of three pages of different sizes; the run waits before
@@ -60,6 +62,14 @@ while :; do
     while [ -e "$document.wait$n" ]; do sleep 0.02; done
     cp "$document.pages/$stem.png" "$document.pages/$stem.htm" "$out/"
     echo "page $n"
+    # Starting over from a repaired copy: the pages are announced anew (as
+    # "<document>.again" says) once "<document>.waitagain" is gone.
+    if [ "$n" = 1 ] && [ -e "$document.again" ]; then
+        while [ -e "$document.waitagain" ]; do sleep 0.02; done
+        cat "$document.again"
+        rm "$document.again"
+        n=0
+    fi
     n=$((n + 1))
 done
 if [ -e "$document.fail" ]; then
@@ -229,6 +239,37 @@ void PageArrivalTest::failureAfterTheFirstPagesLeavesNoDocument()
     QCOMPARE(ui()->listwidget_view->count(), 0);
     QCOMPARE(f->window->canvas->imageWidth, 0.0f);
     QCOMPARE(statusText(), QString());
+}
+
+void PageArrivalTest::linesOutliveARunThatStartsOver_data()
+{
+    QTest::addColumn<QByteArray>("again"); // the second announcement
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the same pages") << QByteArray("pages 3\nsize 1 60 80\nsize 2 80 60\nsize 3 70 90\n") << true;
+    QTest::newRow("another page count") << QByteArray("pages 2\nsize 1 60 80\nsize 2 80 60\n") << false;
+    QTest::newRow("another size") << QByteArray("pages 3\nsize 1 80 60\nsize 2 80 60\nsize 3 70 90\n") << false;
+}
+
+void PageArrivalTest::linesOutliveARunThatStartsOver()
+{
+    QFETCH(QByteArray, again);
+    QFETCH(bool, kept);
+    const QString document = makeDocument(0);
+    writeFile(document + QStringLiteral(".again"), again);
+    writeFile(document + QStringLiteral(".waitagain"), QByteArray());
+    f->openThroughDialog(document);
+    QTRY_COMPARE(canvasColour(), WindowFixture::pageColour(1));
+    labeldraw *canvas = f->window->canvas;
+    canvas->addVerHor(0, 1);
+    QTRY_COMPARE(f->window->cutPlan.page(0).pieces.size(), 2);
+
+    QVERIFY(QFile::remove(document + QStringLiteral(".waitagain")));
+    QTRY_VERIFY(!f->window->isOpening());
+    QCOMPARE(f->window->cutPlan.page(0).pieces.size(), kept ? 2 : 1);
+    QCOMPARE(canvas->pieces.size(), kept ? 2 : 1);
+    const QStringList dropped{QStringLiteral("Quillon Tessera|The document had to be read again from a repaired copy, "
+                                             "whose pages differ: the cut lines drawn meanwhile were dropped.")};
+    QCOMPARE(f->prompts->warnings, kept ? QStringList() : dropped);
 }
 
 QTEST_MAIN(PageArrivalTest)

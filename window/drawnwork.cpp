@@ -1,0 +1,24 @@
+#include "ui_VidudIdiz.h"
+#include "window/VidudIdiz.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+
+bool VidudIdiz::mayDiscardDrawnWork()
+{
+    // The plan holds the page on screen as last painted; a change made since
+    // (a line added a moment ago) is stored first.
+    Updateoutput();
+    if (!cutPlan.hasUnwrittenWork())
+        return true;
+    return m_prompts->askDiscard(this, m_baseTitle,
+                                 tr("Discard the cut lines drawn on %1?").arg(QFileInfo(m_documentPath).fileName()));
+}
+
+void VidudIdiz::closeEvent(QCloseEvent *event)
+{
+    if (mayDiscardDrawnWork())
+        event->accept();
+    else
+        event->ignore();
+}
