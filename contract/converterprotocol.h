@@ -9,11 +9,18 @@
 #include <optional>
 
 // What the editor and its converter tell each other, written once for both
-// sides: the converter's exit codes, its lines on standard error, the render
-// run's progress lines on standard output, and the resolution and names of
-// the page images it writes. Header-only and on Qt Core alone, so that the
-// converter still links nothing of the editor.
+// sides: the options of the two runs, the converter's exit codes, its lines
+// on standard error, the render run's progress lines on standard output, and
+// the resolution and names of the page images it writes. Header-only and on
+// Qt Core alone, so that the converter still links nothing of the editor.
 namespace converterprotocol {
+
+// ---- Command lines
+//
+//     rendora -htmlformat IN.pdf OUTDIR/text.xml    the render run
+//     rendora -crop BOX.txt IN.pdf OUT.pdf          the crop run
+inline constexpr char kRenderOption[] = "-htmlformat";
+inline constexpr char kCropOption[] = "-crop";
 
 // ---- Exit codes
 

@@ -100,7 +100,7 @@ QString openingNotice(const RenderRemarks &remarks)
 
 QStringList cropRemarks(const QString &standardError)
 {
-    const QLatin1String programPrefix("rendora: ");
+    const QString programPrefix = converterprotocol::linePrefix();
     QStringList remarks;
     for (const QString &line : standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         QString remark = line.trimmed();

@@ -97,8 +97,8 @@ void ConverterProtocolTest::renderRunReadByTheEditor_data()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QSize letter(1275, 1650);
     const QStringList words{"alpha", "beta", "gamma"};
-    QTest::newRow("pages of two sizes") << file.readAll() << QVector<QSize>{letter, QSize(1755, 1240)}
-                                        << QVector<int>() << QString();
+    QTest::newRow("pages of two sizes") << file.readAll() << QVector<QSize>{letter, QSize(1755, 1240)} << QVector<int>()
+                                        << QString();
     QTest::newRow("a page that cannot be read")
         << handmadepdf::brokenPage(words, 2) << QVector<QSize>{letter, letter, letter} << QVector<int>{2} << QString();
     QTest::newRow("pages the cut reads otherwise")
@@ -142,7 +142,8 @@ void ConverterProtocolTest::renderRunReadByTheEditor()
         done.append(QStringLiteral("page %1").arg(page));
     QCOMPARE(events, done);
 
-    const converter::RenderRemarks remarks = converter::renderRemarks(QString::fromLocal8Bit(run.readAllStandardError()));
+    const converter::RenderRemarks remarks
+        = converter::renderRemarks(QString::fromLocal8Bit(run.readAllStandardError()));
     QCOMPARE(remarks.blankPages, blankPages);
     QCOMPARE(remarks.notCuttable, notCuttable);
     QCOMPARE(remarks.shownFromCopy, QString());
@@ -209,7 +210,8 @@ void ConverterProtocolTest::failuresReadAsWritten_data()
         ExitCode code;
         const char *reason;
     } told[] = {
-        {"usage", ExitCode::Usage, "usage: rendora -htmlformat IN.pdf OUTDIR/text.xml | rendora -crop BOX.txt IN.pdf OUT.pdf"},
+        {"usage", ExitCode::Usage,
+         "usage: rendora -htmlformat IN.pdf OUTDIR/text.xml | rendora -crop BOX.txt IN.pdf OUT.pdf"},
         {"file not found", ExitCode::FileNotFound, "file not found: a.pdf"},
         {"not a PDF", ExitCode::NotPdf, "not a PDF (empty file): a.pdf"},
         {"damaged", ExitCode::Damaged, "damaged PDF without pages: a.pdf"},
