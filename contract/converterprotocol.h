@@ -210,10 +210,12 @@ inline constexpr double kPixelsPerPoint = kDotsPerInch / kPointsPerInch;
 // The pixels of an image of a page that many points long, rounded up as
 // pdftoppm does, so that an image of ours and one of pdftoppm -r 150 have the
 // same size. Points times dpi, then divided, keeps whole results whole (792 *
-// 150 / 72 is exactly 1650; 792 * (150 / 72.0) is not).
-inline int imagePixels(double points)
+// 150 / 72 is exactly 1650; 792 * (150 / 72.0) is not). Not yet an int: a
+// forged page of 1e30 points fits none, and each side decides what becomes of
+// such a page.
+inline double imagePixels(double points)
 {
-    return int(std::ceil(points * kDotsPerInch / kPointsPerInch));
+    return std::ceil(points * kDotsPerInch / kPointsPerInch);
 }
 
 // Page-image pixels as points.

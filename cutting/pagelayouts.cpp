@@ -44,17 +44,6 @@ double ratio(int to, int from)
 
 } // namespace
 
-QVector<Piece> toImagePixels(const QVector<Piece> &pieces, float zoom)
-{
-    QVector<Piece> result = pieces;
-    const double z = zoom;
-    for (Piece &piece : result) {
-        const QRectF r = piece.rect;
-        piece.rect = QRectF(r.x() / z, r.y() / z, r.width() / z, r.height() / z);
-    }
-    return result;
-}
-
 QVector<Piece> toDisplayPixels(const QVector<Piece> &pieces, float zoom)
 {
     return mapped(pieces, double(zoom), double(zoom));

@@ -19,8 +19,7 @@ QVector<float> initialFractions();
 QVector<float> withPlaceholder(const QVector<float> &fractions);
 QVector<Piece> initialPieces(QSize imageSize);
 
-// Pieces in display pixels at `zoom` as page-image pixels, and back.
-QVector<Piece> toImagePixels(const QVector<Piece> &pieces, float zoom);
+// Pieces in page-image pixels as display pixels at `zoom`.
 QVector<Piece> toDisplayPixels(const QVector<Piece> &pieces, float zoom);
 
 // Pieces of a page image of size `from` carried over in proportion to a page

@@ -18,12 +18,14 @@ labeldraw::labeldraw(QWidget *parent)
 void labeldraw::addVertical(float nX, float nY)
 {
     appendLine(LineKind::Vertical, nX, nY);
+    recut();
     update();
 }
 
 void labeldraw::addHorizontalLine(float nY, float nX)
 {
     appendLine(LineKind::Horizontal, nY, nX);
+    recut();
     update();
 }
 
@@ -50,9 +52,10 @@ void labeldraw::addVerHor(float h, float v)
     undoStack.append(record);
 
     for (float y : ys)
-        addHorizontalLine(y, displayWidth);
+        appendLine(LineKind::Horizontal, y, displayWidth);
     for (float x : xs)
-        addVertical(x, displayHeight);
+        appendLine(LineKind::Vertical, x, displayHeight);
+    recut();
     update();
 }
 
@@ -63,6 +66,7 @@ void labeldraw::replaceLines(const QVector<float> &horizontal, const QVector<flo
     linesShown = true;
     selectedHorizontal = -1;
     selectedVertical = -1;
+    recut();
     update();
 }
 
@@ -84,6 +88,7 @@ void labeldraw::delline()
         undoStack.append(
             cutlines::lineRecord(LineKind::Horizontal, UndoOp::Delete, removed, displayWidth, displayHeight));
     }
+    recut();
     emit updateRecandLine();
 }
 
@@ -113,6 +118,7 @@ void labeldraw::dellineAll()
     selectedHorizontal = -1;
     setCursor(Qt::ArrowCursor);
     overLine = false;
+    recut();
     update();
 }
 
@@ -126,6 +132,7 @@ void labeldraw::backDeline()
     // line that is not there.
     selectedHorizontal = cutlines::validIndex(selectedHorizontal, horizontalLines.size());
     selectedVertical = cutlines::validIndex(selectedVertical, verticalLines.size());
+    recut();
     update();
 }
 
@@ -144,13 +151,14 @@ void labeldraw::relayoutLines()
     cutlines::relayout({horizontalLines, verticalLines}, displayWidth, displayHeight);
     selectedHorizontal = -1;
     selectedVertical = -1;
+    recut();
     update();
 }
 
 void labeldraw::delrec()
 {
+    recut();
     repaint();
-    emit updateRecandLine();
 }
 
 void labeldraw::loadPageLayout(const QVector<float> &hf, const QVector<float> &vf, QVector<Piece> &pcs)
@@ -159,15 +167,19 @@ void labeldraw::loadPageLayout(const QVector<float> &hf, const QVector<float> &v
         pcs.append(Piece{QRectF(0, 0, displayWidth, displayHeight)});
     horizontalLines.clear();
     verticalLines.clear();
-    pieces.clear();
     for (float f : hf)
-        addHorizontalLine(displayHeight * f, displayWidth);
+        appendLine(LineKind::Horizontal, displayHeight * f, displayWidth);
     for (float f : vf)
-        addVertical(displayWidth * f, displayHeight);
+        appendLine(LineKind::Vertical, displayWidth * f, displayHeight);
+    // The plan's pieces were cut from these lines, with the page's deleted
+    // flags: they are the page's as they stand.
     pieces = pcs;
+    rebuildCuts();
     // The new page's lists may be shorter than the old one's.
     selectedHorizontal = cutlines::validIndex(selectedHorizontal, horizontalLines.size());
     selectedVertical = cutlines::validIndex(selectedVertical, verticalLines.size());
+    update();
+    emit changed();
     emit updateRecandLine();
 }
 
@@ -180,5 +192,24 @@ void labeldraw::rebuildCuts()
 void labeldraw::rebuildPieces()
 {
     pieces::rebuildPieces(pieces, verticalCuts, horizontalCuts, displayWidth, displayHeight, pieceOrder, deleteMode);
-    emit updateRecandLine();
+}
+
+void labeldraw::recut()
+{
+    rebuildCuts();
+    // Without a page there is nothing to cut.
+    if (imageWidth == 0 && imageHeight == 0)
+        pieces.clear();
+    else
+        rebuildPieces();
+    emit changed();
+}
+
+QVector<Piece> labeldraw::imagePieces() const
+{
+    // Rebuilt from the canvas's pieces in delete mode, whose flags follow
+    // their cells; outside it every piece is kept, as on the canvas.
+    QVector<Piece> measured = pieces;
+    pieces::rebuildPieces(measured, verticalCuts, horizontalCuts, imageWidth, imageHeight, pieceOrder, deleteMode);
+    return measured;
 }

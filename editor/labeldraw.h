@@ -14,6 +14,12 @@ class QRegion;
 // the user edits on it: the cut lines, the selection, the undo history, the
 // pieces the lines make, and the editing modes. It holds one page at a time;
 // the window keeps every page's layout and loads it here on a page change.
+//
+// Every edit (a line added, moved, deleted or undone, a grid, a piece
+// toggled, a new order, delete mode, a page loaded) cuts the pieces afresh at
+// once and emits changed(), on which the window stores the page. Painting
+// only draws what the canvas holds; the signals it emits are echoes that
+// change nothing.
 class labeldraw : public QLabel
 {
     Q_OBJECT
@@ -66,10 +72,20 @@ public:
     // The sorted cut lists, from the lines.
     void rebuildCuts();
     // The pieces, from the cut lists and in pieceOrder; in delete mode each
-    // keeps its deleted flag. The window is told to store the page.
+    // keeps its deleted flag.
     void rebuildPieces();
+    // The cut lists and the pieces from the lines as they are now, then
+    // changed(). The window calls it after setting the order or delete mode.
+    void recut();
+
+    // The pieces as the page image measures them: cut from the lines by the
+    // same computation as the plan and tessera-cut use, with the deleted
+    // flags of the pieces on the canvas, cell by cell.
+    QVector<Piece> imagePieces() const;
 
 signals:
+    // After every edit, with the lines and pieces as the edit left them.
+    void changed();
     void updateMainButton(bool bothKinds);
     void updateRecandLine();
     void updaterectIcon();
@@ -101,8 +117,6 @@ private:
     void pickLineAt(const QPointF &point);
     void runLineMenu();
     void dragSelectedLineTo(const QPointF &point);
-    // The pieces the lines on the canvas make now, without touching `pieces`.
-    QVector<Piece> piecesForCurrentLines() const;
     QRegion selectedLineBand() const;
 
     void drawLines(QPainter &painter, const QRect &dirty);

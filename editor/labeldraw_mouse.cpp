@@ -25,6 +25,7 @@ void labeldraw::mousePressEvent(QMouseEvent *event)
     // piece under the pointer; a press on a line is still line handling.
     if (deleteMode && !overLine) {
         pieces::togglePieceAt(pieces, point.toPoint());
+        emit changed();
         emit updateRecandLine();
         update();
         return;
@@ -118,7 +119,7 @@ void labeldraw::dragSelectedLineTo(const QPointF &point)
     (vertical ? selectedHorizontal : selectedVertical) = -1;
     setCursor(vertical ? Qt::SplitHCursor : Qt::SplitVCursor);
 
-    const QVector<Piece> piecesBefore = piecesForCurrentLines();
+    const QVector<Piece> piecesBefore = pieces;
     QRegion changed = selectedLineBand();
 
     // One record for the whole drag, holding the line where the drag found it.
@@ -129,12 +130,13 @@ void labeldraw::dragSelectedLineTo(const QPointF &point)
     appendLine(kind, vertical ? point.x() : point.y(), vertical ? displayHeight : displayWidth);
     selected = lines.size() - 1;
     dragging = true;
+    recut();
 
     // Only the line's old and new places and the marks of the pieces it
     // reshaped are painted again: a full repaint of a dense grid per pointer
     // step would make the drag stutter.
     changed += selectedLineBand();
-    changed += piecemarks::changedMarks(piecesBefore, piecesForCurrentLines());
+    changed += piecemarks::changedMarks(piecesBefore, pieces);
     update(changed);
 }
 
@@ -150,16 +152,6 @@ void labeldraw::mouseReleaseEvent(QMouseEvent *)
         update(band);
     }
     emit updateRecandLine();
-}
-
-QVector<Piece> labeldraw::piecesForCurrentLines() const
-{
-    // In delete mode the pieces keep their flags by position, as painting will.
-    QVector<Piece> result = deleteMode ? pieces : QVector<Piece>();
-    pieces::rebuildPieces(result, pieces::rebuildCuts(cutlines::fractions(verticalLines)),
-                          pieces::rebuildCuts(cutlines::fractions(horizontalLines)), displayWidth, displayHeight,
-                          pieceOrder, deleteMode);
-    return result;
 }
 
 QRegion labeldraw::selectedLineBand() const

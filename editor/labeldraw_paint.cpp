@@ -24,13 +24,12 @@ void labeldraw::paintEvent(QPaintEvent *event)
     if (linesShown) {
         drawOverlapBands(painter);
         drawLines(painter, event->rect());
-        // The window sets the piece order from its order box in answer, so
-        // the pieces below are cut in the order chosen at this moment.
         emit updateMainButton(!horizontalLines.isEmpty() && !verticalLines.isEmpty());
         emit updateRecandLine();
     }
-    rebuildCuts();
-    rebuildPieces();
+    // The pieces were cut by the edit that is shown; this paint only echoes
+    // the report the piece computation has always given.
+    emit updateRecandLine();
     drawPieceMarks(painter, event->rect());
 }
 

@@ -47,7 +47,7 @@ int DocumentPages::open(const QString &pdfPath)
         const std::unique_ptr<Poppler::Page> page = m_document->page(i);
         if (page && !page->pageSizeF().isEmpty())
             known = page->pageSizeF();
-        m_imageSizes.append(QSize(imagePixels(known.width()), imagePixels(known.height())));
+        m_imageSizes.append(QSize(int(imagePixels(known.width())), int(imagePixels(known.height()))));
     }
     return toInt(ExitCode::Ok);
 }

@@ -6,13 +6,13 @@
 #include "editor/labeldraw.h"
 #include "window/AboutDialog.h"
 #include "window/converterprocess.h"
+#include "window/openingsession.h"
 #include "window/pagefileremoval.h"
 #include "window/renderingstatus.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
@@ -65,7 +65,6 @@ VidudIdiz::VidudIdiz(QWidget *parent)
 
     setAcceptDrops(true);
 
-    m_network = new QNetworkAccessManager(this);
     m_progressDialog = new QProgressDialog(this);
     m_progressDialog->setWindowTitle(QStringLiteral("Quillon Tessera"));
     // A progress dialog shows itself after a delay unless told otherwise; it
@@ -84,6 +83,7 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     frameLayout->addWidget(m_scrollArea);
     ui->frame_back->setLayout(frameLayout);
 
+    connect(canvas, &labeldraw::changed, this, &VidudIdiz::Updateoutput);
     connect(canvas, &labeldraw::updateRecandLine, this, &VidudIdiz::Updateoutput);
     connect(canvas, &labeldraw::updaterectIcon, this, &VidudIdiz::UpdateoutputIcon);
     connect(canvas, &labeldraw::updatePosition, this, &VidudIdiz::Updatepositionout);
@@ -110,7 +110,11 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     m_busyLabel = new QLabel(ui->frame_back);
     m_busyLabel->hide();
 
-    m_converter = new ConverterProcess(this);
+    m_cutRun = new ConverterProcess(this);
+    m_openingSession = new OpeningSession(this);
+    connect(m_openingSession, &OpeningSession::pagesAnnounced, this, &VidudIdiz::showAnnouncedPages);
+    connect(m_openingSession, &OpeningSession::pageDone, this, &VidudIdiz::showArrivedPage);
+    connect(m_openingSession, &OpeningSession::finished, this, &VidudIdiz::closeProgressDia);
     m_pageFileRemoval = std::make_unique<PageFileRemoval>();
     m_renderingStatus = new RenderingStatus(this);
     statusBar()->addPermanentWidget(m_renderingStatus);
@@ -132,11 +136,11 @@ void VidudIdiz::setPrompts(std::unique_ptr<Prompts> prompts)
 
 bool VidudIdiz::refuseWhileBusy()
 {
-    if (m_converter->isRunning()) {
+    if (m_cutRun->isRunning()) {
         statusBar()->showMessage(tr("Please wait: the converter is still working."), 5000);
         return true;
     }
-    if (m_opening) {
+    if (isOpening()) {
         statusBar()->showMessage(tr("Please wait: the document is still being opened."), 5000);
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "cutting/cutplan.h"
 #include "editor/cutline.h"
+#include "window/opendocument.h"
 #include "window/prompts.h"
 
 #include <QMainWindow>
@@ -13,24 +14,18 @@
 
 class AboutDialog;
 class ConverterProcess;
+class OpeningSession;
 class PageFileRemoval;
 class AppDialog;
 class QImage;
 class QLabel;
 class QMovie;
-class QNetworkAccessManager;
-class QNetworkReply;
-class QProcess;
 class QProgressDialog;
 class RenderingStatus;
 class QScrollArea;
 class QSplitDialog;
 class ThumbnailLoader;
 class labeldraw;
-
-namespace converter {
-class RenderProgress;
-}
 
 namespace Ui {
 class VidudIdiz;
@@ -50,9 +45,11 @@ public:
     void setPrompts(std::unique_ptr<Prompts> prompts);
     // From the converter's start until the opening has completed, failed or
     // been cancelled; the document's first pages may be on screen meanwhile.
-    bool isOpening() const
+    bool isOpening() const;
+    // The zoom the page on screen is shown at.
+    float zoom() const
     {
-        return m_opening;
+        return m_document.zoom;
     }
 
     // Opens `path` as a drop of that one file does: the file named on the
@@ -110,9 +107,8 @@ public slots:
 
     void showPNG();
     void removeFolder(QString folder);
-    void generateALLtheInfo();
-    void gethtmlinfo();
-    void getTextPosition(QString sxml);
+    // The opening has ended, well or not: the busy signs go, and the document
+    // is shown as the page folder holds it, or the reason told.
     void closeProgressDia();
 
     void Indorvhrect();
@@ -192,16 +188,15 @@ private:
     bool pageImageLoads() const;
     // The two drawing-mode buttons' shared work.
     void switchDrawingMode(DrawMode mode);
-    // Tests put a page image on screen without a converter run.
-    friend class CanvasWindowFixture;
-
     std::unique_ptr<Prompts> m_prompts;
-    ConverterProcess *m_converter = nullptr;
+    // The crop run of Cut and Save; an opening runs its own converter.
+    ConverterProcess *m_cutRun = nullptr;
+    OpeningSession *m_openingSession = nullptr;
+    OpenDocument m_document;
 
     QScrollArea *m_scrollArea = nullptr;
     QProgressDialog *m_progressDialog = nullptr;
     QLabel *m_busyLabel = nullptr;
-    QNetworkAccessManager *m_network = nullptr;
     // The three dialogs are made once and reused, so they keep their values
     // between uses. They have no parent widget, hence owned here.
     std::unique_ptr<AboutDialog> m_aboutDialog;
@@ -209,13 +204,6 @@ private:
     std::unique_ptr<AppDialog> m_rangeDialog;
 
     QString m_baseTitle;
-    QString m_documentPath;
-    int m_pageCount = 0;
-    QString m_pageCountText;
-    QString m_currentImage;
-    float m_zoom = 1.0f;
-    bool m_manualZoom = false;
-    int m_pageCounter = 0;
 
     // Whether each drawing tool's one-time hint has been shown.
     bool m_verticalHintShown = false;
@@ -231,12 +219,12 @@ private:
     // The opening from the moment the document's path is known: the window
     // names the document and the converter renders its pages.
     void beginOpening(const QString &path, OpeningSource source);
-    void converterDone(bool ok, const QString &reason, const QString &standardError);
-    // No document: what the window shows at start-up.
+    // No document: what the window shows at start-up, after a failed or a
+    // cancelled opening. The one reset of everything a document sets.
     void showNoDocument();
     // The document as the page images on disk make it, or, when the run
     // failed or wrote none, no document and the reason told: false then.
-    bool showPagesOnDisk();
+    bool showPagesOnDisk(QString failure);
     // A new document of pages of these image sizes: the stores, the page
     // controls and page 1 on the canvas.
     void showDocumentPages(const QVector<QSize> &imageSizes);
@@ -258,32 +246,15 @@ private:
     void showArrivedPage(int page);
     // Stops the run and leaves no document, without a question or a message.
     void cancelOpening();
-    // Whether page `page` (1-based) has an image to show; pages not yet
-    // rendered show a placeholder.
-    bool isPageRendered(int page) const;
     // Refuses, with a word in the status bar, what needs every page rendered.
     bool refuseWhileRendering();
 
-    bool m_opening = false;
-    // Why the running opening failed; empty while it goes well.
-    QString m_openFailure;
-    // What the converter could not show of the document being opened, told
-    // once it is on screen; empty when it showed everything.
-    QString m_openingNotice;
     // Why the open document can be viewed but not cut; empty when it can be
     // cut. The crop run would refuse it at the end, after all the drawing.
     QString m_notCuttable;
     // Refuses Cut and Save, with the reason, for a document that cannot be cut.
     bool refuseCutOfViewOnlyDocument();
-    QNetworkReply *m_textReply = nullptr;
-    // Reads the running render's progress lines; one per opening.
-    converter::RenderProgress *m_renderProgress = nullptr;
     RenderingStatus *m_renderingStatus = nullptr;
-    // While the converter runs and has announced the pages: which of them are
-    // rendered, and how many. Empty otherwise: then the page images on disk
-    // are the document's.
-    QVector<bool> m_pageRendered;
-    int m_renderedCount = 0;
     QMovie *m_busyMovie = nullptr;
     ThumbnailLoader *m_thumbnailLoader = nullptr;
     std::unique_ptr<PageFileRemoval> m_pageFileRemoval;
@@ -303,6 +274,4 @@ private:
     // not the pages on screen: the window opens it again, so that what the
     // user sees is what the next cut reads.
     void reopenOverwrittenDocument();
-    // Tests of the cut plan set up an open document through it.
-    friend struct CutPlanAccess;
 };

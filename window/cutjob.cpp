@@ -47,7 +47,7 @@ void VidudIdiz::on_action_Save_triggered()
     if (!QFileInfo(boxPath).isFile() || fileContents(boxPath) != plan)
         return;
     if (plan.isEmpty()) {
-        if (m_pageCount > 0)
+        if (cutPlan.pageCount() > 0)
             m_prompts->warn(this, tr("Cut and Save"), tr("Every piece is deleted: there is nothing to cut."));
         return;
     }
@@ -56,13 +56,13 @@ void VidudIdiz::on_action_Save_triggered()
     if (outputPath.isEmpty())
         return;
 
-    const ConverterRun run = converter::cropRun(boxPath, m_documentPath, outputPath);
+    const ConverterRun run = converter::cropRun(boxPath, m_document.path(), outputPath);
     converter::logValue(QStringLiteral("PNG FILE CMD"), run.commandLine);
 
     m_cropRunFailure.clear();
     m_cropRunRemarks.clear();
     connect(
-        m_converter, &ConverterProcess::done, this,
+        m_cutRun, &ConverterProcess::done, this,
         [this](bool ok, const QString &reason, const QString &standardError) {
             m_cropRunFailure = ok ? QString() : reason;
             m_cropRunRemarks = ok ? converter::cropRemarks(standardError) : QStringList();
@@ -78,7 +78,7 @@ void VidudIdiz::on_action_Save_triggered()
     ui->progressBar_cut->setRange(0, 200);
     ui->progressBar_cut->setValue(189);
 
-    m_converter->start(run.program, run.arguments);
+    m_cutRun->start(run.program, run.arguments);
 }
 
 QByteArray VidudIdiz::cropBoxText() const
@@ -91,7 +91,7 @@ QByteArray VidudIdiz::cropBoxText() const
 // empty string when the user cancelled.
 QString VidudIdiz::chosenOutputPath()
 {
-    QString chosen = m_prompts->saveFileName(this, tr("Save File"), suggestedOutputPath(m_documentPath),
+    QString chosen = m_prompts->saveFileName(this, tr("Save File"), suggestedOutputPath(m_document.path()),
                                              tr("PDF File (*.PDF);;All Files (*.*)"));
     if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
         return chosen;
@@ -148,11 +148,11 @@ void VidudIdiz::enabelall()
 void VidudIdiz::reopenOverwrittenDocument()
 {
     const QString written = QFileInfo(outputPath).canonicalFilePath();
-    if (written.isEmpty() || written != QFileInfo(m_documentPath).canonicalFilePath())
+    if (written.isEmpty() || written != QFileInfo(m_document.path()).canonicalFilePath())
         return;
-    openDropped(m_documentPath);
+    openDropped(m_document.path());
     statusBar()->showMessage(
-        tr("%1 now holds the cut pieces: it is open again as they are.").arg(QFileInfo(m_documentPath).fileName()),
+        tr("%1 now holds the cut pieces: it is open again as they are.").arg(QFileInfo(m_document.path()).fileName()),
         10000);
 }
 

@@ -7,7 +7,7 @@ void VidudIdiz::on_pushButton_delRec_clicked()
 {
     QPushButton *toggle = ui->pushButton_delRec;
     const int index = ui->spinBox_pagenumber->value() - 1;
-    if (m_pageCount == 0 || !cutPlan.holds(index) || !pageImageLoads()) {
+    if (cutPlan.pageCount() == 0 || !cutPlan.holds(index) || !pageImageLoads()) {
         toggle->setChecked(false);
         return;
     }
@@ -24,6 +24,7 @@ void VidudIdiz::on_pushButton_delRec_clicked()
     showDeleteMode(on);
     canvas->deleteMode = on;
     cutPlan.setDeleteMode(index, on);
+    canvas->recut();
     // Show the marks of the new state now rather than at some later repaint.
     canvas->repaint();
 }
@@ -50,8 +51,10 @@ bool VidudIdiz::askToLeaveDeleteMode(QWidget *questionParent)
 {
     if (!m_prompts->askYesNo(questionParent, QString(), QStringLiteral("Do you want to quit delete mode")))
         return false;
-    // The page's stored mode follows at the next store write of the page.
+    // Out of delete mode the pieces come back whole, and the plan stores the
+    // page so.
     canvas->deleteMode = false;
     showDeleteMode(false);
+    canvas->recut();
     return true;
 }

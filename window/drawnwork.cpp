@@ -12,7 +12,7 @@ bool VidudIdiz::mayDiscardDrawnWork()
     if (!cutPlan.hasUnwrittenWork())
         return true;
     return m_prompts->askDiscard(this, m_baseTitle,
-                                 tr("Discard the cut lines drawn on %1?").arg(QFileInfo(m_documentPath).fileName()));
+                                 tr("Discard the cut lines drawn on %1?").arg(QFileInfo(m_document.path()).fileName()));
 }
 
 void VidudIdiz::closeEvent(QCloseEvent *event)

@@ -41,7 +41,7 @@ void VidudIdiz::openDropped(const QString &path)
     deletePageFiles();
     beginOpening(path, OpeningSource::Drop);
     // A converter that could not start has completed the opening already.
-    if (!m_opening)
+    if (!isOpening())
         return;
 
     // The window stays usable while the converter runs; the animation is the

@@ -43,7 +43,8 @@ void VidudIdiz::switchDrawingMode(DrawMode mode)
     }
 
     // The first use of each tool shows where to click and sets the piece
-    // order that suits the lines it draws.
+    // order that suits the lines it draws, until the canvas next shows the
+    // page and follows the order box again.
     bool &hintShown = vertical ? m_verticalHintShown : m_horizontalHintShown;
     if (!hintShown) {
         auto *hint = new QLabel(ui->frame_back);
@@ -115,13 +116,15 @@ void VidudIdiz::updateMainButtonout(bool bol)
     ui->comboBox_order->setEnabled(bol);
     // The canvas cuts in the order the box shows, also while the box is off
     // for want of one kind of line: with vertical lines alone the two
-    // left-to-right orders list the same pieces, the right-to-left ones do not.
+    // left-to-right orders list the same pieces, the right-to-left ones do
+    // not. The box and a page change set the order as they change; only a
+    // drawing tool's first use leaves the canvas in another one until here.
+    // Asking for a repaint every time would keep the canvas painting for
+    // ever: only a new order needs one.
     const pieces::Order order = pieces::orderAt(ui->comboBox_order->currentIndex());
-    // This runs inside every paint of the canvas; asking for a repaint each
-    // time would keep it painting for ever. Only a new order needs one, since
-    // every piece number changes with it.
     if (order != canvas->pieceOrder) {
         canvas->pieceOrder = order;
+        canvas->recut();
         canvas->update();
     }
 }
@@ -131,9 +134,10 @@ void VidudIdiz::updateMainButtonout(bool bol)
 void VidudIdiz::on_comboBox_order_currentIndexChanged(int index)
 {
     const pieces::Order order = pieces::orderAt(index);
-    if (m_pageCount > 0)
+    if (cutPlan.pageCount() > 0)
         cutPlan.chooseOrder(ui->spinBox_pagenumber->value() - 1, order);
     canvas->pieceOrder = order;
+    canvas->recut();
     canvas->update();
 }
 

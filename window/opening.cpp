@@ -2,13 +2,11 @@
 #include "window/VidudIdiz.h"
 
 #include "converter/convertercommand.h"
-#include "converter/converteroutput.h"
-#include "converter/renderprogress.h"
 #include "core/pngsize.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "editor/labeldraw.h"
-#include "window/converterprocess.h"
+#include "window/openingsession.h"
 #include "window/pagefileremoval.h"
 #include "window/renderingstatus.h"
 
@@ -16,12 +14,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMovie>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProgressDialog>
 #include <QStatusBar>
-
-#include <utility>
 
 void VidudIdiz::on_action_Open_triggered()
 {
@@ -44,8 +38,13 @@ void VidudIdiz::on_action_Open_triggered()
 
     beginOpening(path, OpeningSource::FileDialog);
     // A converter that could not start has completed the opening already.
-    if (m_opening)
+    if (isOpening())
         m_progressDialog->exec();
+}
+
+bool VidudIdiz::isOpening() const
+{
+    return m_openingSession->isRunning();
 }
 
 // Every page file a document may have, whatever the last one's page count.
@@ -79,49 +78,25 @@ void VidudIdiz::beginOpening(const QString &path, OpeningSource source)
     ui->pushButton_save->setEnabled(true);
     setWindowTitle(m_baseTitle + QStringLiteral(" - ") + path);
     settings::setInputDir(QFileInfo(path).absolutePath());
-    m_documentPath = path;
+    m_document.open(path);
+    m_notCuttable.clear();
 
     const QString programName
         = source == OpeningSource::FileDialog ? converter::pgrasterName() : converter::rendoraName();
     const ConverterRun run
-        = converter::renderRun(programName, m_documentPath, workspace::pageFolder() + QStringLiteral("/text.xml"));
+        = converter::renderRun(programName, path, workspace::pageFolder() + QStringLiteral("/text.xml"));
     if (source == OpeningSource::FileDialog) {
         converter::logValue(QStringLiteral("PNG FILE pgraster.dll DIR"), run.program);
         converter::logValue(QStringLiteral("open file com"), run.commandLine);
     }
-    m_currentImage = workspace::pageImagePath(1);
+    m_document.currentImage = workspace::pageImagePath(1);
 
     m_progressDialog->setLabelText(QStringLiteral("Loading ") + path + QStringLiteral("..."));
     m_progressDialog->setRange(0, 0);
     m_progressDialog->setCancelButton(nullptr);
     m_progressDialog->setWindowModality(Qt::WindowModal);
 
-    delete m_renderProgress;
-    m_renderProgress = new converter::RenderProgress(this);
-    connect(m_renderProgress, &converter::RenderProgress::pagesAnnounced, this, &VidudIdiz::showAnnouncedPages);
-    connect(m_renderProgress, &converter::RenderProgress::pageDone, this, &VidudIdiz::showArrivedPage);
-
-    m_opening = true;
-    m_openFailure.clear();
-    m_openingNotice.clear();
-    m_notCuttable.clear();
-    m_pageCounter = 0;
-    connect(m_converter, &ConverterProcess::done, this, &VidudIdiz::converterDone, Qt::SingleShotConnection);
-    connect(m_converter, &ConverterProcess::standardOutput, m_renderProgress, &converter::RenderProgress::feed);
-    m_converter->start(run.program, run.arguments);
-}
-
-void VidudIdiz::converterDone(bool ok, const QString &reason, const QString &standardError)
-{
-    if (!ok) {
-        m_openFailure = reason;
-        closeProgressDia();
-        return;
-    }
-    const converter::RenderRemarks remarks = converter::renderRemarks(standardError);
-    m_openingNotice = converter::openingNotice(remarks);
-    m_notCuttable = remarks.notCuttable;
-    generateALLtheInfo();
+    m_openingSession->start(run);
 }
 
 bool VidudIdiz::refuseCutOfViewOnlyDocument()
@@ -130,21 +105,6 @@ bool VidudIdiz::refuseCutOfViewOnlyDocument()
         return false;
     m_prompts->warn(this, tr("Cut and Save"), tr("This document can be viewed but not cut: %1.").arg(m_notCuttable));
     return true;
-}
-
-// One page text file at a time, in page order; the first page without one
-// ends the reading.
-void VidudIdiz::generateALLtheInfo()
-{
-    ++m_pageCounter;
-    const QString path = workspace::pageTextPath(m_pageCounter);
-    if (m_pageCounter <= workspace::maxPages && QFile::exists(path)) {
-        m_textReply = m_network->get(QNetworkRequest(QUrl::fromLocalFile(path)));
-        connect(m_textReply, &QNetworkReply::finished, this, &VidudIdiz::gethtmlinfo);
-        return;
-    }
-    m_pageCounter = 0;
-    closeProgressDia();
 }
 
 void VidudIdiz::closeBusyIndicators()
@@ -163,26 +123,26 @@ void VidudIdiz::closeProgressDia()
     show();
     workspace::ensureFolder(workspace::mainFolder());
     workspace::ensureFolder(workspace::uploadFolder());
-    m_opening = false;
 
+    const OpeningResult &result = m_openingSession->result();
+    m_notCuttable = result.notCuttable;
     // Every announced page arrived: the document has been on screen, maybe
     // with the user's lines on it, since the announcement.
-    const bool pagesOnScreen = !m_pageRendered.isEmpty() && m_renderedCount == m_pageRendered.size();
-    m_pageRendered.clear();
-    m_renderedCount = 0;
-    if ((!pagesOnScreen || !m_openFailure.isEmpty()) && !showPagesOnDisk())
+    const bool pagesOnScreen = m_document.allAnnouncedRendered();
+    m_document.renderingEnded();
+    if ((!pagesOnScreen || !result.failure.isEmpty()) && !showPagesOnDisk(result.failure))
         return;
     // Told once, with the document on screen behind the message.
-    if (!m_openingNotice.isEmpty())
-        m_prompts->warn(this, m_baseTitle, std::exchange(m_openingNotice, QString()));
+    if (!result.notice.isEmpty())
+        m_prompts->warn(this, m_baseTitle, result.notice);
 }
 
-bool VidudIdiz::showPagesOnDisk()
+bool VidudIdiz::showPagesOnDisk(QString failure)
 {
     // The size of every page from its image's header: decoding 1999 page
     // images here would keep the window frozen for a long while.
     QVector<QSize> imageSizes;
-    if (m_openFailure.isEmpty()) {
+    if (failure.isEmpty()) {
         for (int page = 1; page <= workspace::maxPages; ++page) {
             const QString path = workspace::pageImagePath(page);
             QSize size = imageFileSize(path);
@@ -195,15 +155,14 @@ bool VidudIdiz::showPagesOnDisk()
             imageSizes.append(size);
         }
         if (imageSizes.isEmpty())
-            m_openFailure = tr("The converter wrote no page images.");
+            failure = tr("The converter wrote no page images.");
     }
-    if (!m_openFailure.isEmpty()) {
+    if (!failure.isEmpty()) {
         // The previous document's pages are gone already, and the title names
         // the new file: keeping either would let a cut apply one document's
         // plan to the other.
-        const QString reason = std::exchange(m_openFailure, QString());
         showNoDocument();
-        m_prompts->warn(this, m_baseTitle, tr("The document could not be opened.\n%1").arg(reason));
+        m_prompts->warn(this, m_baseTitle, tr("The document could not be opened.\n%1").arg(failure));
         return false;
     }
 
@@ -216,19 +175,17 @@ void VidudIdiz::showDocumentPages(const QVector<QSize> &imageSizes)
 {
     canvas->dellineAll();
     canvas->pieces.clear();
-    m_pageCount = imageSizes.size();
     cutPlan.build(imageSizes);
 
-    m_pageCountText = QString::number(m_pageCount);
     // Setting the spin box runs the page switch unless it shows 1 already.
     const bool pageSwitchRuns = ui->spinBox_pagenumber->value() != 1;
     ui->spinBox_pagenumber->setValue(1);
-    ui->spinBox_pagenumber->setMaximum(m_pageCount);
-    ui->label_pagenumber->setText(QLatin1Char('/') + m_pageCountText);
+    ui->spinBox_pagenumber->setMaximum(cutPlan.pageCount());
+    ui->label_pagenumber->setText(QLatin1Char('/') + QString::number(cutPlan.pageCount()));
     ui->pushButton_up->setEnabled(false);
-    ui->pushButton_down->setEnabled(m_pageCount >= 2);
+    ui->pushButton_down->setEnabled(cutPlan.pageCount() >= 2);
 
-    m_currentImage = workspace::pageImagePath(1);
+    m_document.currentImage = workspace::pageImagePath(1);
     showPNG();
     // Without a page switch the canvas would keep the previous document's
     // pieces and delete mode for page 1.
@@ -238,15 +195,10 @@ void VidudIdiz::showDocumentPages(const QVector<QSize> &imageSizes)
 
 void VidudIdiz::showNoDocument()
 {
-    m_documentPath.clear();
-    m_openingNotice.clear();
+    m_document.close();
     m_notCuttable.clear();
     setWindowTitle(m_baseTitle);
     ui->pushButton_save->setEnabled(false);
-
-    m_pageCount = 0;
-    m_pageCountText.clear();
-    m_currentImage.clear();
     cutPlan.reset();
 
     canvas->showNoPage();

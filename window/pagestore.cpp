@@ -11,12 +11,12 @@
 
 #include <algorithm>
 
-// The canvas reports every change of its page here (at every repaint, after a
-// line is deleted and after a piece is toggled), so the plan always holds the
-// page on screen as last shown and leaving a page needs no save step.
+// The canvas reports every edit of its page here as it happens (and echoes
+// it when it paints), so the plan always holds the page on screen and
+// leaving a page needs no save step.
 void VidudIdiz::Updateoutput()
 {
-    if (m_pageCount == 0)
+    if (cutPlan.pageCount() == 0)
         return;
     cutPlan.store(ui->spinBox_pagenumber->value() - 1, layoutOnCanvas());
 }
@@ -24,7 +24,7 @@ void VidudIdiz::Updateoutput()
 PageLayout VidudIdiz::layoutOnCanvas() const
 {
     PageLayout layout{cutlines::fractions(canvas->verticalLines), cutlines::fractions(canvas->horizontalLines),
-                      pagelayouts::toImagePixels(canvas->pieces, m_zoom), canvas->deleteMode};
+                      canvas->imagePieces(), canvas->deleteMode};
     // The page's order is the plan's: the order box and Apply set it.
     const int index = ui->spinBox_pagenumber->value() - 1;
     if (cutPlan.holds(index)) {
@@ -44,14 +44,14 @@ void VidudIdiz::loadPageIntoCanvas(int page)
     showDeleteMode(layout.deleteMode);
     showPageOrder(layout.order);
 
-    QVector<Piece> pieces = pagelayouts::toDisplayPixels(layout.pieces, m_zoom);
+    QVector<Piece> pieces = pagelayouts::toDisplayPixels(layout.pieces, m_document.zoom);
     canvas->loadPageLayout(layout.horizontalFractions, layout.verticalFractions, pieces);
     Updateoutput();
 }
 
 void VidudIdiz::on_pushButton_apply_clicked()
 {
-    if (refuseWhileRendering() || m_pageCount == 0 || !pageImageLoads())
+    if (refuseWhileRendering() || cutPlan.pageCount() == 0 || !pageImageLoads())
         return;
     QVector<int> targets;
     int leftOut = 0;
@@ -77,9 +77,9 @@ bool VidudIdiz::askForPages(QVector<int> *pages, int *leftOut)
         const int selection = m_rangeDialog->pageSelection;
         if (!pagelayouts::isKnownSelection(selection))
             m_prompts->warn(this, pagerange::inputErrorTitle(), pagerange::inputErrorText());
-        *pages = pagelayouts::selectedPages(selection, m_pageCount);
+        *pages = pagelayouts::selectedPages(selection, cutPlan.pageCount());
     } else {
-        const pagerange::Result range = pagerange::parse(rangeText, m_pageCount);
+        const pagerange::Result range = pagerange::parse(rangeText, cutPlan.pageCount());
         const qint64 warnings = std::min<qint64>(range.invalid, pagerange::maxWarnings);
         for (qint64 i = 0; i < warnings; ++i)
             m_prompts->warn(this, pagerange::inputErrorTitle(), pagerange::inputErrorText());

@@ -12,24 +12,24 @@
 bool VidudIdiz::pageImageLoads() const
 {
     // The header is enough to know the file is an image we can show.
-    return isPageRendered(ui->spinBox_pagenumber->value()) && !m_currentImage.isEmpty()
-           && QImageReader(m_currentImage).size().isValid();
+    return m_document.isRendered(ui->spinBox_pagenumber->value()) && !m_document.currentImage.isEmpty()
+           && QImageReader(m_document.currentImage).size().isValid();
 }
 
 void VidudIdiz::showPNG()
 {
     const int pageNumber = ui->spinBox_pagenumber->value();
-    const bool rendered = isPageRendered(pageNumber);
-    const QPixmap page = rendered ? QPixmap(m_currentImage) : QPixmap();
+    const bool rendered = m_document.isRendered(pageNumber);
+    const QPixmap page = rendered ? QPixmap(m_document.currentImage) : QPixmap();
     const QSize imageSize = rendered ? page.size() : cutPlan.imageSize(pageNumber - 1);
     canvas->imageWidth = imageSize.width();
     canvas->imageHeight = imageSize.height();
-    if (!m_manualZoom)
-        m_zoom = zoomfit::fitted(canvas->imageWidth, canvas->imageHeight, m_zoom);
-    canvas->displayWidth = canvas->imageWidth * m_zoom;
-    canvas->displayHeight = canvas->imageHeight * m_zoom;
+    if (!m_document.manualZoom)
+        m_document.zoom = zoomfit::fitted(canvas->imageWidth, canvas->imageHeight, m_document.zoom);
+    canvas->displayWidth = canvas->imageWidth * m_document.zoom;
+    canvas->displayHeight = canvas->imageHeight * m_document.zoom;
 
-    const QSize shown = zoomfit::displaySize(canvas->imageWidth, canvas->imageHeight, m_zoom);
+    const QSize shown = zoomfit::displaySize(canvas->imageWidth, canvas->imageHeight, m_document.zoom);
     if ((rendered && page.isNull()) || shown.isEmpty())
         return; // the canvas keeps the last page's picture and size
     const QPixmap scaled = rendered ? page.scaled(shown, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
@@ -45,16 +45,16 @@ void VidudIdiz::showPNG()
 
 void VidudIdiz::on_pushButton_zoomout_clicked()
 {
-    m_manualZoom = true;
-    m_zoom = zoomfit::enlarged(m_zoom);
+    m_document.manualZoom = true;
+    m_document.zoom = zoomfit::enlarged(m_document.zoom);
     showPNG();
     canvas->zoomin();
 }
 
 void VidudIdiz::on_pushButton_zoomin_clicked()
 {
-    m_manualZoom = true;
-    m_zoom = zoomfit::reduced(m_zoom);
+    m_document.manualZoom = true;
+    m_document.zoom = zoomfit::reduced(m_document.zoom);
     showPNG();
     canvas->zoomout();
 }
@@ -66,22 +66,22 @@ void VidudIdiz::on_pushButton_up_clicked()
 
 void VidudIdiz::on_pushButton_down_clicked()
 {
-    if (m_documentPath.isEmpty())
+    if (!m_document.isOpen())
         return;
     ui->spinBox_pagenumber->setValue(ui->spinBox_pagenumber->value() + 1);
 }
 
 void VidudIdiz::setPageButtons(int page)
 {
-    ui->pushButton_down->setEnabled(page != m_pageCount);
+    ui->pushButton_down->setEnabled(page != cutPlan.pageCount());
     ui->pushButton_up->setEnabled(page != 1);
 }
 
 void VidudIdiz::pagechange()
 {
-    if (m_documentPath.isEmpty())
+    if (!m_document.isOpen())
         return;
-    m_manualZoom = false;
+    m_document.manualZoom = false;
     canvas->linesShown = false;
     const int page = ui->spinBox_pagenumber->value();
     if (page == 0) {
@@ -90,7 +90,7 @@ void VidudIdiz::pagechange()
     }
     // While the first document is still converting, the spin box can name
     // pages that have no layout yet.
-    if (page > m_pageCount)
+    if (page > cutPlan.pageCount())
         return;
     setPageButtons(page);
 
@@ -100,7 +100,7 @@ void VidudIdiz::pagechange()
     if (stripConnected)
         connect(ui->listwidget_view, &QListWidget::clicked, this, &VidudIdiz::viewchage, Qt::UniqueConnection);
 
-    m_currentImage = workspace::pageImagePath(page);
+    m_document.currentImage = workspace::pageImagePath(page);
     showPNG();
     ui->pushButton_ver->setChecked(false);
     ui->pushButton_drawline->setChecked(false);
@@ -110,9 +110,9 @@ void VidudIdiz::pagechange()
 
 void VidudIdiz::viewchage()
 {
-    m_manualZoom = false;
+    m_document.manualZoom = false;
     const int row = ui->listwidget_view->currentRow();
-    if (row < 0 || row >= m_pageCount)
+    if (row < 0 || row >= cutPlan.pageCount())
         return;
     ui->pushButton_ver->setChecked(false);
     ui->pushButton_drawline->setChecked(false);
@@ -126,7 +126,7 @@ void VidudIdiz::viewchage()
         connect(ui->spinBox_pagenumber, &QSpinBox::valueChanged, this, &VidudIdiz::pagechange);
     setPageButtons(ui->spinBox_pagenumber->value());
 
-    m_currentImage = workspace::pageImagePath(row + 1);
+    m_document.currentImage = workspace::pageImagePath(row + 1);
     showPNG();
     loadPageIntoCanvas(row + 1);
     canvas->delrec();

@@ -36,7 +36,7 @@ QString describe(const linesuggestion::Lines &lines)
 
 void VidudIdiz::on_actionSuggest_Cut_Lines_triggered()
 {
-    if (m_pageCount == 0 || !pageImageLoads())
+    if (cutPlan.pageCount() == 0 || !pageImageLoads())
         return;
     if (canvas->deleteMode && !askToLeaveDeleteMode(this))
         return;
@@ -51,7 +51,7 @@ void VidudIdiz::on_actionSuggest_Cut_Lines_triggered()
 void VidudIdiz::on_actionSuggest_Cut_Lines_on_Pages_triggered()
 {
     // The pages are read from their images, which may not all exist yet.
-    if (refuseWhileRendering() || m_pageCount == 0 || !pageImageLoads())
+    if (refuseWhileRendering() || cutPlan.pageCount() == 0 || !pageImageLoads())
         return;
     QVector<int> chosen;
     int leftOut = 0;

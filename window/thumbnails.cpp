@@ -17,13 +17,13 @@ void VidudIdiz::addThumbnailItems()
     m_thumbnailLoader->cancel();
     QListWidget *strip = ui->listwidget_view;
     strip->clear();
-    if (m_pageCount == 0)
+    if (cutPlan.pageCount() == 0)
         return;
 
     QPixmap blank(ThumbnailLoader::side, ThumbnailLoader::side);
     blank.fill(QColor(0xe8, 0xe8, 0xe8));
     const QIcon placeholder(blank);
-    for (int page = 1; page <= m_pageCount; ++page)
+    for (int page = 1; page <= cutPlan.pageCount(); ++page)
         strip->insertItem(strip->count(), new QListWidgetItem(placeholder, QString::number(page)));
     // Unique: every opening fills the strip, and a second connection would
     // switch pages twice per click.
@@ -34,11 +34,11 @@ void VidudIdiz::addThumbnailItems()
 void VidudIdiz::fillThumbnailStrip()
 {
     addThumbnailItems();
-    if (m_pageCount == 0)
+    if (cutPlan.pageCount() == 0)
         return;
     QStringList imagePaths;
-    imagePaths.reserve(m_pageCount);
-    for (int page = 1; page <= m_pageCount; ++page)
+    imagePaths.reserve(cutPlan.pageCount());
+    for (int page = 1; page <= cutPlan.pageCount(); ++page)
         imagePaths.append(workspace::pageImagePath(page));
     m_thumbnailLoader->load(imagePaths);
 }

@@ -41,12 +41,12 @@ void VidudIdiz::setUpViewerKeys()
 
 void VidudIdiz::showFirstPage()
 {
-    if (m_pageCount > 0)
+    if (cutPlan.pageCount() > 0)
         ui->spinBox_pagenumber->setValue(1);
 }
 
 void VidudIdiz::showLastPage()
 {
-    if (m_pageCount > 0)
-        ui->spinBox_pagenumber->setValue(m_pageCount);
+    if (cutPlan.pageCount() > 0)
+        ui->spinBox_pagenumber->setValue(cutPlan.pageCount());
 }

@@ -1,6 +1,7 @@
 #include "rendora/pdf/cutsource.h"
 
 #include "rendora/pdf/fileobjects.h"
+#include "rendora/pdf/objectnumbering.h"
 #include "rendora/pdf/objecttext.h"
 #include "rendora/pdf/qpdfobjects.h"
 
@@ -9,26 +10,33 @@
 #include <QFile>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace {
 
 // The first number free for new objects. An entry beyond /Size would be
 // shadowed by a new object of the same number, so the larger one counts.
+// Nothing when the update's numbers would come near the end of an int.
 std::optional<int> firstFreeNumber(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref)
 {
     QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
     if (!size.isInteger() || size.getIntValue() <= 0)
         return std::nullopt;
-    const int afterLast = xref.empty() ? 1 : xref.rbegin()->first.getObj() + 1;
-    return std::max(size.getIntValueAsInt(), afterLast);
+    const long long afterLast = xref.empty() ? 1 : xref.rbegin()->first.getObj() + 1LL;
+    const long long first = std::max(size.getIntValue(), afterLast);
+    if (first > std::numeric_limits<int>::max() / 2)
+        return std::nullopt;
+    return int(first);
 }
 
 // Whether the file as qpdf read it can take an update that every reader
-// understands the same way.
+// understands the same way. A file numbered far beyond its objects is cut as
+// a new file instead, numbered anew: appended to, the cut would keep the
+// numbers that make readers' tables huge.
 std::optional<XrefTail> updatableTail(QPDF &pdf, const QString &pdfPath)
 {
-    if (pdf.anyWarnings() || pdf.isEncrypted())
+    if (pdf.anyWarnings() || pdf.isEncrypted() || numberedFarBeyondItsObjects(pdf))
         return std::nullopt;
     QPDFObjectHandle trailer = pdf.getTrailer();
     if (isGiven(trailer.getKey("/XRefStm")) || !trailer.getKey("/Root").isIndirect())

@@ -1,5 +1,6 @@
 #include "rendora/pdf/fileobjects.h"
 
+#include "rendora/pdf/objectnumbering.h"
 #include "rendora/pdf/objecttext.h"
 #include "rendora/pdf/pdfsyntax.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -52,22 +54,30 @@ FileObjects::FileObjects(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &x
     : m_pdf(pdf)
     , m_file(path)
 {
-    if (!xref.empty()) {
-        m_byNumber.resize(size_t(std::max(xref.rbegin()->first.getObj(), 0)) + 1);
-        for (const auto &[id, entry] : xref) {
-            Entry &byNumber = m_byNumber[size_t(std::max(id.getObj(), 0))];
-            if (id.getObj() <= 0 || byNumber.generation >= 0)
-                continue;
-            byNumber.generation = id.getGen();
-            byNumber.type = entry.getType();
-            if (byNumber.type == 1) {
-                byNumber.offsetOrStream = entry.getOffset();
-            } else if (byNumber.type == 2) {
-                byNumber.offsetOrStream = entry.getObjStreamNumber();
-                byNumber.indexInStream = entry.getObjStreamIndex();
-            }
+    m_entries.reserve(xref.size());
+    for (const auto &[id, entry] : xref) {
+        // The lowest generation listed for a number is the one read here;
+        // qpdf decides about any other.
+        if (id.getObj() <= 0 || (!m_entries.empty() && m_entries.back().number == id.getObj()))
+            continue;
+        Entry byNumber;
+        byNumber.number = id.getObj();
+        byNumber.generation = id.getGen();
+        byNumber.type = entry.getType();
+        if (byNumber.type == 1) {
+            byNumber.offsetOrStream = entry.getOffset();
+        } else if (byNumber.type == 2) {
+            byNumber.offsetOrStream = entry.getObjStreamNumber();
+            byNumber.indexInStream = entry.getObjStreamIndex();
         }
-        m_streams.resize(m_byNumber.size());
+        m_entries.push_back(byNumber);
+    }
+    m_streams.resize(m_entries.size());
+    const int largest = m_entries.empty() ? 0 : m_entries.back().number;
+    if (!numberedFarBeyondItsObjects(m_entries.size(), largest)) {
+        m_slotByNumber.assign(size_t(largest) + 1, -1);
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            m_slotByNumber[size_t(m_entries[i].number)] = int(i);
     }
     if (m_file.open(QIODevice::ReadOnly) && m_file.size() > 0) {
         if (const uchar *mapped = m_file.map(0, m_file.size()))
@@ -77,12 +87,27 @@ FileObjects::FileObjects(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &x
 
 FileObjects::~FileObjects() = default;
 
+int FileObjects::slotOf(QPDFObjGen id) const
+{
+    const int number = id.getObj();
+    int slot = -1;
+    if (!m_slotByNumber.empty()) {
+        if (number > 0 && size_t(number) < m_slotByNumber.size())
+            slot = m_slotByNumber[size_t(number)];
+    } else {
+        const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), number,
+                                            [](const Entry &entry, int wanted) { return entry.number < wanted; });
+        if (found != m_entries.end() && found->number == number)
+            slot = int(found - m_entries.begin());
+    }
+    // An object of another generation than the one listed: qpdf decides.
+    return slot >= 0 && m_entries[size_t(slot)].generation == id.getGen() ? slot : -1;
+}
+
 FileObjects::Entry FileObjects::entryOf(QPDFObjGen id) const
 {
-    if (id.getObj() > 0 && size_t(id.getObj()) < m_byNumber.size()
-        && m_byNumber[size_t(id.getObj())].generation == id.getGen())
-        return m_byNumber[size_t(id.getObj())];
-    return Entry(); // also an object of another generation than the one listed: qpdf decides
+    const int slot = slotOf(id);
+    return slot < 0 ? Entry() : m_entries[size_t(slot)];
 }
 
 bool FileObjects::isCompressed(QPDFObjGen id) const
@@ -157,10 +182,12 @@ std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &
     if (!pdfsyntax::isName(filter, "FlateDecode")
         && !(filters && filters->size() == 1 && pdfsyntax::isName(filters->front(), "FlateDecode")))
         return std::nullopt;
-    const std::optional<double> n = pdfsyntax::numberOf(pdfsyntax::valueOf(*entries, "N"));
-    const std::optional<double> firstOffset = pdfsyntax::numberOf(pdfsyntax::valueOf(*entries, "First"));
-    const std::optional<double> length = pdfsyntax::numberOf(resolved(pdfsyntax::valueOf(*entries, "Length"), *this));
-    if (!n || !firstOffset || !length || *length < 0)
+    // Read as integers: a count or an offset of 1e30 fits no integer type.
+    const std::optional<long long> n = pdfsyntax::integerOf(pdfsyntax::valueOf(*entries, "N"));
+    const std::optional<long long> firstOffset = pdfsyntax::integerOf(pdfsyntax::valueOf(*entries, "First"));
+    const std::optional<long long> length
+        = pdfsyntax::integerOf(resolved(pdfsyntax::valueOf(*entries, "Length"), *this));
+    if (!n || !firstOffset || !length || *n < 0 || *firstOffset < 0 || *length < 0)
         return std::nullopt;
     // The data starts after "stream" and an end of line (CR LF or LF).
     size_t data = pdfsyntax::skipSpace(rest, end);
@@ -173,10 +200,10 @@ std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &
         data += 1;
     else
         return std::nullopt;
-    if (*length > double(rest.size() - data))
+    if (static_cast<unsigned long long>(*length) > rest.size() - data)
         return std::nullopt;
-    count = static_cast<long long>(*n);
-    first = static_cast<long long>(*firstOffset);
+    count = *n;
+    first = *firstOffset;
     return inflated(rest.substr(data, size_t(*length)));
 }
 
@@ -208,12 +235,14 @@ bool FileObjects::readStreamData(int number, ObjectStream &stream, long long &co
 
 const FileObjects::ObjectStream *FileObjects::objectStream(int number)
 {
-    if (number <= 0 || size_t(number) >= m_streams.size())
+    const int slot = slotOf(QPDFObjGen(number, 0));
+    if (slot < 0)
         return nullptr;
-    if (m_streams[size_t(number)])
-        return m_streams[size_t(number)]->objects.empty() ? nullptr : m_streams[size_t(number)].get();
-    m_streams[size_t(number)] = std::make_unique<ObjectStream>(); // remembered empty when it does not read
-    ObjectStream &stream = *m_streams[size_t(number)];
+    std::unique_ptr<ObjectStream> &cached = m_streams[size_t(slot)];
+    if (cached)
+        return cached->objects.empty() ? nullptr : cached.get();
+    cached = std::make_unique<ObjectStream>(); // remembered empty when it does not read
+    ObjectStream &stream = *cached;
     long long count = 0;
     long long first = 0;
     if (!readStreamData(number, stream, count, first) || first < 0
@@ -223,7 +252,10 @@ const FileObjects::ObjectStream *FileObjects::objectStream(int number)
     }
 
     // The stream starts with N pairs "object-number offset"; the offsets
-    // count from /First and grow from one object to the next.
+    // count from /First and grow from one object to the next. An offset is
+    // compared with the room after /First, never added to it: a forged one
+    // near 2^63 would overflow the sum.
+    const size_t objectsSize = stream.data.size() - size_t(first);
     const std::string header = stream.data.substr(0, size_t(first));
     const char *cursor = header.c_str();
     std::vector<std::pair<int, size_t>> starts;
@@ -232,13 +264,14 @@ const FileObjects::ObjectStream *FileObjects::objectStream(int number)
         const long objectNumber = std::strtol(cursor, &end, 10);
         const char *afterNumber = end;
         const long long offset = std::strtoll(afterNumber, &end, 10);
-        if (end == afterNumber || afterNumber == cursor || objectNumber <= 0 || offset < 0
-            || first + offset > static_cast<long long>(stream.data.size())
-            || (!starts.empty() && size_t(first + offset) < starts.back().second)) {
+        if (end == afterNumber || afterNumber == cursor || objectNumber <= 0
+            || objectNumber > std::numeric_limits<int>::max() || offset < 0
+            || static_cast<unsigned long long>(offset) > objectsSize
+            || (!starts.empty() && size_t(first) + size_t(offset) < starts.back().second)) {
             stream.data.clear();
             return nullptr;
         }
-        starts.emplace_back(int(objectNumber), size_t(first + offset));
+        starts.emplace_back(int(objectNumber), size_t(first) + size_t(offset));
         cursor = end;
     }
     const std::string_view data(stream.data);

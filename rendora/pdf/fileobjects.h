@@ -46,11 +46,14 @@ private:
     // What the cross-reference entry of an object says, held compactly.
     struct Entry
     {
+        int number = 0;
         int generation = -1; // -1: no entry
         int type = 0;
         long long offsetOrStream = 0;
         int indexInStream = 0;
     };
+    // Where the entry of the object is in m_entries; -1 for none.
+    int slotOf(QPDFObjGen id) const;
     Entry entryOf(QPDFObjGen id) const;
     const ObjectStream *objectStream(int number);
     bool readStreamData(int number, ObjectStream &stream, long long &count, long long &first);
@@ -59,12 +62,17 @@ private:
     std::optional<std::string_view> textFromQpdf(QPDFObjGen id);
 
     QPDF &m_pdf;
-    // The entries by object number: the map's look-up would be most of the
-    // cost of reading a small object.
-    std::vector<Entry> m_byNumber;
+    // One entry for each object of the file, by number. Where the numbers are
+    // about as many as the objects, a slot for every number finds them at
+    // once (the search would be most of the cost of reading a small object);
+    // a file numbered far beyond its objects is searched instead, so that its
+    // largest number costs nothing.
+    std::vector<Entry> m_entries;
+    std::vector<int> m_slotByNumber; // index into m_entries, -1 for none; empty for a search
     QFile m_file;
     std::string_view m_mapped;
-    // By object number; read on first use, an empty one when it does not read.
+    // By the slot of the stream's entry; read on first use, an empty one when
+    // it does not read.
     std::vector<std::unique_ptr<ObjectStream>> m_streams;
     std::deque<std::string> m_fromQpdf;
 };

@@ -9,8 +9,9 @@
 // A number for each of some objects of a document (a page's index, the
 // output page an annotation went to), kept in a vector by object number: a
 // cut of a manual with tens of thousands of links looks objects up so often
-// that a tree or a hash would be a good part of its time. A number too large
-// for the vector (a damaged file) goes to a map.
+// that a tree or a hash would be a good part of its time. The vector grows
+// only as far as the objects set so far justify (objectnumbering.h); a
+// number beyond that (a file numbered far beyond its objects) goes to a map.
 class ObjectIndex
 {
 public:
@@ -22,4 +23,5 @@ public:
 private:
     std::vector<std::pair<int, int>> m_byNumber; // generation and value; -1, -1 for none
     std::map<QPDFObjGen, int> m_beyond;
+    size_t m_count = 0; // values set
 };

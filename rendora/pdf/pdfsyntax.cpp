@@ -341,7 +341,20 @@ std::optional<double> numberOf(std::string_view text)
         return std::nullopt;
     double value = 0;
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size())
+    // from_chars reads "inf" and "nan" in any format.
+    if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<long long> integerOf(std::string_view text)
+{
+    text = trimmed(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    long long value = 0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || parsed.ec != std::errc() || parsed.ptr != text.data() + text.size())
         return std::nullopt;
     return value;
 }

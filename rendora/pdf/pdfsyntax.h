@@ -42,7 +42,11 @@ size_t valueEnd(std::string_view text, size_t pos);
 size_t skipSpace(std::string_view text, size_t pos);
 
 std::optional<QPDFObjGen> referenceOf(std::string_view text);
+// A finite number (PDF writes no infinity); nothing for anything else.
 std::optional<double> numberOf(std::string_view text);
+// A whole number that fits in 64 bits, read without going through a double:
+// the counts and offsets of a forged file may be 1e30 or near 2^63.
+std::optional<long long> integerOf(std::string_view text);
 // The bytes of a literal "( )" or hexadecimal "< >" string.
 std::optional<std::string> stringBytes(std::string_view text);
 // The name without "/" and with #xx decoded; nothing when text is not a name.

@@ -3,13 +3,24 @@
 #include "rendora/pdf/objecttext.h"
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 
 QPDFObjectHandle parsedValue(QPDF &pdf, std::string_view text)
 {
-    return QPDFObjectHandle::parse(&pdf, "[ " + std::string(text) + " ]", "the cut").getArrayItem(0);
+    try {
+        return QPDFObjectHandle::parse(&pdf, "[ " + std::string(text) + " ]", "the cut").getArrayItem(0);
+    } catch (const QPDFExc &) {
+        throw;
+    } catch (const std::exception &e) {
+        // qpdf's parser throws a plain exception for a number that fits no
+        // 64-bit integer (1e30 written out in digits): such a value is as
+        // damaged as any other it cannot read, and is reported as one.
+        throw QPDFExc(qpdf_e_damaged_pdf, pdf.getFilename(), "", 0, e.what());
+    }
 }
 
 QpdfSourceObjects::QpdfSourceObjects(QPDF &pdf)
@@ -32,22 +43,25 @@ QpdfCutObjects::QpdfCutObjects(QPDF &pdf)
 {
     QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
     if (size.isInteger() && size.getIntValue() > 0 && size.getIntValue() < std::numeric_limits<int>::max())
-        m_nextNumber = size.getIntValueAsInt();
+        m_nextNumber = size.getIntValue();
     const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
     if (!xref.empty())
-        m_nextNumber = std::max(m_nextNumber, xref.rbegin()->first.getObj() + 1);
+        m_nextNumber = std::max(m_nextNumber, xref.rbegin()->first.getObj() + 1LL);
     // Objects qpdf made itself while reading, such as a page written as a
     // direct object that it turned into one of its own, follow the file's.
-    while (!m_pdf.getObject(m_nextNumber, 0).isNull())
+    while (m_nextNumber <= std::numeric_limits<int>::max() && !m_pdf.getObject(int(m_nextNumber), 0).isNull())
         ++m_nextNumber;
-    m_firstNumber = m_nextNumber;
+    m_firstNumber = int(std::min<long long>(m_nextNumber, std::numeric_limits<int>::max()));
 }
 
 QPDFObjGen QpdfCutObjects::reserve()
 {
+    if (m_nextNumber > std::numeric_limits<int>::max())
+        throw QPDFExc(qpdf_e_damaged_pdf, m_pdf.getFilename(), "", 0,
+                      "its object numbers reach the largest there is, and leave none for the cut");
     // Put in place at once: a reference to it parsed before its value is
     // defined must find it.
-    const QPDFObjGen id(m_nextNumber++, 0);
+    const QPDFObjGen id(int(m_nextNumber++), 0);
     m_pdf.replaceObject(id, QPDFObjectHandle::newNull());
     return id;
 }

@@ -12,6 +12,7 @@ class QPDF;
 
 // A value written as text made a qpdf object; a reference stays one.
 // (qpdf's parser reads "N G R" as a reference only inside a container.)
+// Throws QPDFExc for text qpdf cannot parse.
 QPDFObjectHandle parsedValue(QPDF &pdf, std::string_view text);
 
 // The source's objects as qpdf reads them (with its repairs), for the full
@@ -32,6 +33,8 @@ private:
 // New objects are numbered here, after the source's: qpdf's own numbering
 // (makeIndirectObject) first reads every object of the document, which for a
 // cut that keeps a few pages of a large manual is most of its time and memory.
+// reserve() throws QPDFExc when the source's numbers leave none for the cut
+// (a file numbered up to the largest int).
 class QpdfCutObjects : public CutObjects
 {
 public:
@@ -44,5 +47,5 @@ public:
 private:
     QPDF &m_pdf;
     int m_firstNumber = 1; // of the new objects
-    int m_nextNumber = 1;
+    long long m_nextNumber = 1;
 };

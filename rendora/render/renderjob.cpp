@@ -51,6 +51,17 @@ struct PageSize
     bool readable = true; // false: poppler cannot read the page, and its image stays blank
 };
 
+// The image side for a page side of that many points. A side longer than any
+// page we render (a forged box of 1e30 points fits no int) comes out as one
+// pixel more than kMaxPagePixels, and the page is refused as too large.
+int pixelsFor(double points)
+{
+    const double pixels = imagePixels(points);
+    if (!(pixels >= 0))
+        return 0;
+    return pixels > double(kMaxPagePixels) ? int(kMaxPagePixels) + 1 : int(pixels);
+}
+
 // What the page workers found: why the run failed, the lowest page number
 // winning so that the reason does not depend on which thread got there first;
 // and the pages that could not be rendered and were written blank.
@@ -211,7 +222,7 @@ std::vector<PageSize> pageSizes(const RenderSource &source)
         if (page.points)
             known = page.points;
         const QSizeF shown = known.value_or(QSizeF(612, 792));
-        sizes.push_back({shown, QSize(imagePixels(shown.width()), imagePixels(shown.height())), page.readable});
+        sizes.push_back({shown, QSize(pixelsFor(shown.width()), pixelsFor(shown.height())), page.readable});
     }
     return sizes;
 }

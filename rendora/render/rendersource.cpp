@@ -1,14 +1,18 @@
 #include "rendora/render/rendersource.h"
 
+#include "rendora/pdf/objectnumbering.h"
 #include "rendora/render/repairedcopy.h"
 #include "rendora/run/exitcodes.h"
 #include "rendora/run/guardedrun.h"
 
 #include <poppler-qt6.h>
 
+#include <qpdf/QPDF.hh>
+
 #include <QFile>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -34,6 +38,24 @@ RenderSource renderSourceFrom(QByteArray contents, const std::vector<int> &place
         source.pages[size_t(i)].readable = !std::binary_search(placeholders.begin(), placeholders.end(), i + 1);
     }
     return source;
+}
+
+// Poppler keeps a slot for every object number up to the largest, in each
+// copy of the document the run opens (one per rendering thread). Only the
+// cross-reference sections are read here; a file that needs repairs to be
+// read at all is left to poppler as it is, since finding its objects would
+// take a scan of the whole file.
+bool fileNumberedFarBeyondItsObjects(const QString &pdfPath)
+{
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.setAttemptRecovery(false);
+        pdf.processFile(QFile::encodeName(pdfPath).constData());
+        return numberedFarBeyondItsObjects(pdf);
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 bool readsEveryPage(const RenderSource &source)
@@ -62,8 +84,9 @@ std::unique_ptr<Poppler::Document> openDocument(const QByteArray &contents)
 
 int readRenderSource(const QString &pdfPath, RenderFrom from, RenderSource &source, ProgressReporter &progress)
 {
-    if (from == RenderFrom::CopyWithoutForm) {
-        RepairedCopy copy = repairedCopy(pdfPath, FormFields::Dropped, progress);
+    if (from == RenderFrom::CopyWithoutForm || fileNumberedFarBeyondItsObjects(pdfPath)) {
+        const FormFields form = from == RenderFrom::CopyWithoutForm ? FormFields::Dropped : FormFields::Kept;
+        RepairedCopy copy = repairedCopy(pdfPath, form, progress);
         source = renderSourceFrom(std::move(copy.pdf), copy.placeholders);
         return toInt(ExitCode::Ok);
     }

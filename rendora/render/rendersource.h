@@ -39,7 +39,9 @@ std::unique_ptr<Poppler::Document> openDocument(const QByteArray &contents);
 enum class RenderFrom { File, CopyWithoutForm };
 
 // Reads the source of a render attempt. The file is shown as it is when
-// poppler reads every page of it. Otherwise qpdf's copy of the pages the crop
+// poppler reads every page of it, unless it numbers its objects far beyond
+// how many it has (objectnumbering.h): such a file is shown from qpdf's copy,
+// numbered anew, from the start. Otherwise qpdf's copy of the pages the crop
 // run cuts (repairedcopy.h) is shown when poppler reads at least as many of
 // its pages: its page N is page N of the cut, and a page that cannot be read
 // does not throw the numbering of the others off. Of either, a page after

@@ -8,6 +8,7 @@
 #include "window/VidudIdiz.h"
 
 #include "scriptedprompts.h"
+#include "standinconverter.h"
 #include "testfolder.h"
 
 #include <QApplication>
@@ -35,7 +36,8 @@ inline void hover(QWidget *widget, const QPointF &pos)
     sendMouse(widget, QEvent::MouseMove, pos);
 }
 
-// A page of width x height image pixels shown at zoom 1.
+// A page of width x height image pixels shown at zoom 1: one whole piece
+// until lines cut it.
 inline void putPageOnCanvas(labeldraw *canvas, int width, int height)
 {
     canvas->imageWidth = width;
@@ -43,6 +45,7 @@ inline void putPageOnCanvas(labeldraw *canvas, int width, int height)
     canvas->displayWidth = width;
     canvas->displayHeight = height;
     canvas->setFixedSize(width, height);
+    canvas->recut();
 }
 
 // A bare canvas with a page of width x height at zoom 1, in a test folder of
@@ -60,27 +63,34 @@ public:
     labeldraw canvas;
 };
 
-// A main window with a real page image file on screen, as if a document had
-// been opened, without running the converter, in a test folder of its own.
+// A main window with a bare page of width x height on the canvas at zoom 1,
+// in a test folder of its own. Until showPage() there is no page image to
+// draw on, as before any document is opened.
 class CanvasWindowFixture
 {
 public:
     explicit CanvasWindowFixture(int width = 600, int height = 800)
+        : m_pageSize(width, height)
     {
         auto scripted = std::make_unique<ScriptedPrompts>();
         prompts = scripted.get();
         window.setPrompts(std::move(scripted));
         window.show();
-        pageImage = folder.filePath(QStringLiteral("text_pg_0001.png"));
-        QImage page(width, height, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        page.save(pageImage);
         putPageOnCanvas(window.canvas, width, height);
     }
 
+    // A one-page document of the page's size opened by the stand-in
+    // converter; the canvas then goes back to the bare page at zoom 1, without
+    // the placeholder lines a new page gets.
     void showPage()
     {
-        window.m_currentImage = pageImage;
+        const QString document = folder.filePath(QStringLiteral("page.pdf"));
+        QVERIFY(standin::install(folder.path()));
+        QVERIFY(standin::prepare(document, {{m_pageSize}}));
+        window.openDropped(document);
+        QTRY_VERIFY(!window.isOpening());
+        window.canvas->dellineAll();
+        putPageOnCanvas(window.canvas, m_pageSize.width(), m_pageSize.height());
     }
 
     template<typename T>
@@ -93,5 +103,7 @@ public:
     TestFolder folder;
     VidudIdiz window;
     ScriptedPrompts *prompts = nullptr;
-    QString pageImage;
+
+private:
+    QSize m_pageSize;
 };

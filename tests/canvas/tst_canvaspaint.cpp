@@ -116,9 +116,9 @@ private:
 void CanvasPaintTest::nothingBeforePageShown()
 {
     labeldraw &canvas = m_fixture->canvas;
-    canvas.addVerHor(1, 1);
     canvas.imageWidth = 0;
     canvas.imageHeight = 0;
+    canvas.addVerHor(1, 1);
     QSignalSpy orderButton(&canvas, &labeldraw::updateMainButton);
     QSignalSpy stored(&canvas, &labeldraw::updateRecandLine);
 

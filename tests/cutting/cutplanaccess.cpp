@@ -1,5 +1,7 @@
 #include "cutplanaccess.h"
 
+#include "standinconverter.h"
+
 #include "core/workspace.h"
 #include "cutting/AppDialog.h"
 #include "editor/labeldraw.h"
@@ -16,17 +18,13 @@
 
 void CutPlanAccess::openPages(VidudIdiz &window, const QString &documentPath, const QVector<QSize> &sizes)
 {
-    QVERIFY(workspace::ensureFolder(workspace::pageFolder()));
-    for (int page = 1; page <= sizes.size(); ++page) {
-        QImage image(sizes[page - 1], QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QVERIFY(image.save(workspace::pageImagePath(page), "PNG"));
-    }
-    // What the start of an opening sets before the converter runs.
-    window.m_documentPath = documentPath;
-    window.ui->pushButton_save->setEnabled(true);
-    // The end of the opening reads the page images and shows page 1.
-    window.closeProgressDia();
+    QVector<standin::Page> pages;
+    for (const QSize &size : sizes)
+        pages.append({size});
+    QVERIFY(standin::install(QDir::currentPath()));
+    QVERIFY(standin::prepare(documentPath, pages));
+    window.openDropped(documentPath);
+    QTRY_VERIFY(!window.isOpening());
     QCOMPARE(window.cutPlan.pageCount(), sizes.size());
     repaint(window);
 }
@@ -42,12 +40,12 @@ void CutPlanAccess::setZoom(VidudIdiz &window, float zoom)
 {
     // Each button press is one step of 1.25; a small margin absorbs the
     // rounding of the steps.
-    for (int presses = 0; presses < 20 && window.m_zoom < zoom * 0.999f; ++presses)
+    for (int presses = 0; presses < 20 && window.zoom() < zoom * 0.999f; ++presses)
         QTest::mouseClick(window.ui->pushButton_zoomout, Qt::LeftButton);
-    for (int presses = 0; presses < 20 && window.m_zoom > zoom * 1.001f; ++presses)
+    for (int presses = 0; presses < 20 && window.zoom() > zoom * 1.001f; ++presses)
         QTest::mouseClick(window.ui->pushButton_zoomin, Qt::LeftButton);
-    QVERIFY2(qAbs(window.m_zoom - zoom) < zoom * 0.001f,
-             qPrintable(QStringLiteral("the zoom buttons reach %1, not %2").arg(window.m_zoom).arg(zoom)));
+    QVERIFY2(qAbs(window.zoom() - zoom) < zoom * 0.001f,
+             qPrintable(QStringLiteral("the zoom buttons reach %1, not %2").arg(window.zoom()).arg(zoom)));
     repaint(window);
 }
 
@@ -95,11 +93,6 @@ QString piecesDiffer(const QVector<Piece> &actual, const QVector<Piece> &expecte
                && qAbs(a.width() - e.width()) < 1e-3 && qAbs(a.height() - e.height()) < 1e-3;
     }
     return same ? QString() : QStringLiteral("pieces %1, expected %2").arg(describe(actual), describe(expected));
-}
-
-float CutPlanAccess::zoom(const VidudIdiz &window)
-{
-    return window.m_zoom;
 }
 
 WindowUnderTest::WindowUnderTest()

@@ -20,9 +20,8 @@ bool answerRangeDialog(const std::function<void()> &open, const std::function<vo
                        bool accept = true);
 
 // Empty when the two lists hold the same pieces to a thousandth of a pixel,
-// else what differs. The window stores pieces in display pixels divided by
-// the zoom, and a real page view's zoom (0.512 for a fitted A4 page, a
-// float) gives page-image pixels such as 1274.99998 for 1275.
+// else what differs: expected pieces are written as decimals, which a float
+// fraction of the page does not always hit to the last bit.
 QString piecesDiffer(const QVector<Piece> &actual, const QVector<Piece> &expected);
 #define COMPARE_PIECES(actual, expected)                                                                               \
     do {                                                                                                               \
@@ -31,12 +30,11 @@ QString piecesDiffer(const QVector<Piece> &actual, const QVector<Piece> &expecte
     } while (false)
 
 // The window driven as a user drives it, for the tests of the cut plan, with
-// a document opened without a converter.
+// a document opened by the stand-in converter.
 struct CutPlanAccess
 {
-    // Writes one white page image per size into the workspace page folder as
-    // the converter would, then lets the window's own end of an opening read
-    // them and show page 1.
+    // A drop of `documentPath`, whose run writes one white page image per
+    // size; returns once page 1 is shown.
     static void openPages(VidudIdiz &window, const QString &documentPath, const QVector<QSize> &sizes);
     // The page spin box, then a paint.
     static void showPage(VidudIdiz &window, int page);
@@ -44,7 +42,6 @@ struct CutPlanAccess
     static void setZoom(VidudIdiz &window, float zoom);
     // A real paint of the canvas: the pieces from the lines, the page stored.
     static void repaint(VidudIdiz &window);
-    static float zoom(const VidudIdiz &window);
 };
 
 // A window in a TestFolder of its own, answering its questions from a script.

@@ -63,8 +63,9 @@ void CutJobTest::converterThatCannotStart()
     VidudIdiz &window = *test.window;
     const QString pdf = test.path("my document.pdf");
     CutPlanAccess::openPages(window, pdf, {portrait});
-    // No converter in the working directory. A name typed without a suffix
-    // gets ".pdf".
+    // No converter in the working directory: the stand-in that opened the
+    // document goes. A name typed without a suffix gets ".pdf".
+    QVERIFY(QFile::remove(QStringLiteral("rendora")));
     test.prompts->fileAnswers = {test.path("cut pages")};
     const QString out = test.path("cut pages.pdf");
     const QString d = QDir::currentPath();

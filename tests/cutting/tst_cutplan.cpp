@@ -1,6 +1,8 @@
 #include "cutplanaccess.h"
 
 #include "cutting/AppDialog.h"
+#include "cutting/cutplan.h"
+#include "editor/cutlinemodel.h"
 #include "editor/labeldraw.h"
 #include "ui_AppDialog.h"
 #include "ui_VidudIdiz.h"
@@ -81,6 +83,7 @@ private slots:
 
     void pageNeverShownIsOneWholePiece();
     void lineSurvivesPageChangeAndZoom();
+    void planFollowsEachEditExactly();
     void applyToAllScalesToEachPageSize();
     void applyCarriesDeleteMode();
     void applyWarnings_data();
@@ -204,6 +207,33 @@ void CutPlanTest::lineSurvivesPageChangeAndZoom()
     COMPARE_PIECES(window.cutPlan.pagePieces()[0],
                    (Pieces{{QRectF(0, 0, 318.75, 1650), 0}, {QRectF(318.75, 0, 956.25, 1650), 0}}));
     COMPARE_PIECES(window.cutPlan.pagePieces()[1], (Pieces{{QRectF(0, 0, 1275, 1650), 0}}));
+}
+
+// The page is stored as each edit is made, before any paint, and its pieces
+// are cut in page-image pixels exactly as tessera-cut cuts them from the same
+// lines, whatever the zoom (a fitted page's 0.512 is no power of two).
+void CutPlanTest::planFollowsEachEditExactly()
+{
+    WindowUnderTest test;
+    VidudIdiz &window = *test.window;
+    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait});
+    CutPlanAccess::setZoom(window, 0.512f);
+    labeldraw *canvas = window.canvas;
+    canvas->addVertical(canvas->displayWidth * 0.37f, canvas->displayHeight);
+    canvas->addHorizontalLine(canvas->displayHeight * 0.61f, canvas->displayWidth);
+
+    CutPlan expected;
+    expected.build({portrait});
+    expected.setLines(0, cutlines::fractions(canvas->horizontalLines), cutlines::fractions(canvas->verticalLines));
+    QCOMPARE(window.cutPlan.page(0).pieces.size(), 4);
+    QCOMPARE(window.cutPlan.page(0).pieces, expected.page(0).pieces);
+    QCOMPARE(window.cutPlan.cropBoxText(), expected.cropBoxText());
+
+    // Deleted, the line is gone from the plan at once too.
+    canvas->selectionKind = LineKind::Horizontal;
+    canvas->selectedHorizontal = int(canvas->horizontalLines.size()) - 1;
+    canvas->delline();
+    QCOMPARE(window.cutPlan.page(0).pieces.size(), 2);
 }
 
 void CutPlanTest::applyToAllScalesToEachPageSize()

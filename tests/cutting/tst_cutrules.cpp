@@ -119,11 +119,6 @@ void CutRulesTest::scaledToAnotherPageSize()
     // to nothing, which the crop-box file leaves out.
     const QVector<Piece> none = pagelayouts::scaled(pieces, QSize(1275, 825), QSize());
     QCOMPARE(cropboxfile::text({none}), QByteArray());
-
-    // Display pixels and back through a zoom that is no power of two.
-    const QVector<Piece> shown = pagelayouts::toDisplayPixels(pieces, 0.512f);
-    const QVector<Piece> back = pagelayouts::toImagePixels(shown, 0.512f);
-    QCOMPARE(cropboxfile::text({back}), cropboxfile::text({pieces}));
 }
 
 void CutRulesTest::cropBoxText_data()

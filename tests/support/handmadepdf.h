@@ -3,12 +3,17 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
+#include <iterator>
+#include <tuple>
+
 // PDFs written object by object, for structures no PDF library writes on
 // purpose: page trees of any depth or shape, page objects written as direct
-// objects, a page that is no page, a trailer without /Size. Every page is US
+// objects, a page that is no page, a trailer without /Size, object numbers
+// and object streams made to exhaust a reader. Every page is US
 // Letter and shows one word in Helvetica at the top left of its upper half,
 // so a test can tell the pages apart by their text.
 namespace handmadepdf {
@@ -21,30 +26,104 @@ struct Object
 
 enum class Trailer { WithSize, WithoutSize };
 
+// How the cross-reference table lists the numbers: every one from 0 to the
+// largest (those without an object as free), or only those of the objects,
+// each run of consecutive numbers a subsection of its own, so that an object
+// numbered far beyond the others costs one line.
+enum class XrefTable { EveryNumber, ObjectsOnly };
+
+inline QByteArray xrefLine(qsizetype offset)
+{
+    return QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+}
+
 // The file: the objects in order, a cross-reference table that finds each
 // one, and a trailer naming object 1 as the catalog.
-inline QByteArray file(const QList<Object> &objects, Trailer trailer = Trailer::WithSize)
+inline QByteArray file(const QList<Object> &objects, Trailer trailer = Trailer::WithSize,
+                       XrefTable table = XrefTable::EveryNumber)
 {
     QByteArray out = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
-    int size = 1;
-    QList<qsizetype> offsets;
-    for (const Object &object : objects)
-        size = qMax(size, object.number + 1);
-    offsets.fill(-1, size);
+    QMap<int, qsizetype> offsets;
     for (const Object &object : objects) {
         offsets[object.number] = out.size();
         out += QByteArray::number(object.number) + " 0 obj\n" + object.body + "\nendobj\n";
     }
+    const int size = offsets.isEmpty() ? 1 : qMax(1, offsets.lastKey() + 1);
     const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(size) + "\n0000000000 65535 f \n";
-    for (int number = 1; number < size; ++number) {
-        out += offsets[number] < 0 ? QByteArray("0000000000 65535 f \n")
-                                   : QByteArray::number(offsets[number]).rightJustified(10, '0') + " 00000 n \n";
+    if (table == XrefTable::EveryNumber) {
+        out += "xref\n0 " + QByteArray::number(size) + "\n0000000000 65535 f \n";
+        for (int number = 1; number < size; ++number)
+            out += offsets.contains(number) ? xrefLine(offsets[number]) : QByteArray("0000000000 65535 f \n");
+    } else {
+        out += "xref\n0 1\n0000000000 65535 f \n";
+        for (auto run = offsets.cbegin(); run != offsets.cend();) {
+            auto end = std::next(run);
+            while (end != offsets.cend() && end.key() == std::prev(end).key() + 1)
+                ++end;
+            out += QByteArray::number(run.key()) + " " + QByteArray::number(std::distance(run, end)) + "\n";
+            for (; run != end; ++run)
+                out += xrefLine(run.value());
+        }
     }
     out += "trailer\n<< ";
     if (trailer == Trailer::WithSize)
         out += "/Size " + QByteArray::number(size) + " ";
     out += "/Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+// Where an object packed into an object stream is: the stream's number and
+// the object's place in it.
+struct Packed
+{
+    int number = 0;
+    int stream = 0;
+    int index = 0;
+};
+
+// The body of an object stream, compressed: content is its header of numbers
+// and offsets followed by the objects; /N and /First say what they are given,
+// true or not.
+inline QByteArray objectStream(const QByteArray &count, const QByteArray &first, const QByteArray &content)
+{
+    const QByteArray data = qCompress(content).mid(4); // qCompress puts the length before the zlib stream
+    return "<< /Type /ObjStm /N " + count + " /First " + first + " /Filter /FlateDecode /Length "
+           + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+// A PDF 1.5 file found through a cross-reference stream: the objects written
+// in order, and those packed into their object streams (objectStream()).
+// Object 1 is the catalog.
+inline QByteArray fileWithXrefStream(const QList<Object> &objects, const QList<Packed> &packed)
+{
+    QByteArray out = "%PDF-1.5\n%\xe2\xe3\xcf\xd3\n";
+    // Every entry: type, then offset or stream number, then generation or index.
+    QMap<int, std::tuple<int, qsizetype, int>> entries;
+    for (const Object &object : objects) {
+        entries[object.number] = {1, out.size(), 0};
+        out += QByteArray::number(object.number) + " 0 obj\n" + object.body + "\nendobj\n";
+    }
+    for (const Packed &object : packed)
+        entries[object.number] = {2, object.stream, object.index};
+    const int xrefNumber = entries.isEmpty() ? 1 : entries.lastKey() + 1;
+    const qsizetype xref = out.size();
+    entries[xrefNumber] = {1, xref, 0};
+    QByteArray table;
+    QByteArray index;
+    for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
+        const auto [type, where, generationOrIndex] = entry.value();
+        table += char(type);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            table += char((where >> shift) & 0xff);
+        table += char((generationOrIndex >> 8) & 0xff);
+        table += char(generationOrIndex & 0xff);
+        index += " " + QByteArray::number(entry.key()) + " 1";
+    }
+    const QByteArray data = qCompress(table).mid(4);
+    out += QByteArray::number(xrefNumber) + " 0 obj\n<< /Type /XRef /Size " + QByteArray::number(xrefNumber + 1)
+           + " /Index [" + index + " ] /W [1 4 2] /Root 1 0 R /Filter /FlateDecode /Length "
+           + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream\nendobj\n";
+    out += "startxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "window/VidudIdiz.h"
 
 #include "scriptedprompts.h"
+#include "standinconverter.h"
 #include "testfolder.h"
 
 #include <QColor>
@@ -13,18 +14,10 @@
 #include <memory>
 
 // One page of a prepared document.
-struct PageSpec
-{
-    QSize size;
-    QColor colour;
-};
+using PageSpec = standin::Page;
 
-// A working directory and workspace of its own, a stand-in converter in it
-// (as pgraster.dll and rendora) and a window that uses scripted prompts.
-//
-// The stand-in copies the files prepared in "<document>.pages" into the page
-// workspace. Without such a folder it fails like a converter given a damaged
-// PDF. While "<document>.wait" exists it keeps running.
+// A working directory and workspace of its own, the stand-in converter in it
+// (standinconverter.h) and a window that uses scripted prompts.
 class WindowFixture
 {
 public:

@@ -85,6 +85,8 @@ void NamedDestinations::load()
             m_byName.add(m_decodedKeys.back(), entry.value);
         }
     }
+    if (const std::optional<QPDFObjGen> root = pdfsyntax::referenceOf(m_nameTree))
+        m_nodesMet.insert(*root);
     readTreeNode(resolved(m_nameTree, m_objects), 0);
     m_byName.index();
     m_byString.index();
@@ -109,8 +111,14 @@ void NamedDestinations::readTreeNode(std::string_view node, int depth)
         }
     }
     if (const auto kids = pdfsyntax::arrayItems(resolved(pdfsyntax::valueOf(*entries, "Kids"), m_objects))) {
+        // Kids are indirect; anything else would let a tree nest itself. Each
+        // node is read once: a tree that shares its nodes among parents would
+        // otherwise be read along every path through it, twice as many with
+        // each level, and its names added as often. Readers find a name the
+        // same either way.
         for (const std::string_view kid : *kids) {
-            if (pdfsyntax::referenceOf(kid)) // kids are indirect; anything else would let a tree nest itself
+            const std::optional<QPDFObjGen> id = pdfsyntax::referenceOf(kid);
+            if (id && m_nodesMet.insert(*id).second)
                 readTreeNode(resolved(kid, m_objects), depth + 1);
         }
     }

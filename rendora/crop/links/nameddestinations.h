@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,6 +69,7 @@ private:
     SourceObjects &m_objects;
     bool m_loaded = false;
     int m_nodesRead = 0;
+    std::set<QPDFObjGen> m_nodesMet;
     std::deque<std::string> m_decodedKeys; // keys written with escapes; the tables' keys view them
     NameTable m_byName;
     NameTable m_byString;
