@@ -34,8 +34,9 @@ enum class ExitCode : int {
     NotPdf = 3,       // empty, or does not start like a PDF
     Damaged = 4,      // a PDF the libraries cannot read or repair
     Encrypted = 5,    // needs a password
-    BadBoxFile = 6,   // "box file line N: what is wrong"
-    NoPieces = 7,     // every piece was empty after clipping
+    BadBoxFile = 6,   // "box file line N: what is wrong", also a page the document does not have
+                      // or a piece with no area on its page
+    NoPieces = 7,     // no line of the box file gives a piece
     CannotWrite = 8,  // the output folder or file cannot be written
     Crashed = 9,      // the library work died (a signal) while reading the input
     TimedOut = 10,    // the library work stopped making progress and was ended

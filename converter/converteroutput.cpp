@@ -118,7 +118,14 @@ QString failureMessage(int exitCode, const QString &standardError)
 {
     const QString line = lastLine(standardError);
     QString meaning;
-    if (exitCode == int(ExitCode::Crashed))
+    // The box file is the window's own plan: a line of it that the converter
+    // refuses, a page the document does not have or a piece with nothing of
+    // its page, means the document no longer reads as it did when the plan
+    // was drawn on it.
+    if (exitCode == int(ExitCode::BadBoxFile))
+        meaning = tr("The pieces drawn do not fit the document as the converter reads it now. If the file has "
+                     "changed since it was opened, open it again.");
+    else if (exitCode == int(ExitCode::Crashed))
         meaning = tr("The PDF library crashed on this file, which is probably damaged.");
     else if (exitCode == int(ExitCode::TimedOut))
         meaning = tr("The PDF library stopped making progress on this file, which is probably damaged, "

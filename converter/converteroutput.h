@@ -29,8 +29,9 @@ QString openingNotice(const RenderRemarks &remarks);
 QStringList cropRemarks(const QString &standardError);
 
 // Why a run failed, for the user: the converter's last reason line, preceded
-// by what its exit code means where the line alone would not say it (the
-// converter's work crashed, or stopped making progress and was given up).
+// by what its exit code means where the line alone would not say it (a piece
+// of the plan that does not fit the document, the converter's work crashed,
+// or stopped making progress and was given up).
 QString failureMessage(int exitCode, const QString &standardError);
 
 } // namespace converter

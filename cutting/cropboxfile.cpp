@@ -5,11 +5,22 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace cropboxfile {
 
 float toPoints(double imagePixels)
 {
     return float(converterprotocol::points(imagePixels));
+}
+
+bool landsOnPage(const QRectF &piece, QSize imageSize)
+{
+    const double left = std::max(piece.left(), 0.0);
+    const double top = std::max(piece.top(), 0.0);
+    const double right = std::min(piece.right(), double(imageSize.width()));
+    const double bottom = std::min(piece.bottom(), double(imageSize.height()));
+    return right > left && bottom > top && left <= imageSize.width() - 1 && top <= imageSize.height() - 1;
 }
 
 QByteArray text(const QVector<QVector<Piece>> &pagePieces)

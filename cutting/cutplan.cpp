@@ -112,8 +112,11 @@ QVector<int> CutPlan::pagesSizedLike(int index, const QVector<int> &pages, int *
 QByteArray CutPlan::cropBoxText(double overlap) const
 {
     QVector<QVector<Piece>> pieces = pagePieces();
-    for (int i = 0; i < pieces.size(); ++i)
+    for (int i = 0; i < pieces.size(); ++i) {
         pieces[i] = overlap::grown(pieces[i], overlap, imageSize(i));
+        pieces[i].removeIf(
+            [size = imageSize(i)](const Piece &piece) { return !cropboxfile::landsOnPage(piece.rect, size); });
+    }
     return cropboxfile::text(pieces);
 }
 

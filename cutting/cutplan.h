@@ -89,7 +89,8 @@ public:
     QVector<int> pagesSizedLike(int index, const QVector<int> &pages, int *leftOut = nullptr) const;
 
     // The crop-box file's text for the whole plan, every piece grown by
-    // `overlap` page-image pixels across the cuts it borders.
+    // `overlap` page-image pixels across the cuts it borders; pieces that
+    // hold nothing of their page are left out (cropboxfile::landsOnPage).
     QByteArray cropBoxText(double overlap = 0) const;
 
     // Whether some page has pieces cut or deleted that the plan did not hold

@@ -45,15 +45,22 @@ QStringList splitItems(const QString &text)
     return items;
 }
 
-// 0 for an empty or malformed number, so that it names no page.
-qint64 number(const QString &text)
+} // namespace
+
+qint64 pageNumber(const QString &text)
 {
     bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? value : 0;
+    const qint64 value = text.toLongLong(&ok);
+    if (ok)
+        return std::min(value, beyondAnyPage);
+    // Too long even for toLongLong, but a number all the same: dropping it
+    // would turn the range 3-99999999999999999999 into a reversed one, which
+    // goes without a word.
+    const bool digits = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    return digits ? beyondAnyPage : 0;
 }
-
-} // namespace
 
 Result parse(const QString &text, int pageCount)
 {
@@ -61,15 +68,15 @@ Result parse(const QString &text, int pageCount)
     for (const QString &item : splitItems(text)) {
         const int hyphen = item.indexOf(QLatin1Char('-'));
         if (hyphen < 0) {
-            const qint64 page = number(item);
+            const qint64 page = pageNumber(item);
             if (page >= 1 && page <= pageCount)
                 result.pages.append(int(page));
             else
                 ++result.invalid;
             continue;
         }
-        const qint64 first = number(item.left(hyphen));
-        const qint64 last = number(item.mid(hyphen + 1));
+        const qint64 first = pageNumber(item.left(hyphen));
+        const qint64 last = pageNumber(item.mid(hyphen + 1));
         if (last < first)
             continue;
         // Only the part inside the document is walked: a range such as

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+#include <limits>
+
 // The page list typed into the page-range dialog, such as 1,3,5-7.
 namespace pagerange {
 
@@ -36,6 +38,12 @@ QString screened(const QString &text, int *removed);
 // would otherwise ask for hundreds of clicks before the window answers again.
 constexpr int maxWarnings = 10;
 
+// The page a number of the list names, from 1: 0 for an empty or malformed
+// number, which names no page, and for a number too large for an int (such
+// as 99999999999) beyondAnyPage, which is past the end of every document.
+constexpr qint64 beyondAnyPage = qint64(std::numeric_limits<int>::max()) + 1;
+qint64 pageNumber(const QString &text);
+
 struct Result
 {
     // Pages 1 ... pageCount in text order, duplicates kept.
@@ -45,9 +53,10 @@ struct Result
     qint64 invalid = 0;
 };
 
-// Items are separated by commas; an item is a page number or a range a-b. A
-// reversed range and an open one (5-) are dropped without a word; an empty or
-// malformed number counts as 0, which is no page. Once more items have been
+// Items are separated by commas; an item is a page number (see pageNumber)
+// or a range a-b. A reversed range and an open one (5-) are dropped without a
+// word; a range past the end names every page beyond the document's last one,
+// each a page to warn about. Once more items have been
 // read than half the text's length, the rest of the text is ignored: only
 // texts with empty items such as 1,,,2 get that far.
 Result parse(const QString &text, int pageCount);

@@ -35,7 +35,9 @@ QString readPercents(const QString &option, const QString &text, QVector<double>
     return QString();
 }
 
-// "2x1": lines at the even fractions of C columns and R rows.
+// "2x1": lines at the even fractions of C columns and R rows. A second
+// --grid replaces the first: --vertical and --horizontal, whose lines add
+// up, are refused beside it, so the lines are the grid's alone.
 QString readGrid(const QString &text, QVector<double> *vertical, QVector<double> *horizontal)
 {
     static const QRegularExpression grid(QStringLiteral(R"(^(\d{1,3})[xX](\d{1,3})$)"));
@@ -46,6 +48,8 @@ QString readGrid(const QString &text, QVector<double> *vertical, QVector<double>
         return QStringLiteral("--grid %1: not COLUMNSxROWS, each from 1 to %2, such as 2x1")
             .arg(text)
             .arg(kMaxGridCells);
+    vertical->clear();
+    horizontal->clear();
     for (int column = 1; column < columns; ++column)
         vertical->append(100.0 * column / columns);
     for (int row = 1; row < rows; ++row)
@@ -216,8 +220,9 @@ QString usageText()
                           "  --vertical P[,P...]      vertical cut lines at P percent of the page's width\n"
                           "                           as shown (e.g. 50, or 33.3,66.7)\n"
                           "  --horizontal P[,P...]    horizontal cut lines at P percent of its height\n"
-                          "  --grid CxR               C columns and R rows of equal pieces (e.g. 2x1)\n"
-                          "  --pages SPEC             the pages to cut: \"1,3,5-7\", \"odd\", \"even\" or\n"
+                          "  --grid CxR               C columns and R rows of equal pieces (e.g. 2x1);\n"
+                          "                           given twice, the last one counts\n"
+                          "  --pages PAGES            the pages to cut: \"1,3,5-7\", \"odd\", \"even\" or\n"
                           "                           \"all\" (default); the others stay whole\n"
                           "  --same-size-only         of those, only the pages the size of the first one\n"
                           "  --order ORDER            horizontal (default), vertical, rtl, vertical-rtl\n"
@@ -232,6 +237,7 @@ QString usageText()
                           "Percent positions are of the page as a viewer shows it: its crop box,\n"
                           "turned by its rotation. Exit code 0 on success; otherwise one line\n"
                           "\"tessera-cut: \" and the reason on standard error, and the code:\n"
-                          "1 bad option, 2 file not found, 3 not a PDF, 4 damaged, 5 password-protected,\n"
-                          "7 no pieces left, 8 cannot write OUT, 9-11 the PDF libraries failed.\n");
+                          "1 bad option, 2 file not found, 3 not a PDF, 4 damaged or not cuttable,\n"
+                          "5 password-protected, 6 a planned piece misses its page, 7 no pieces left,\n"
+                          "8 cannot write OUT, 9-11 the PDF libraries failed.\n");
 }

@@ -1,42 +1,42 @@
 #pragma once
 
 #include "cutting/linesuggestion.h"
+#include "rendora/render/rendersource.h"
+#include "rendora/render/shownpages.h"
 
 #include <QSize>
 #include <QString>
 #include <QVector>
 
-#include <functional>
-#include <memory>
+#include <vector>
 
-namespace Poppler {
-class Document;
-}
+class ProgressReporter;
 
-// The pages of the document to cut as the editor sees them: each page's image
-// size at the render run's resolution (its crop box, turned by its
-// rotation, rounded up as that run rounds), and on demand the lines the
-// window would suggest for it, from the same words and the same picture of
-// the page, made in memory.
+// The pages of the document to cut as the editor sees them: the pages the
+// render run shows, in the sizes it gives their images (rendora/render/shownpages.h), and on
+// demand the lines the window would suggest for a page, from the same words
+// and the same picture of the page, made in memory.
 class DocumentPages
 {
 public:
     DocumentPages();
     ~DocumentPages();
 
-    // Prints the reason ("password-protected", "damaged", "not a PDF") and
-    // returns an ExitCode when poppler cannot read the file; 0 otherwise.
-    int open(const QString &pdfPath);
+    // Reads the document as the window opens it. Prints the reason and
+    // returns an ExitCode where the window could not open it ("damaged",
+    // "password-protected", "not a PDF"), or where it would refuse to cut it
+    // ("the document can be viewed but not cut: ..."); 0 otherwise.
+    int open(const QString &pdfPath, ProgressReporter &progress);
 
     const QVector<QSize> &imageSizes() const
     {
         return m_imageSizes;
     }
-    // Page `index` from 0; no lines for a page poppler cannot draw.
+    // Page `index` from 0; no lines for a page shown blank.
     linesuggestion::Lines suggestion(int index) const;
 
 private:
-    QByteArray m_contents;
-    std::unique_ptr<Poppler::Document> m_document;
+    RenderSource m_source;
+    std::vector<ShownPage> m_pages;
     QVector<QSize> m_imageSizes;
 };

@@ -5,8 +5,7 @@
 #include "rendora/run/pdfinput.h"
 #include "rendora/run/programarguments.h"
 #include "tesseracut/cutoptions.h"
-#include "tesseracut/cutplanning.h"
-#include "tesseracut/documentpages.h"
+#include "tesseracut/documentplan.h"
 
 #include <QSaveFile>
 #include <QStringList>
@@ -28,28 +27,24 @@ void say(const QString &line)
 // qpdf writes the pieces to `outHandle`.
 int cut(const CutOptions &options, int outHandle, ProgressReporter &progress)
 {
-    DocumentPages pages;
-    if (const int code = pages.open(options.input))
-        return code;
-    const int pageCount = int(pages.imageSizes().size());
-    const bool showProgress = !options.quiet && pageCount > kPagesWorthProgress;
-    int planned = 0;
+    bool showProgress = false;
     int lastTenth = 0;
-    const PlannedCut plan = planCut(
-        options, pages.imageSizes(), [&pages](int index) { return pages.suggestion(index); },
-        [&](int) {
-            progress.tick();
-            ++planned;
+    QByteArray boxText;
+    const int code = planDocument(
+        options, progress,
+        [&](int planned, int pageCount) {
+            showProgress = !options.quiet && pageCount > kPagesWorthProgress;
             const int tenth = planned * 10 / pageCount;
             if (showProgress && tenth > lastTenth) {
                 lastTenth = tenth;
                 say(QStringLiteral("planned %1 of %2 pages").arg(planned).arg(pageCount));
             }
-        });
-    if (!plan.error.isEmpty())
-        return fail(plan.nothingLeft ? ExitCode::NoPieces : ExitCode::Usage, plan.error);
+        },
+        boxText);
+    if (code)
+        return code;
 
-    const BoxFile boxes = parseBoxFile(plan.boxText);
+    const BoxFile boxes = parseBoxFile(boxText);
     if (!boxes.error.isEmpty())
         return fail(ExitCode::Failed, boxes.error);
     if (showProgress)

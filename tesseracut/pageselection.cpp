@@ -28,11 +28,13 @@ PageSelection parse(const QString &spec, QString *error)
     }
     for (const QString &item : word.split(QLatin1Char(','))) {
         const QStringList ends = item.split(QLatin1Char('-'));
-        if (ends.first().toLongLong() == 0 || ends.last().toLongLong() == 0) {
+        const qint64 first = pagerange::pageNumber(ends.first());
+        const qint64 last = pagerange::pageNumber(ends.last());
+        if (first == 0 || last == 0) {
             *error = QStringLiteral("--pages %1: pages are numbered from 1").arg(spec);
             return {};
         }
-        if (ends.size() == 2 && ends.first().toLongLong() > ends.last().toLongLong()) {
+        if (ends.size() == 2 && first > last) {
             *error = QStringLiteral("--pages %1: the range %2 runs backwards").arg(spec, item);
             return {};
         }

@@ -14,7 +14,7 @@ struct PageSelection
 
 namespace pageselection {
 
-// Reads SPEC; an empty string in *error when it is sound, otherwise what is
+// Reads PAGES; an empty string in *error when it is sound, otherwise what is
 // wrong with it.
 PageSelection parse(const QString &spec, QString *error);
 

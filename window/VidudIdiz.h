@@ -209,7 +209,7 @@ private:
     bool m_verticalHintShown = false;
     bool m_horizontalHintShown = false;
 
-    // Opening a document and showing its pages (opening.cpp, textlayer.cpp,
+    // Opening a document and showing its pages (opening.cpp, openingsession.h,
     // pageview.cpp, thumbnails.cpp, dropandhelp.cpp).
     enum class OpeningSource { FileDialog, Drop };
     // An opening runs from the converter's start until its completion (the

@@ -2,7 +2,7 @@
 #include "window/VidudIdiz.h"
 
 #include "converter/convertercommand.h"
-#include "core/pngsize.h"
+#include "core/imagesize.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "editor/labeldraw.h"

@@ -241,8 +241,18 @@ std::vector<SourcePage> allPages(QPDF &pdf, ProgressReporter &progress)
     }
     std::vector<SourcePage> pages;
     pages.reserve(found.size());
-    for (const QPDFObjectHandle &page : found) {
+    for (QPDFObjectHandle &page : found) {
         pages.push_back(sourcePageOf(page));
+        // A page that is no dictionary has no boxes of its own. It is shown
+        // blank in the size of the page before it, and the pieces drawn on
+        // it are cut in that size too, so that they land where they were
+        // drawn.
+        if (!page.isDictionary() && pages.size() > 1) {
+            const SourcePage &before = pages[pages.size() - 2];
+            pages.back().mediaBox = before.mediaBox;
+            pages.back().cropBox = before.cropBox;
+            pages.back().rotate = before.rotate;
+        }
         progress.tick();
     }
     return pages;

@@ -16,7 +16,9 @@ class SourceObjects;
 // page tree already looked up (null where neither the page nor an ancestor
 // gives one). The handles are left unresolved where possible: an indirect
 // /Resources or /Contents is only ever referred to, never read, and a page
-// read from the page tree as text is read by qpdf only when it is used.
+// read from the page tree as text is read by qpdf only when it is used. A
+// page that is no dictionary at all takes the boxes and turn of the page
+// before it.
 struct SourcePage
 {
     QPDFObjGen id; // the page object's number; none (0) for a page written as a direct object

@@ -9,12 +9,9 @@
 #include <qpdf/QPDFExc.hh>
 
 #include <QFile>
-#include <QSizeF>
 #include <QXmlStreamReader>
 
 #include <cmath>
-#include <optional>
-#include <vector>
 
 namespace {
 
@@ -22,11 +19,9 @@ namespace {
 // page land on the same pixels.
 constexpr double kSizeTolerance = 0.05;
 
-// The size of every page as shown; nothing for a page shown blank, whose size
-// was borrowed.
-std::vector<std::optional<QSizeF>> shownPages(const QString &xmlPath)
+ShownSizes shownPages(const QString &xmlPath)
 {
-    std::vector<std::optional<QSizeF>> pages;
+    ShownSizes pages;
     QFile file(xmlPath);
     if (!file.open(QIODevice::ReadOnly))
         return pages;
@@ -44,65 +39,74 @@ std::vector<std::optional<QSizeF>> shownPages(const QString &xmlPath)
     return pages;
 }
 
-void warnNotCuttable(const QString &reason)
-{
-    warn(converterprotocol::kNotCuttable.withReason(reason));
-}
-
 bool sameSize(double cut, double shown)
 {
     return std::abs(cut - shown) <= kSizeTolerance;
 }
 
-// The guarded work: prints the remark itself and always ends Ok.
-int checkCutSource(const QString &pdfPath, const std::vector<std::optional<QSizeF>> &shown, ProgressReporter &progress)
+QString mismatch(const CutSource &source, const ShownSizes &shown, ProgressReporter &progress)
 {
-    try {
-        QPDF pdf;
-        openSource(pdf, pdfPath);
-        const CutSource source = readCutSource(pdf, pdfPath, progress);
-        if (source.pages.size() != shown.size()) {
-            warnNotCuttable(QStringLiteral("it reads as %1 pages for cutting, not as the %2 shown")
-                                .arg(source.pages.size())
-                                .arg(shown.size()));
-            return toInt(ExitCode::Ok);
-        }
-        for (size_t i = 0; i < shown.size(); ++i) {
-            if (!shown[i])
-                continue;
-            const PageGeometry geometry = geometryOf(source.pages[i]);
-            if (!sameSize(geometry.shownWidth(), shown[i]->width())
-                || !sameSize(geometry.shownHeight(), shown[i]->height())) {
-                warnNotCuttable(QStringLiteral("page %1 reads as %2 × %3 points for cutting, not as the %4 × %5 shown")
-                                    .arg(i + 1)
-                                    .arg(geometry.shownWidth())
-                                    .arg(geometry.shownHeight())
-                                    .arg(shown[i]->width())
-                                    .arg(shown[i]->height()));
-                return toInt(ExitCode::Ok);
-            }
-            progress.tick();
-        }
-    } catch (const QPDFExc &e) {
-        if (e.getErrorCode() == qpdf_e_password)
-            warnNotCuttable(QStringLiteral("it is password-protected"));
-        else
-            warnNotCuttable(QStringLiteral("it is too damaged (%1)").arg(QString::fromStdString(e.getMessageDetail())));
-    } catch (const std::exception &e) {
-        warnNotCuttable(QStringLiteral("it is too damaged (%1)").arg(QString::fromLocal8Bit(e.what())));
+    if (source.pages.size() != shown.size())
+        return QStringLiteral("it reads as %1 pages for cutting, not as the %2 shown")
+            .arg(source.pages.size())
+            .arg(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (!shown[i])
+            continue;
+        const PageGeometry geometry = geometryOf(source.pages[i]);
+        if (!sameSize(geometry.shownWidth(), shown[i]->width())
+            || !sameSize(geometry.shownHeight(), shown[i]->height()))
+            return QStringLiteral("page %1 reads as %2 × %3 points for cutting, not as the %4 × %5 shown")
+                .arg(i + 1)
+                .arg(geometry.shownWidth())
+                .arg(geometry.shownHeight())
+                .arg(shown[i]->width())
+                .arg(shown[i]->height());
+        progress.tick();
     }
-    return toInt(ExitCode::Ok);
+    return QString();
+}
+
+void warnNotCuttable(const QString &reason)
+{
+    warn(viewedButNotCut(reason));
 }
 
 } // namespace
 
+QString whyNotCuttable(const QString &pdfPath, const ShownSizes &shown, ProgressReporter &progress)
+{
+    try {
+        QPDF pdf;
+        openSource(pdf, pdfPath);
+        return mismatch(readCutSource(pdf, pdfPath, progress), shown, progress);
+    } catch (const QPDFExc &e) {
+        if (e.getErrorCode() == qpdf_e_password)
+            return QStringLiteral("it is password-protected");
+        return QStringLiteral("it is too damaged (%1)").arg(QString::fromStdString(e.getMessageDetail()));
+    } catch (const std::exception &e) {
+        return QStringLiteral("it is too damaged (%1)").arg(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+QString viewedButNotCut(const QString &reason)
+{
+    return converterprotocol::kNotCuttable.withReason(reason);
+}
+
 void warnIfNotCuttable(const QString &pdfPath, const QString &xmlPath)
 {
-    const std::vector<std::optional<QSizeF>> shown = shownPages(xmlPath);
+    const ShownSizes shown = shownPages(xmlPath);
     QString reason;
     const int code = runGuardedQuietly(
         QStringLiteral("reading %1 for the cut").arg(pdfPath),
-        [&](ProgressReporter &progress) { return checkCutSource(pdfPath, shown, progress); }, &reason);
+        [&](ProgressReporter &progress) {
+            const QString why = whyNotCuttable(pdfPath, shown, progress);
+            if (!why.isEmpty())
+                warnNotCuttable(why);
+            return toInt(ExitCode::Ok);
+        },
+        &reason);
     if (code == toInt(ExitCode::Crashed))
         warnNotCuttable(QStringLiteral("reading it for the cut crashed"));
     else if (code == toInt(ExitCode::TimedOut))

@@ -6,6 +6,7 @@
 #include "rendora/render/pagetext.h"
 #include "rendora/render/progresslines.h"
 #include "rendora/render/rendersource.h"
+#include "rendora/render/shownpages.h"
 #include "rendora/run/exitcodes.h"
 #include "rendora/run/guardedrun.h"
 #include "rendora/run/pdfinput.h"
@@ -23,14 +24,12 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
 
 namespace {
 
-using converterprotocol::imagePixels;
 using converterprotocol::kDotsPerInch;
 using converterprotocol::kPixelsPerPoint;
 using converterprotocol::kThumbnailFolder;
@@ -38,29 +37,6 @@ using converterprotocol::kThumbnailSide;
 using converterprotocol::pageImageFile;
 using converterprotocol::pageTextFile;
 using converterprotocol::pageThumbnailFile;
-
-// A page larger than this (about 77 × 77 inches at 150 dpi) would need more
-// memory per rendering thread than a desktop can spare; it is refused with a
-// reason instead of letting the allocation fail deep inside poppler.
-constexpr qint64 kMaxPagePixels = qint64(1) << 27;
-
-struct PageSize
-{
-    QSizeF points; // crop box, turned by /Rotate
-    QSize pixels;
-    bool readable = true; // false: poppler cannot read the page, and its image stays blank
-};
-
-// The image side for a page side of that many points. A side longer than any
-// page we render (a forged box of 1e30 points fits no int) comes out as one
-// pixel more than kMaxPagePixels, and the page is refused as too large.
-int pixelsFor(double points)
-{
-    const double pixels = imagePixels(points);
-    if (!(pixels >= 0))
-        return 0;
-    return pixels > double(kMaxPagePixels) ? int(kMaxPagePixels) + 1 : int(pixels);
-}
 
 // What the page workers found: why the run failed, the lowest page number
 // winning so that the reason does not depend on which thread got there first;
@@ -141,7 +117,7 @@ QImage blankImage(QSize pixels)
 // left or the run has failed. Poppler::Document is not thread-safe, so each
 // worker opens its own from the shared bytes of the file. A page poppler
 // cannot render is written blank, in its size, without words.
-void renderPages(const QByteArray &contents, const QDir &outDir, const std::vector<PageSize> &sizes,
+void renderPages(const QByteArray &contents, const QDir &outDir, const std::vector<ShownPage> &sizes,
                  std::atomic<int> &nextPage, RunRecord &record, ProgressReporter &progress, ProgressLines &lines)
 {
     const std::unique_ptr<Poppler::Document> document = openDocument(contents);
@@ -179,7 +155,7 @@ void renderPages(const QByteArray &contents, const QDir &outDir, const std::vect
     }
 }
 
-QByteArray documentXml(const std::vector<PageSize> &sizes)
+QByteArray documentXml(const std::vector<ShownPage> &sizes)
 {
     QByteArray xml;
     QXmlStreamWriter writer(&xml);
@@ -206,27 +182,6 @@ QByteArray documentXml(const std::vector<PageSize> &sizes)
     return xml;
 }
 
-// A page without a size of its own is drawn in its neighbour's: the one
-// before it, or for leading pages the first that has one.
-std::vector<PageSize> pageSizes(const RenderSource &source)
-{
-    std::optional<QSizeF> known;
-    for (const SourcePageView &page : source.pages) {
-        if (page.points) {
-            known = page.points;
-            break;
-        }
-    }
-    std::vector<PageSize> sizes;
-    for (const SourcePageView &page : source.pages) {
-        if (page.points)
-            known = page.points;
-        const QSizeF shown = known.value_or(QSizeF(612, 792));
-        sizes.push_back({shown, QSize(pixelsFor(shown.width()), pixelsFor(shown.height())), page.readable});
-    }
-    return sizes;
-}
-
 // The blank pages of a run that did render, one remark each, in page order.
 void warnBlankPages(const std::set<int> &pageNumbers)
 {
@@ -242,28 +197,10 @@ int renderDocument(const QString &pdfPath, const QString &xmlPath, RenderFrom fr
     Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
 
     RenderSource source;
-    if (const int code = readRenderSource(pdfPath, from, source, progress))
+    std::vector<ShownPage> sizes;
+    if (const int code = readShownPages(pdfPath, from, source, sizes, progress))
         return code;
-    if (!source.document)
-        return unreadableInput(pdfPath, QStringLiteral("damaged PDF that cannot be read: %1").arg(pdfPath));
-    const int pageCount = int(source.pages.size());
-    if (pageCount == 0)
-        return fail(ExitCode::Damaged, QStringLiteral("damaged PDF without pages: %1").arg(pdfPath));
-    if (source.readableCount() == 0) {
-        return fail(ExitCode::Damaged,
-                    QStringLiteral("damaged PDF: none of its %1 pages can be read: %2").arg(pageCount).arg(pdfPath));
-    }
-
-    const std::vector<PageSize> sizes = pageSizes(source);
-    for (int i = 0; i < pageCount; ++i) {
-        const PageSize &size = sizes[size_t(i)];
-        if (size.pixels.isEmpty() || qint64(size.pixels.width()) * size.pixels.height() > kMaxPagePixels)
-            return fail(ExitCode::Failed, QStringLiteral("page %1 cannot be rendered at %2 dpi: %3 × %4 points")
-                                              .arg(i + 1)
-                                              .arg(kDotsPerInch)
-                                              .arg(size.points.width())
-                                              .arg(size.points.height()));
-    }
+    const int pageCount = int(sizes.size());
 
     const QDir outDir = QFileInfo(xmlPath).absoluteDir();
     removePagesFrom(outDir, pageCount + 1);
@@ -273,7 +210,7 @@ int renderDocument(const QString &pdfPath, const QString &xmlPath, RenderFrom fr
                         .arg(QDir::toNativeSeparators(outDir.filePath(QLatin1String(kThumbnailFolder)))));
     ProgressLines lines;
     std::vector<QSize> pixelSizes;
-    for (const PageSize &size : sizes)
+    for (const ShownPage &size : sizes)
         pixelSizes.push_back(size.pixels);
     lines.announce(pixelSizes);
     const int threadCount = qBound(1, QThread::idealThreadCount(), pageCount);
@@ -289,7 +226,7 @@ int renderDocument(const QString &pdfPath, const QString &xmlPath, RenderFrom fr
 
     // Written last: its presence says the run finished.
     const std::set<int> blankPages = record.blankPages();
-    std::vector<PageSize> written = sizes;
+    std::vector<ShownPage> written = sizes;
     for (const int pageNumber : blankPages)
         written[size_t(pageNumber - 1)].readable = false;
     QString error;

@@ -38,15 +38,15 @@ QPDFObjectHandle flatPage(const SourcePage &source, QPDFObjectHandle tree)
     return page;
 }
 
-// An empty page in the boxes of sized: the page itself when it has any, or
-// the page before it.
-QPDFObjectHandle placeholderPage(const SourcePage &sized, QPDFObjectHandle tree)
+// An empty page in the boxes of the page it stands for (the page before it
+// lends them to a page that is no dictionary, see allPages).
+QPDFObjectHandle placeholderPage(const SourcePage &source, QPDFObjectHandle tree)
 {
     QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
     page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
     page.replaceKey("/Parent", tree);
     const std::pair<const char *, QPDFObjectHandle> boxes[]
-        = {{"/MediaBox", sized.mediaBox}, {"/CropBox", sized.cropBox}, {"/Rotate", sized.rotate}};
+        = {{"/MediaBox", source.mediaBox}, {"/CropBox", source.cropBox}, {"/Rotate", source.rotate}};
     for (auto [key, value] : boxes) {
         if (isGiven(value))
             page.replaceKey(key, value);
@@ -65,17 +65,14 @@ RepairedCopy writeCopy(const QString &pdfPath, FormFields form, ProgressReporter
         RepairedCopy copy;
         QPDFObjectHandle tree = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
         QPDFObjectHandle kids = QPDFObjectHandle::newArray();
-        const SourcePage *sized = nullptr;
         for (size_t i = 0; i < source.pages.size(); ++i) {
             const SourcePage &page = source.pages[i];
             QPDFObjectHandle dictionary = page.dictionary;
-            if (dictionary.isDictionary())
-                sized = &page;
             if (dictionary.isDictionary() && hasDrawableContents(dictionary)) {
                 kids.appendItem(pdf.makeIndirectObject(flatPage(page, tree)));
             } else {
                 copy.placeholders.push_back(int(i) + 1);
-                kids.appendItem(pdf.makeIndirectObject(placeholderPage(sized ? *sized : page, tree)));
+                kids.appendItem(pdf.makeIndirectObject(placeholderPage(page, tree)));
             }
             progress.tick();
         }

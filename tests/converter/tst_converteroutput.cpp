@@ -82,6 +82,11 @@ void ConverterOutputTest::failureMessageExplainsWhatTheLineDoesNot_data()
         << 10 << "rendora: gave up reading a.pdf (no progress for 60 s)\n"
         << "The PDF library stopped making progress on this file, which is probably damaged, so the converter "
            "gave up.\nrendora: gave up reading a.pdf (no progress for 60 s)";
+    QTest::newRow("a piece that does not fit")
+        << 6 << "rendora: box file line 3: the piece has no area on page 1 (shown 612 × 792 points)\n"
+        << "The pieces drawn do not fit the document as the converter reads it now. If the file has changed since "
+           "it was opened, open it again.\nrendora: box file line 3: the piece has no area on page 1 (shown 612 × "
+           "792 points)";
     QTest::newRow("crash without a line") << 9 << ""
                                           << "The PDF library crashed on this file, which is probably damaged.";
     QTest::newRow("nothing said") << 7 << ""

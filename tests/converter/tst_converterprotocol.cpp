@@ -204,28 +204,32 @@ void ConverterProtocolTest::failuresReadAsWritten_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
 
+    // Most lines say it all, and the editor shows them as they are; a box
+    // file refused is the editor's own plan, which it explains first.
     const struct
     {
         const char *name;
         ExitCode code;
         const char *reason;
+        const char *explained;
     } told[] = {
         {"usage", ExitCode::Usage,
-         "usage: rendora -htmlformat IN.pdf OUTDIR/text.xml | rendora -crop BOX.txt IN.pdf OUT.pdf"},
-        {"file not found", ExitCode::FileNotFound, "file not found: a.pdf"},
-        {"not a PDF", ExitCode::NotPdf, "not a PDF (empty file): a.pdf"},
-        {"damaged", ExitCode::Damaged, "damaged PDF without pages: a.pdf"},
-        {"encrypted", ExitCode::Encrypted, "password-protected: a.pdf"},
-        {"bad box file", ExitCode::BadBoxFile, "box file line 3: 4 fields instead of 5"},
-        {"no pieces", ExitCode::NoPieces, "no piece is left to cut"},
-        {"cannot write", ExitCode::CannotWrite, "cannot write b.pdf: permission denied"},
-        {"failed", ExitCode::Failed, "page 1 cannot be rendered at 150 dpi: 100000 × 100000 points"},
+         "usage: rendora -htmlformat IN.pdf OUTDIR/text.xml | rendora -crop BOX.txt IN.pdf OUT.pdf", nullptr},
+        {"file not found", ExitCode::FileNotFound, "file not found: a.pdf", nullptr},
+        {"not a PDF", ExitCode::NotPdf, "not a PDF (empty file): a.pdf", nullptr},
+        {"damaged", ExitCode::Damaged, "damaged PDF without pages: a.pdf", nullptr},
+        {"encrypted", ExitCode::Encrypted, "password-protected: a.pdf", nullptr},
+        {"bad box file", ExitCode::BadBoxFile, "box file line 3: page 9 is not in the document",
+         "The pieces drawn do not fit the document as the converter reads it now. If the file has changed since it "
+         "was opened, open it again.\n"},
+        {"no pieces", ExitCode::NoPieces, "no pieces to write: line 1 gives no piece", nullptr},
+        {"cannot write", ExitCode::CannotWrite, "cannot write b.pdf: permission denied", nullptr},
+        {"failed", ExitCode::Failed, "page 1 cannot be rendered at 150 dpi: 100000 × 100000 points", nullptr},
     };
-    // Their lines say it all; the editor shows them as they are.
-    for (const auto &[name, code, reason] : told) {
+    for (const auto &[name, code, reason, explained] : told) {
         const QString line = QString::fromUtf8(reason);
         QTest::newRow(name) << Failing([code = code, line] { return fail(code, line); }) << toInt(code)
-                            << QStringLiteral("rendora: ") + line;
+                            << QString::fromUtf8(explained) + QStringLiteral("rendora: ") + line;
     }
     // The work that died or stalled is told by its guard, whose line the
     // editor explains first.

@@ -304,6 +304,8 @@ void CutPlanTest::applyWarnings_data()
     QTest::newRow("pages outside the document") << "0,2,11" << 0 << 2 << QVector<bool>{true, true, false};
     QTest::newRow("range past the end") << "2-12" << 0 << 9 << QVector<bool>{true, true, true};
     QTest::newRow("a slip of many pages") << "1-1000" << 0 << 10 << QVector<bool>{true, true, true};
+    QTest::newRow("a page number too large for an int")
+        << "1,3-99999999999" << 0 << 10 << QVector<bool>{true, false, true};
     QTest::newRow("prefilled example uses the selection") << "" << 1 << 0 << QVector<bool>{true, true, false};
     QTest::newRow("typed fourth selection") << "" << 3 << 1 << QVector<bool>{true, false, false};
 }

@@ -49,6 +49,14 @@ void CutRulesTest::parse_data()
     QTest::newRow("range from nothing") << "-2" << 10 << Pages{1, 2} << qint64(1);
     QTest::newRow("huge range counted, not walked") << "2-2000000000" << 3 << Pages{2, 3} << qint64(2000000000 - 3);
     QTest::newRow("number too large for int") << "99999999999" << 10 << Pages{} << qint64(1);
+    // An end too large for an int is past the end of every document (2^31),
+    // not no page at all, which would make a reversed range of it.
+    const qint64 beyond = qint64(1) << 31;
+    QTest::newRow("range ending past an int")
+        << "1-3,3-99999999999" << 5 << Pages{1, 2, 3, 3, 4, 5} << beyond - 3 + 1 - 3;
+    QTest::newRow("range ending past any integer")
+        << "2-99999999999999999999" << 3 << Pages{2, 3} << beyond - 2 + 1 - 2;
+    QTest::newRow("range starting past an int, reversed") << "99999999999-3" << 10 << Pages{} << qint64(0);
 }
 
 void CutRulesTest::parse()

@@ -52,6 +52,8 @@ private slots:
     void applyCopiesTheOrder();
     void pagesSizedLikeTheShownOne_data();
     void pagesSizedLikeTheShownOne();
+    void piecesWithNothingOfThePageLeftOut_data();
+    void piecesWithNothingOfThePageLeftOut();
 };
 
 void PlanTest::newDocument()
@@ -245,6 +247,52 @@ void PlanTest::pagesSizedLikeTheShownOne()
     int leftOut = -1;
     QTEST(plan.pagesSizedLike(1, pages, &leftOut), "kept");
     QTEST(leftOut, "leftOut");
+}
+
+// The converter refuses a piece that holds nothing of its page, so the plan
+// never lists one: the pieces that lines on an edge, two lines at one place
+// or lines off the page make are left out, and the others are cut as drawn.
+void PlanTest::piecesWithNothingOfThePageLeftOut_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QVector<float>>("vertical");
+    QTest::addColumn<QVector<float>>("horizontal");
+    QTest::addColumn<double>("overlapMillimetres");
+    QTest::addColumn<QByteArray>("cropBox");
+
+    const QVector<float> none{-1.0f};
+    const QByteArray wholeLetter = boxLine(0, "0", "0", "612", "792");
+    const QByteArray halves = boxLine(0, "0", "0", "306", "792") + boxLine(0, "306", "0", "306", "792");
+    QTest::newRow("line on the right edge") << portrait << QVector<float>{-1.0f, 1.0f} << none << 0.0 << wholeLetter;
+    QTest::newRow("line on the left edge") << portrait << QVector<float>{-1.0f, 0.0f} << none << 0.0 << wholeLetter;
+    QTest::newRow("line on the bottom edge, with overlap")
+        << portrait << none << QVector<float>{-1.0f, 1.0f} << 3.0 << wholeLetter;
+    QTest::newRow("two lines at one place") << portrait << QVector<float>{-1.0f, 0.5f, 0.5f} << none << 0.0 << halves;
+    QTest::newRow("two lines at one place, with overlap")
+        << portrait << QVector<float>{-1.0f, 0.5f, 0.5f} << none << 3.0
+        << boxLine(0, "0", "0", "314.504", "792") + boxLine(0, "297.496", "0", "314.504", "792");
+    QTest::newRow("lines off the page") << portrait << QVector<float>{-1.0f, -0.2f, 1.3f} << QVector<float>{-1.0f, 1.5f}
+                                        << 0.0 << wholeLetter;
+    // An A4 page, 595.276 x 841.89 pt, has an image of 1241 x 1754 pixels:
+    // its last column holds only 0.076 pt of the page.
+    const QSize a4(1241, 1754);
+    QTest::newRow("line within the last pixel")
+        << a4 << QVector<float>{-1.0f, 0.9996f} << none << 0.0 << boxLine(0, "0", "0", "595.442", "841.92");
+    QTest::newRow("line a pixel from the edge")
+        << a4 << QVector<float>{-1.0f, 0.999f} << none << 0.0
+        << boxLine(0, "0", "0", "595.084", "841.92") + boxLine(0, "595.084", "0", "0.595664", "841.92");
+}
+
+void PlanTest::piecesWithNothingOfThePageLeftOut()
+{
+    QFETCH(QSize, size);
+    QFETCH(QVector<float>, vertical);
+    QFETCH(QVector<float>, horizontal);
+    QFETCH(double, overlapMillimetres);
+    CutPlan plan;
+    plan.build({size});
+    plan.setLines(0, horizontal, vertical);
+    QTEST(plan.cropBoxText(overlap::toImagePixels(overlapMillimetres)), "cropBox");
 }
 
 QTEST_APPLESS_MAIN(PlanTest)

@@ -131,6 +131,16 @@ void CropFailuresTest::badInputIsRefused_data()
                                        << "line 2: page 1 out of range";
     QTest::newRow("negative size") << boxFile("0 0 0 612 -1 \n") << badBox << "line 1: negative height";
     QTest::newRow("every piece empty") << boxFile("0 0 0 0 792 \n") << toInt(ExitCode::NoPieces) << "no pieces";
+    // A piece reaching past its page is clipped to it; one that keeps nothing
+    // of it fails the cut, naming the line and the page.
+    QTest::newRow("piece right of the page") << boxFile("0 0 0 612 792 \n0 612 0 100 792 \n") << badBox
+                                             << "box file line 2: the piece has no area on page 0 (shown 612 × 792";
+    QTest::newRow("piece above the page") << boxFile("0 0 -100 612 100 \n0 0 0 612 792 \n") << badBox
+                                          << "box file line 1: the piece has no area on page 0";
+    QTest::newRow("piece without width") << boxFile("0 0 0 612 792 \n0 10 10 0 50 \n0 0 0 306 396 \n") << badBox
+                                         << "box file line 2: the piece has no area on page 0";
+    QTest::newRow("no piece with area") << boxFile("0 0 0 0 792 \n0 700 0 50 50 \n") << toInt(ExitCode::NoPieces)
+                                        << "no pieces to write: box file line 1: the piece has no area on page 0";
     QTest::newRow("output folder missing") << Setup([](const QDir &dir, QString &, QString &, QString &out) {
         out = dir.filePath("no such folder/out.pdf");
     }) << toInt(ExitCode::CannotWrite) << "cannot write";

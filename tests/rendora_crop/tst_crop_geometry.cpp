@@ -138,7 +138,7 @@ class CropGeometryTest : public QObject
 private slots:
     void quartersComeOutWithTheirSizeAndWord_data();
     void quartersComeOutWithTheirSizeAndWord();
-    void piecesAreClippedToThePageOrSkipped();
+    void piecesAreClippedToThePage();
     void piecesShareContentAndDropPageReferences_data();
     void piecesShareContentAndDropPageReferences();
 };
@@ -213,7 +213,7 @@ void CropGeometryTest::quartersComeOutWithTheirSizeAndWord()
     }
 }
 
-void CropGeometryTest::piecesAreClippedToThePageOrSkipped()
+void CropGeometryTest::piecesAreClippedToThePage()
 {
     QTemporaryDir dir;
     const QString in = dir.filePath("in.pdf"), box = dir.filePath("box.txt"), out = dir.filePath("out.pdf");
@@ -222,15 +222,12 @@ void CropGeometryTest::piecesAreClippedToThePageOrSkipped()
     QFile file(box);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("0 396 306 1000 1000 \n" // the bottom-right quarter and far beyond
-               "0 800 0 100 100 \n"     // right of the page
-               "0 10 10 0 50 \n"        // no width
                "0 -50 -50 446 356 \n"); // the top-left quarter and beyond the top-left corner
     file.close();
 
     const ConverterRun run = runConverter({"-crop", box, in, out});
     QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
-    QVERIFY(run.standardError.contains("line 2"));
-    QVERIFY(run.standardError.contains("line 3"));
+    QCOMPARE(run.standardError, QString());
 
     std::unique_ptr<Poppler::Document> result = Poppler::Document::load(out);
     QVERIFY(result);

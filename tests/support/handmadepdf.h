@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 #include <QMap>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -13,9 +14,9 @@
 // PDFs written object by object, for structures no PDF library writes on
 // purpose: page trees of any depth or shape, page objects written as direct
 // objects, a page that is no page, a trailer without /Size, object numbers
-// and object streams made to exhaust a reader. Every page is US
-// Letter and shows one word in Helvetica at the top left of its upper half,
-// so a test can tell the pages apart by their text.
+// and object streams made to exhaust a reader. Every page is US Letter unless
+// given a size, and shows one word in Helvetica near its top left, so a test
+// can tell the pages apart by their text.
 namespace handmadepdf {
 
 struct Object
@@ -127,13 +128,13 @@ inline QByteArray fileWithXrefStream(const QList<Object> &objects, const QList<P
     return out;
 }
 
-// The body of a page showing word, in the tree node `parent`, drawing with
-// the content stream numbered `contents`.
-inline QByteArray pageBody(int parent, int contents)
+// The body of a page of `size` points showing word, in the tree node
+// `parent`, drawing with the content stream numbered `contents`.
+inline QByteArray pageBody(int parent, int contents, QSizeF size = QSizeF(612, 792))
 {
-    return "<< /Type /Page /Parent " + QByteArray::number(parent)
-           + " 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 2 0 R >> >> /Contents "
-           + QByteArray::number(contents) + " 0 R >>";
+    return "<< /Type /Page /Parent " + QByteArray::number(parent) + " 0 R /MediaBox [0 0 "
+           + QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height())
+           + "] /Resources << /Font << /F1 2 0 R >> >> /Contents " + QByteArray::number(contents) + " 0 R >>";
 }
 
 inline QByteArray wordStream(const QString &word)
@@ -226,6 +227,22 @@ inline QByteArray brokenPage(const QStringList &words, int broken)
 {
     QList<Object> objects = catalogFontAndWords(3, words);
     const QList<int> pages = addPages(objects, words, 3, broken);
+    objects.append(pagesNode(pages, pages.size()));
+    return file(objects);
+}
+
+// Pages of the given sizes, each showing its word, except that page
+// `integer` (1-based) is the number 42 where its page object should be: qpdf
+// lists it as a page that is no dictionary, poppler passes over it and shows
+// the pages after it one place early.
+inline QByteArray integerPage(const QStringList &words, const QList<QSizeF> &sizes, int integer)
+{
+    QList<Object> objects = catalogFontAndWords(3, words);
+    QList<int> pages;
+    for (int i = 0; i < words.size(); ++i) {
+        pages.append(200 + i);
+        objects.append({200 + i, i + 1 == integer ? QByteArray("42") : pageBody(3, 100 + i, sizes.value(i))});
+    }
     objects.append(pagesNode(pages, pages.size()));
     return file(objects);
 }

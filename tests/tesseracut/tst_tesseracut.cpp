@@ -3,6 +3,7 @@
 // their words; every bad option and bad file with its code and its one line.
 
 #include "cropfixtures.h"
+#include "handmadepdf.h"
 #include "testpdf.h"
 
 #include <QCryptographicHash>
@@ -118,6 +119,7 @@ private slots:
     void optionsShapeThePieces();
     void overlapGrowsThePiecesAcrossTheCuts();
     void suggestCutsEachSpreadAtItsGutter();
+    void pagesNumberedAsTheWindowNumbersThem();
     void failsWithOneLineAndLeavesTheFilesAlone_data();
     void failsWithOneLineAndLeavesTheFilesAlone();
     void progressOnLongDocumentsUnlessQuiet();
@@ -148,6 +150,9 @@ void TesseraCutTest::optionsShapeThePieces_data()
         = leftThenRight('a') + leftThenRight('b') + leftThenRight('c') + leftThenRight('d');
     QTest::newRow("vertical 50") << QStringList{"--vertical", "50"} << false << halvesEverywhere;
     QTest::newRow("grid 2x1 is the same") << QStringList{"--grid=2x1"} << false << halvesEverywhere;
+    QTest::newRow("grid given twice, the last counts")
+        << QStringList{"--grid", "2x2", "--grid=2x1"} << false << halvesEverywhere;
+    QTest::newRow("two lines at one place") << QStringList{"--vertical", "50,50"} << false << halvesEverywhere;
     QTest::newRow("OUT is IN") << QStringList{"--vertical", "50"} << true << halvesEverywhere;
     QTest::newRow("horizontal 50") << QStringList{"--horizontal", "50"} << false
                                    << QStringList{piece('a', {0, 1}), piece('a', {2, 3}), piece('b', {0, 1}),
@@ -269,6 +274,35 @@ void TesseraCutTest::suggestCutsEachSpreadAtItsGutter()
     QCOMPARE(pagesOf(out), expected);
 }
 
+// Page 2 is no page at all: poppler passes over it and would show page 3 in
+// its place, the window shows it blank in page 1's size. The cut follows the
+// window: page 2 cut as the blank page shown, page 3 as the landscape page
+// it is.
+void TesseraCutTest::pagesNumberedAsTheWindowNumbersThem()
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("page two broken.pdf"));
+    const QList<QSizeF> sizes{{1300, 650}, kLetter, {900, 650}, kLetter};
+    QVERIFY(handmadepdf::write(in, handmadepdf::integerPage({"alpha", "beta", "gamma", "delta"}, sizes, 2)));
+    const QString out = dir.filePath(QStringLiteral("out.pdf"));
+
+    const Run run = tesseraCut({in, out, "--vertical", "50"});
+
+    QVERIFY2(run.exitCode == 0, run.standardError.constData());
+    QCOMPARE(run.standardError, QByteArray());
+    QCOMPARE(pagesOf(out), (QStringList{"alpha", "", "", "", "gamma", "", "delta", ""}));
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(out);
+    QVERIFY(document);
+    // Halves of the page images, so to within a pixel (0.48 pt) of halves of the pages.
+    const QList<QSizeF> halves{{650, 650}, {650, 650}, {650, 650}, {650, 650},
+                               {450, 650}, {450, 650}, {306, 792}, {306, 792}};
+    for (int i = 0; i < halves.size(); ++i) {
+        const QSizeF size = document->page(i)->pageSizeF();
+        QVERIFY2(qAbs(size.width() - halves.at(i).width()) < 0.48 && qAbs(size.height() - halves.at(i).height()) < 0.48,
+                 qPrintable(QStringLiteral("page %1: %2 x %3").arg(i + 1).arg(size.width()).arg(size.height())));
+    }
+}
+
 void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
 {
     QTest::addColumn<QString>("input"); // a name in the test's folder; "four" is the fixture
@@ -281,6 +315,9 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
     QTest::newRow("not a PDF") << "letter.txt" << half << 3 << "not a PDF: ";
     QTest::newRow("damaged") << "damaged.pdf" << half << 4 << "damaged";
     QTest::newRow("password-protected") << "locked.pdf" << half << 5 << "password-protected";
+    QTest::newRow("viewed but not cut") << "short count.pdf" << half << 4
+                                        << "the document can be viewed but not cut: it reads as 3 pages for "
+                                           "cutting, not as the 2 shown";
     QTest::newRow("no lines") << "four" << QStringList{"--pages", "1"} << 1 << "nothing to cut along";
     QTest::newRow("percent out of the page") << "four" << QStringList{"--vertical", "20,100"} << 1
                                              << "--vertical 20,100: 100 is not between 0 and 100 percent";
@@ -295,6 +332,11 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
                                    << "--order diagonal: ";
     QTest::newRow("page past the end") << "four" << QStringList{"--vertical", "50", "--pages", "2,9"} << 1
                                        << "--pages 2,9: the document has 4 page(s)";
+    QTest::newRow("page past an int") << "four" << QStringList{"--vertical", "50", "--pages", "1-3,3-99999999999"} << 1
+                                      << "--pages 1-3,3-99999999999: the document has 4 page(s)";
+    QTest::newRow("page past any integer")
+        << "four" << QStringList{"--vertical", "50", "--pages", "99999999999999999999"} << 1
+        << "--pages 99999999999999999999: the document has 4 page(s)";
     QTest::newRow("page range backwards") << "four" << QStringList{"--vertical", "50", "--pages", "3-1"} << 1
                                           << "--pages 3-1: the range 3-1 runs backwards";
     QTest::newRow("page zero") << "four" << QStringList{"--vertical", "50", "--pages", "0"} << 1
@@ -342,6 +384,8 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone()
         QFile damaged(in);
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write("%PDF-1.7\n\x01\x02garbage without objects\n%%EOF\n");
+    } else if (input == QLatin1String("short count.pdf")) {
+        QVERIFY(handmadepdf::write(in, handmadepdf::countShortByOne({"alpha", "beta", "gamma"})));
     } else if (input == QLatin1String("locked.pdf")) {
         QVERIFY(QFile::copy(m_source, dir.filePath(QStringLiteral("plain.pdf"))));
         QCOMPARE(QProcess::execute(QStringLiteral("qpdf"), {"--encrypt", "user", "owner", "256", "--",

@@ -1,4 +1,4 @@
-#include "core/pngsize.h"
+#include "core/imagesize.h"
 #include "core/zoomfit.h"
 
 #include <QFile>

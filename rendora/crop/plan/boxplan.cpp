@@ -16,10 +16,12 @@ CutLayout planCut(const QVector<BoxLine> &boxes, const std::function<PageGeometr
         const std::optional<PdfRect> rect = pieceInUserSpace(geometry, {box.x, box.y, box.width, box.height});
         if (rect)
             plan.pieces.push_back({box.page, *rect, geometry.normalizedRotation()});
-        else
-            plan.skipped.append(QStringLiteral("box file line %1: the piece has no area on page %2, skipped")
-                                    .arg(box.lineNumber)
-                                    .arg(box.page));
+        else if (plan.missing.isEmpty())
+            plan.missing = QStringLiteral("box file line %1: the piece has no area on page %2 (shown %3 × %4 points)")
+                               .arg(box.lineNumber)
+                               .arg(box.page)
+                               .arg(geometry.shownWidth())
+                               .arg(geometry.shownHeight());
     }
     return plan;
 }
@@ -27,8 +29,8 @@ CutLayout planCut(const QVector<BoxLine> &boxes, const std::function<PageGeometr
 int reportPlan(const CutLayout &plan)
 {
     if (plan.pieces.empty())
-        return fail(ExitCode::NoPieces, QStringLiteral("no pieces to write: every piece is empty or off its page"));
-    for (const QString &remark : plan.skipped)
-        warn(remark);
+        return fail(ExitCode::NoPieces, QStringLiteral("no pieces to write: %1").arg(plan.missing));
+    if (!plan.missing.isEmpty())
+        return fail(ExitCode::BadBoxFile, plan.missing);
     return toInt(ExitCode::Ok);
 }

@@ -3,7 +3,7 @@
 #include "rendora/crop/plan/boxfile.h"
 #include "rendora/pdf/pagegeometry.h"
 
-#include <QStringList>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -20,15 +20,17 @@ struct CutPiece
 // Named apart from the editor's CutPlan: tessera-cut links both.
 struct CutLayout
 {
-    std::vector<CutPiece> pieces; // in box file order
-    QStringList skipped;          // why a line gave no piece
+    std::vector<CutPiece> pieces; // in box file order, one for every line that lands on its page
+    QString missing;              // why the first line that gives no piece gives none; empty when all land
 };
 
 // Maps every box line onto its source page; geometryOfPage is asked once per
-// page used. Pieces with no area on their page are left out with a remark.
+// page used. A piece reaching past its page is clipped to it; one that keeps
+// no area there gives no piece.
 CutLayout planCut(const QVector<BoxLine> &boxes, const std::function<PageGeometry(int page)> &geometryOfPage);
 
-// Prints the remarks of a plan that has pieces and returns ExitCode::Ok, or
-// fails with ExitCode::NoPieces: a failed run says one thing only, why it
-// failed.
+// Returns ExitCode::Ok when every line gave its piece. Otherwise fails with
+// the first line that gave none: ExitCode::NoPieces when none gave one,
+// ExitCode::BadBoxFile when only some did. A cut that silently lacks a piece
+// the user drew is not a success.
 int reportPlan(const CutLayout &plan);

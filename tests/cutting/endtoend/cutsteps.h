@@ -62,31 +62,40 @@ inline QPoint canvasPoint(const labeldraw *canvas, double x, double y)
     return QPoint(qRound(canvas->width() * x), qRound(canvas->height() * y));
 }
 
-// The vertical tool, a click at half the page's width, then the line picked
-// and its position typed as 50, as a user who wants the exact middle does.
-inline void drawVerticalAtHalf(RealConverterWindow &f)
+// The vertical tool, a click at `clickAt` of the page's width (where no line
+// is yet), then the new line picked and its position typed, as a user who
+// wants an exact place does. The position may lie on the page's edge or off
+// the page.
+inline void drawVerticalTyped(RealConverterWindow &f, double clickAt, const QString &percent)
 {
     Ui::VidudIdiz *ui = f.window->ui;
     labeldraw *canvas = f.window->canvas;
     // A new page holds an off-page placeholder line of each kind already.
     const int linesBefore = canvas->verticalLines.size();
-    QTest::mouseClick(ui->pushButton_ver, Qt::LeftButton);
-    const QPoint middle = canvasPoint(canvas, 0.5, 0.5);
-    hover(canvas, middle);
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, middle);
+    if (!ui->pushButton_ver->isChecked())
+        QTest::mouseClick(ui->pushButton_ver, Qt::LeftButton);
+    const QPoint clicked = canvasPoint(canvas, clickAt, 0.5);
+    hover(canvas, clicked);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, clicked);
     QCOMPARE(canvas->verticalLines.size(), linesBefore + 1);
 
-    const QPoint onLine(qRound(canvas->verticalLines.last().fraction * canvas->width()), middle.y() + 40);
+    const QPoint onLine(qRound(canvas->verticalLines.last().fraction * canvas->width()), clicked.y() + 40);
     hover(canvas, onLine);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, onLine);
     QVERIFY(!ui->lineEdit_pretage->text().isEmpty());
     ui->lineEdit_pretage->clear();
-    QTest::keyClicks(ui->lineEdit_pretage, QStringLiteral("50"));
+    QTest::keyClicks(ui->lineEdit_pretage, percent);
     QTest::mouseClick(ui->pushButton, Qt::LeftButton);
     QCOMPARE(canvas->verticalLines.size(), linesBefore + 1);
-    QCOMPARE(canvas->verticalLines.last().fraction, 0.5f);
+    QCOMPARE(canvas->verticalLines.last().fraction, percent.toFloat() / 100);
+}
+
+// A line at half the page's width, the first drawn on the page.
+inline void drawVerticalAtHalf(RealConverterWindow &f)
+{
+    drawVerticalTyped(f, 0.5, QStringLiteral("50"));
     // The pieces follow the lines when the canvas paints.
-    QTRY_COMPARE(canvas->pieces.size(), 2);
+    QTRY_COMPARE(f.window->canvas->pieces.size(), 2);
 }
 
 // Runs `open`, which brings up the page-range dialog, and picks "All Pages"

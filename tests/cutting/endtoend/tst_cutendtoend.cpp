@@ -1,6 +1,8 @@
 #include "cutsteps.h"
 #include "testpdf.h"
 
+#include "core/workspace.h"
+
 #include <QDir>
 #include <QStatusBar>
 
@@ -16,6 +18,7 @@ class CutEndToEndTest : public QObject
 private slots:
     void wholeJob();
     void everyPieceDeleted();
+    void linesWithNothingOfThePageBetweenThemCutAsSeen();
     void converterFailureOffersNothing();
     void secondCutRefusedWhileOneRuns();
 };
@@ -105,6 +108,32 @@ void CutEndToEndTest::everyPieceDeleted()
     QVERIFY(f.window->canvas->isEnabled());
     QCOMPARE(QDir(f.folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files),
              QStringList{QStringLiteral("two pages.pdf")});
+}
+
+// Lines on the page's edges, off the page and two at one place make pieces
+// that hold nothing of the page. The converter refuses such a piece, so the
+// window leaves them out of the box file: the cut is the two halves seen.
+void CutEndToEndTest::linesWithNothingOfThePageBetweenThemCutAsSeen()
+{
+    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    QVERIFY(f.isValid());
+    // 595 x 842 points: 1239.58 x 1754.17 pixels, rounded up, so that the
+    // image's last column and row are mostly off the page. A line at 99.99 %
+    // lies in that column.
+    STEP(openNewPdf(f, QStringLiteral("a4.pdf"), {{QSizeF(595, 842), {{"Left", {100, 400}}, {"Right", {400, 400}}}}}));
+    STEP(drawVerticalAtHalf(f));
+    const QList<QPair<double, QString>> typed{{0.25, "50"}, {0.3, "100"},    {0.35, "0"},
+                                              {0.4, "200"}, {0.45, "99.99"}, {0.2, "-50"}};
+    for (const auto &[clickAt, percent] : typed)
+        STEP(drawVerticalTyped(f, clickAt, percent));
+    const QString out = f.filePath(QStringLiteral("out.pdf"));
+    f.prompts->fileAnswers.append(out);
+
+    QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(f.prompts->questions.size() + f.prompts->warnings.size(), 1, cutTimeoutMs);
+    QCOMPARE(f.prompts->warnings, QStringList());
+    QCOMPARE(fileContents(workspace::cropBoxPath()), QByteArray("0 0 0 297.6 842.4 \n0 297.6 0 297.54 842.4 \n"));
+    QCOMPARE(wordsByPage(out), (QList<QStringList>{{QStringLiteral("Left")}, {QStringLiteral("Right")}}));
 }
 
 void CutEndToEndTest::converterFailureOffersNothing()

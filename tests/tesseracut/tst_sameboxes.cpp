@@ -1,0 +1,118 @@
+// tessera-cut plans the cut the window plans: for the same lines on the same
+// document, the box file the window's Cut and Save writes (through the real
+// converter that opened the document) and the one tessera-cut would cut by
+// are the same bytes, also where poppler alone numbers or sizes the pages
+// otherwise.
+
+#include "cropfixtures.h"
+#include "cutsteps.h"
+#include "handmadepdf.h"
+
+#include "core/workspace.h"
+#include "rendora/run/guardedrun.h"
+#include "tesseracut/documentplan.h"
+
+#include <functional>
+
+using namespace cutsteps;
+
+namespace {
+
+// tessera-cut's plan is made in this process, outside any watchdog.
+class Unwatched : public ProgressReporter
+{
+public:
+    void tick() override
+    {
+    }
+};
+
+// Writes the document at the path given; an empty string, or what went wrong.
+using MakePdf = std::function<QString(const QString &path)>;
+
+QStringList quarterWords(int page)
+{
+    return {QStringLiteral("p%1tl").arg(page), QStringLiteral("p%1tr").arg(page), QStringLiteral("p%1bl").arg(page),
+            QStringLiteral("p%1br").arg(page)};
+}
+
+MakePdf quarterPdf(const QVector<PageSpec> &pages)
+{
+    return [pages](const QString &path) { return makeQuarterPdf(path, pages); };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MakePdf)
+
+class SameBoxesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowAndCommandLinePlanTheSameBoxes_data();
+    void windowAndCommandLinePlanTheSameBoxes();
+};
+
+void SameBoxesTest::windowAndCommandLinePlanTheSameBoxes_data()
+{
+    QTest::addColumn<MakePdf>("make");
+    QTest::addColumn<int>("pageCount");
+
+    const QSizeF a4(595.276, 841.89); // 1241 x 1754 pixels, the last ones partly off the page
+    QTest::newRow("plain") << quarterPdf({{portrait, 0, false, false, quarterWords(1)}}) << 1;
+    QTest::newRow("turned") << quarterPdf({{portrait, 90, false, false, quarterWords(1)}}) << 1;
+    QTest::newRow("offset") << quarterPdf({{a4, 0, true, false, quarterWords(1)}}) << 1;
+    QTest::newRow("mixed sizes") << quarterPdf({{portrait, 0, false, false, quarterWords(1)},
+                                                {a4, 270, false, false, quarterWords(2)},
+                                                {QSizeF(1190.55, 841.89), 0, true, false, quarterWords(3)},
+                                                {QSizeF(300.5, 450.25), 90, true, false, quarterWords(4)}})
+                                 << 4;
+    // Poppler passes over page 2, which is no page, and numbers page 3 in
+    // its place; the window shows page 2 blank in page 1's size.
+    QTest::newRow("one broken page") << MakePdf([](const QString &path) {
+        const QByteArray pdf = handmadepdf::integerPage({"alpha", "beta", "gamma", "delta"},
+                                                        {{1300, 650}, portrait, {900, 650}, portrait}, 2);
+        return handmadepdf::write(path, pdf) ? QString() : QStringLiteral("cannot write %1").arg(path);
+    }) << 4;
+}
+
+void SameBoxesTest::windowAndCommandLinePlanTheSameBoxes()
+{
+    QFETCH(MakePdf, make);
+    QFETCH(int, pageCount);
+    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    QVERIFY(f.isValid());
+    const QString pdf = f.filePath(QStringLiteral("in.pdf"));
+    QCOMPARE(make(pdf), QString());
+
+    // The window: a line at half the width of page 1, applied to every page,
+    // pieces overlapping by 5 mm; Cut and Save writes the box file before it
+    // asks where to save, and the dialog is cancelled.
+    f.open(pdf);
+    QCOMPARE(f.window->ui->label_pagenumber->text(), QStringLiteral("/%1").arg(pageCount));
+    STEP(drawVerticalAtHalf(f));
+    STEP(applyToAllPages(f));
+    f.window->ui->doubleSpinBox_overlap->setValue(5);
+    f.prompts->fileAnswers.append(QString());
+    QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
+    QCOMPARE(f.prompts->saveDialogs.size(), 1);
+    const QByteArray windowBoxes = fileContents(workspace::cropBoxPath());
+    QCOMPARE(windowBoxes.count('\n'), 2 * pageCount);
+
+    // tessera-cut IN OUT --vertical 50 --overlap 5
+    CutOptions options;
+    options.input = pdf;
+    options.vertical = {50};
+    options.overlapMillimetres = 5;
+    Unwatched progress;
+    QByteArray plannedBoxes;
+    QCOMPARE(planDocument(
+                 options, progress, [](int, int) {}, plannedBoxes),
+             0);
+
+    QCOMPARE(plannedBoxes, windowBoxes);
+}
+
+QTEST_MAIN(SameBoxesTest)
+#include "tst_sameboxes.moc"
