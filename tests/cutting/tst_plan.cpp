@@ -54,6 +54,8 @@ private slots:
     void pagesSizedLikeTheShownOne();
     void piecesWithNothingOfThePageLeftOut_data();
     void piecesWithNothingOfThePageLeftOut();
+    void overlapStopsAtThePageEdge_data();
+    void overlapStopsAtThePageEdge();
 };
 
 void PlanTest::newDocument()
@@ -293,6 +295,42 @@ void PlanTest::piecesWithNothingOfThePageLeftOut()
     plan.build({size});
     plan.setLines(0, horizontal, vertical);
     QTEST(plan.cropBoxText(overlap::toImagePixels(overlapMillimetres)), "cropBox");
+}
+
+void PlanTest::overlapStopsAtThePageEdge_data()
+{
+    QTest::addColumn<QVector<float>>("vertical");
+    QTest::addColumn<QVector<float>>("horizontal");
+    // 1 mm is 5.9 page-image pixels, less than the 3 mm of overlap.
+    const float oneMillimetreAcross = 5.9f / portrait.width();
+    const float oneMillimetreDown = 5.9f / portrait.height();
+    QTest::newRow("near the right edge") << QVector<float>{-1.0f, 1.0f - oneMillimetreAcross} << QVector<float>{-1.0f};
+    QTest::newRow("near the left edge") << QVector<float>{-1.0f, oneMillimetreAcross} << QVector<float>{-1.0f};
+    QTest::newRow("near the bottom and top")
+        << QVector<float>{-1.0f} << QVector<float>{-1.0f, oneMillimetreDown, 1.0f - oneMillimetreDown};
+}
+
+// A line nearer the page's edge than the overlap: the pieces reach over it
+// as far as the page goes, never past it.
+void PlanTest::overlapStopsAtThePageEdge()
+{
+    QFETCH(QVector<float>, vertical);
+    QFETCH(QVector<float>, horizontal);
+    CutPlan plan;
+    plan.build({portrait});
+    plan.setLines(0, horizontal, vertical);
+    const Pieces grown = overlap::grown(plan.page(0).pieces, overlap::toImagePixels(3), portrait);
+
+    const QRectF page(QPointF(0, 0), QSizeF(portrait));
+    QCOMPARE(grown.size(), plan.page(0).pieces.size());
+    for (int i = 0; i < grown.size(); ++i) {
+        const QRectF piece = grown[i].rect;
+        QVERIFY2(page.contains(piece), qPrintable(QStringLiteral("piece %1 reaches past the page").arg(i + 1)));
+        // Grown over every cut it borders: the thin piece by the full 3 mm.
+        QVERIFY(piece.contains(plan.page(0).pieces[i].rect));
+        QVERIFY(piece.width() * piece.height()
+                > plan.page(0).pieces[i].rect.width() * plan.page(0).pieces[i].rect.height());
+    }
 }
 
 QTEST_APPLESS_MAIN(PlanTest)

@@ -436,7 +436,8 @@ void TesseraCutTest::progressOnLongDocumentsUnlessQuiet()
     QCOMPARE(pagesOf(out).size(), 102);
 }
 
-// What --help lists, the man page explains, and the other way round.
+// What --help lists, the man page explains, and the other way round; the
+// README quotes --help's list of options as it stands.
 void TesseraCutTest::helpAndManPageNameTheSameOptions()
 {
     QProcess help;
@@ -461,6 +462,20 @@ void TesseraCutTest::helpAndManPageNameTheSameOptions()
     };
     QCOMPARE(optionsIn(man), optionsIn(usage));
     QVERIFY(optionsIn(usage).contains(QStringLiteral("--same-size-only")));
+
+    const QStringList usageLines = usage.split(QLatin1Char('\n'));
+    const qsizetype firstOption = usageLines.indexOf(QRegularExpression(QStringLiteral("^  --vertical .*")));
+    const qsizetype lastOption = usageLines.indexOf(QStringLiteral("  --help, --version"));
+    QVERIFY(firstOption > 0 && lastOption > firstOption);
+    QFile readmeFile(QStringLiteral(README));
+    QVERIFY(readmeFile.open(QIODevice::ReadOnly));
+    const QStringList readme = QString::fromUtf8(readmeFile.readAll()).split(QLatin1Char('\n'));
+    const qsizetype quoted = readme.indexOf(QStringLiteral("    tessera-cut IN.pdf OUT.pdf [options]"));
+    QVERIFY(quoted > 0);
+    QStringList readmeOptions;
+    for (qsizetype i = quoted + 1; i < readme.size() && !readme[i].isEmpty(); ++i)
+        readmeOptions.append(readme[i].mid(4));
+    QCOMPARE(readmeOptions, usageLines.mid(firstOption, lastOption - firstOption + 1));
 
     QProcess version;
     version.start(QStringLiteral(TESSERA_BIN_DIR "/tessera-cut"), {QStringLiteral("--version")});

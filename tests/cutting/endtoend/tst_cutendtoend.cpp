@@ -132,7 +132,8 @@ void CutEndToEndTest::linesWithNothingOfThePageBetweenThemCutAsSeen()
     QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(f.prompts->questions.size() + f.prompts->warnings.size(), 1, cutTimeoutMs);
     QCOMPARE(f.prompts->warnings, QStringList());
-    QCOMPARE(fileContents(workspace::cropBoxPath()), QByteArray("0 0 0 297.6 842.4 \n0 297.6 0 297.54 842.4 \n"));
+    // 99.99 % of 1240 pixels, in page-image pixels as tessera-cut cuts it.
+    QCOMPARE(fileContents(workspace::cropBoxPath()), QByteArray("0 0 0 297.6 842.4 \n0 297.6 0 297.541 842.4 \n"));
     QCOMPARE(wordsByPage(out), (QList<QStringList>{{QStringLiteral("Left")}, {QStringLiteral("Right")}}));
 }
 

@@ -1,0 +1,104 @@
+#include "rendora/pdf/pdfsyntax.h"
+
+#include <QTest>
+
+#include <string>
+
+// The PDF text reader on its own, on the text a damaged or forged file can
+// hold: where a value ends, what a string, a name and a reference read as.
+// A wrong end here copies half a value into the cut, or the rest of the file.
+class PdfSyntaxTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void valueEnd_data();
+    void valueEnd();
+    void stringsAndNames_data();
+    void stringsAndNames();
+    void referencesAndDictionaries();
+};
+
+void PdfSyntaxTest::valueEnd_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("end"); // -1: no whole value
+
+    QTest::newRow("escaped parenthesis") << QByteArray("(a\\)b) /X") << 6;
+    QTest::newRow("escaped backslash before the end") << QByteArray("(a\\\\) x") << 5;
+    QTest::newRow("nested parentheses") << QByteArray("(a(b)c) rest") << 7;
+    QTest::newRow("string holding >>") << QByteArray("<< /A (x>>y) >> tail") << 15;
+    QTest::newRow("comment holding >>") << QByteArray("<< /A 1 % >> not here\n/B 2 >>") << 29;
+    QTest::newRow("string holding ]") << QByteArray("[1 0 R (])] z") << 11;
+    QTest::newRow("hex string") << QByteArray("<41 42> x") << 7;
+    QTest::newRow("reference") << QByteArray("12 0 R /Next") << 6;
+    QTest::newRow("number, not a reference") << QByteArray("12 0 /Next") << 2;
+    QTest::newRow("name with #xx") << QByteArray("/A#20B rest") << 6;
+    QTest::newRow("unterminated string") << QByteArray("(a\\)") << -1;
+    QTest::newRow("unclosed dictionary") << QByteArray("<< /A [1 2 >>") << -1;
+    QTest::newRow("stray closing delimiter") << QByteArray(") x") << -1;
+    QTest::newRow("nothing") << QByteArray("   % only a comment") << -1;
+    QTest::newRow("nested past any producer") << QByteArray(500, '[') + QByteArray(500, ']') << -1;
+    QTest::newRow("nested as deep as producers go") << QByteArray(50, '[') + QByteArray(50, ']') << 100;
+}
+
+void PdfSyntaxTest::valueEnd()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, end);
+    const size_t found = pdfsyntax::valueEnd(std::string_view(text.constData(), size_t(text.size())), 0);
+    QCOMPARE(found == std::string_view::npos ? -1 : int(found), end);
+}
+
+void PdfSyntaxTest::stringsAndNames_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("isString"); // else a name
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("escaped parentheses") << QByteArray("(a\\)b\\(c)") << true << QByteArray("a)b(c");
+    QTest::newRow("balanced parentheses") << QByteArray("(a(b)c)") << true << QByteArray("a(b)c");
+    QTest::newRow("octal escape") << QByteArray("(\\101\\12)") << true << QByteArray("A\n");
+    QTest::newRow("line continuation") << QByteArray("(a\\\nb)") << true << QByteArray("ab");
+    QTest::newRow("hex, odd digit count") << QByteArray("<41 4>") << true << QByteArray("A@");
+    QTest::newRow("name with #20") << QByteArray("/A#20B") << false << QByteArray("A B");
+    QTest::newRow("name with an escaped solidus") << QByteArray("/#2Fx") << false << QByteArray("/x");
+    QTest::newRow("name with # but no hex") << QByteArray("/A#zz") << false << QByteArray("A#zz");
+}
+
+void PdfSyntaxTest::stringsAndNames()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, isString);
+    QFETCH(QByteArray, bytes);
+    const std::string_view view(text.constData(), size_t(text.size()));
+    const std::optional<std::string> read = isString ? pdfsyntax::stringBytes(view) : pdfsyntax::nameOf(view);
+    QVERIFY(read.has_value());
+    QCOMPARE(QByteArray::fromStdString(*read), bytes);
+    // Written back and read again, a string gives the same bytes.
+    if (isString) {
+        const std::string written = pdfsyntax::literalStringText(*read);
+        QCOMPARE(QByteArray::fromStdString(pdfsyntax::stringBytes(written).value_or("(unreadable)")), bytes);
+    }
+}
+
+void PdfSyntaxTest::referencesAndDictionaries()
+{
+    QCOMPARE(pdfsyntax::referenceOf("12 0 R"), std::optional<QPDFObjGen>(QPDFObjGen(12, 0)));
+    QVERIFY(!pdfsyntax::referenceOf("12 R"));
+    QVERIFY(!pdfsyntax::referenceOf("-1 0 R"));
+    QVERIFY(!pdfsyntax::referenceOf("(12 0 R)"));
+
+    const auto entries = pdfsyntax::dictionaryEntries("<< /Title (Part \\) one) /Next 7 0 R % /Fake 1\n/Count -3 >>");
+    QVERIFY(entries.has_value());
+    QCOMPARE(entries->size(), size_t(3));
+    QCOMPARE(std::string(pdfsyntax::valueOf(*entries, "Title")), std::string("(Part \\) one)"));
+    QCOMPARE(std::string(pdfsyntax::valueOf(*entries, "Next")), std::string("7 0 R"));
+    QCOMPARE(std::string(pdfsyntax::valueOf(*entries, "Count")), std::string("-3"));
+    QVERIFY(pdfsyntax::valueOf(*entries, "Fake").empty());
+    QVERIFY(!pdfsyntax::dictionaryEntries("<< /Title (open >>"));
+    QVERIFY(!pdfsyntax::dictionaryEntries("[1 2]"));
+}
+
+QTEST_APPLESS_MAIN(PdfSyntaxTest)
+#include "tst_pdfsyntax.moc"
