@@ -1,5 +1,7 @@
 #include "converter/convertercommand.h"
 
+#include "contract/converterprotocol.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -58,12 +60,12 @@ QString converterProgram(const QString &name)
 
 ConverterRun renderRun(const QString &programName, const QString &pdfPath, const QString &outputXml)
 {
-    return run(programName, QStringLiteral("-htmlformat"), {pdfPath, outputXml});
+    return run(programName, QLatin1String(converterprotocol::kRenderOption), {pdfPath, outputXml});
 }
 
 ConverterRun cropRun(const QString &boxPath, const QString &pdfPath, const QString &outPath)
 {
-    return run(rendoraName(), QStringLiteral("-crop"), {boxPath, pdfPath, outPath});
+    return run(rendoraName(), QLatin1String(converterprotocol::kCropOption), {boxPath, pdfPath, outPath});
 }
 
 void logValue(const QString &label, const QString &value)

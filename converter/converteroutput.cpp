@@ -1,25 +1,20 @@
 #include "converter/converteroutput.h"
 
+#include "contract/converterprotocol.h"
+
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace converter {
 
 namespace {
 
-// The converter's exit codes whose reason line needs a word for the user
-// (its ExitCode enum); their numbers are fixed. The box file is the window's
-// own plan: a line of it that the converter refuses, a page the document does
-// not have or a piece with nothing of its page, means the document no longer
-// reads as it did when the plan was drawn on it.
-constexpr int kBadBoxFileExitCode = 6;
-constexpr int kCrashedExitCode = 9;
-constexpr int kTimedOutExitCode = 10;
+using converterprotocol::ExitCode;
 
-const QLatin1String kWarningPrefix("rendora: warning: ");
+const QString kWarningPrefix = converterprotocol::remarkPrefix();
 
 QString tr(const char *text)
 {
@@ -66,21 +61,18 @@ QString lastLine(const QString &text)
 
 RenderRemarks renderRemarks(const QString &standardError)
 {
-    static const QRegularExpression blankPage(QStringLiteral("^page (\\d+) cannot be read$"));
-    const QLatin1String notCuttable("the document can be viewed but not cut: ");
-    const QLatin1String shownFromCopy("the document is shown from a repaired copy without its form fields: ");
     RenderRemarks remarks;
     for (const QString &line : standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString trimmed = line.trimmed();
         if (!trimmed.startsWith(kWarningPrefix))
             continue;
         const QString remark = trimmed.mid(kWarningPrefix.size());
-        if (const QRegularExpressionMatch page = blankPage.match(remark); page.hasMatch())
-            remarks.blankPages.append(page.captured(1).toInt());
-        else if (remark.startsWith(notCuttable))
-            remarks.notCuttable = remark.mid(notCuttable.size());
-        else if (remark.startsWith(shownFromCopy))
-            remarks.shownFromCopy = remark.mid(shownFromCopy.size());
+        if (const std::optional<int> page = converterprotocol::kBlankPage.pageIn(remark))
+            remarks.blankPages.append(*page);
+        else if (const std::optional<QString> notCuttable = converterprotocol::kNotCuttable.reasonIn(remark))
+            remarks.notCuttable = *notCuttable;
+        else if (const std::optional<QString> shownFromCopy = converterprotocol::kShownFromCopy.reasonIn(remark))
+            remarks.shownFromCopy = *shownFromCopy;
     }
     std::sort(remarks.blankPages.begin(), remarks.blankPages.end());
     remarks.blankPages.erase(std::unique(remarks.blankPages.begin(), remarks.blankPages.end()),
@@ -108,7 +100,7 @@ QString openingNotice(const RenderRemarks &remarks)
 
 QStringList cropRemarks(const QString &standardError)
 {
-    const QLatin1String programPrefix("rendora: ");
+    const QString programPrefix = converterprotocol::linePrefix();
     QStringList remarks;
     for (const QString &line : standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         QString remark = line.trimmed();
@@ -126,12 +118,16 @@ QString failureMessage(int exitCode, const QString &standardError)
 {
     const QString line = lastLine(standardError);
     QString meaning;
-    if (exitCode == kBadBoxFileExitCode)
+    // The box file is the window's own plan: a line of it that the converter
+    // refuses, a page the document does not have or a piece with nothing of
+    // its page, means the document no longer reads as it did when the plan
+    // was drawn on it.
+    if (exitCode == int(ExitCode::BadBoxFile))
         meaning = tr("The pieces drawn do not fit the document as the converter reads it now. If the file has "
                      "changed since it was opened, open it again.");
-    else if (exitCode == kCrashedExitCode)
+    else if (exitCode == int(ExitCode::Crashed))
         meaning = tr("The PDF library crashed on this file, which is probably damaged.");
-    else if (exitCode == kTimedOutExitCode)
+    else if (exitCode == int(ExitCode::TimedOut))
         meaning = tr("The PDF library stopped making progress on this file, which is probably damaged, "
                      "so the converter gave up.");
     if (line.isEmpty())

@@ -1,6 +1,6 @@
 #include "converter/renderprogress.h"
 
-#include <QList>
+#include "contract/converterprotocol.h"
 
 namespace converter {
 
@@ -9,14 +9,6 @@ namespace {
 // A progress line is a few dozen bytes; anything longer is not one, and
 // keeping it would let a stray output grow without bound.
 constexpr int kLongestLine = 256;
-
-// The whole of `field` as a number of at least `least`, or -1.
-int number(const QByteArray &field, int least)
-{
-    bool ok = false;
-    const int value = field.toInt(&ok);
-    return ok && value >= least ? value : -1;
-}
 
 } // namespace
 
@@ -44,28 +36,26 @@ void RenderProgress::feed(const QByteArray &bytes)
 
 void RenderProgress::readLine(const QByteArray &line)
 {
-    const QList<QByteArray> fields = line.trimmed().split(' ');
-    const QByteArray &word = fields.first();
-    if (word == "pages" && fields.size() == 2) {
-        // A run that finds no page fails; it never announces none.
-        const int count = number(fields[1], 1);
-        if (count < 0)
-            return;
-        m_announcedCount = count;
+    using Kind = converterprotocol::ProgressLine::Kind;
+    const converterprotocol::ProgressLine read = converterprotocol::readProgressLine(line);
+    switch (read.kind) {
+    case Kind::Pages:
+        m_announcedCount = read.number;
         m_sizes.clear();
-    } else if (word == "size" && fields.size() == 4) {
-        const int page = number(fields[1], 1);
-        const int width = number(fields[2], 0);
-        const int height = number(fields[3], 0);
-        if (page != m_sizes.size() + 1 || page > m_announcedCount || width < 0 || height < 0)
+        break;
+    case Kind::Size:
+        if (read.number != m_sizes.size() + 1 || read.number > m_announcedCount)
             return;
-        m_sizes.append(QSize(width, height));
+        m_sizes.append(read.size);
         if (m_sizes.size() == m_announcedCount)
             emit pagesAnnounced(m_sizes);
-    } else if (word == "page" && fields.size() == 2) {
-        const int page = number(fields[1], 1);
-        if (page >= 1 && m_sizes.size() == m_announcedCount && page <= m_announcedCount)
-            emit pageDone(page);
+        break;
+    case Kind::PageDone:
+        if (m_sizes.size() == m_announcedCount && read.number <= m_announcedCount)
+            emit pageDone(read.number);
+        break;
+    case Kind::Unknown:
+        break;
     }
 }
 

@@ -7,8 +7,8 @@
 
 namespace converter {
 
-// Reads the progress lines a render run writes on standard output (the
-// converter's README section lists them) as the bytes arrive, in pieces of
+// Reads the progress lines a render run writes on standard output
+// (contract/converterprotocol.h) as the bytes arrive, in pieces of
 // any size: a line split across two reads counts once it is whole. Lines it
 // does not know, and page lines before the sizes are complete or beyond the
 // count, are passed over, so a run that ends early has announced nothing or

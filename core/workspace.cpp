@@ -1,5 +1,7 @@
 #include "core/workspace.h"
 
+#include "contract/converterprotocol.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -138,17 +140,17 @@ bool ensureFolder(const QString &folder)
 
 QString pageImagePath(int page)
 {
-    return pageFolder() + QStringLiteral("/text_pg_%1.png").arg(page, 4, 10, QLatin1Char('0'));
+    return pageFolder() + QLatin1Char('/') + converterprotocol::pageImageFile(page);
 }
 
 QString pageTextPath(int page)
 {
-    return pageFolder() + QStringLiteral("/text_pg_%1.htm").arg(page, 4, 10, QLatin1Char('0'));
+    return pageFolder() + QLatin1Char('/') + converterprotocol::pageTextFile(page);
 }
 
 QString pageThumbnailPath(int page)
 {
-    return pageFolder() + QStringLiteral("/thumbnails/text_pg_%1.png").arg(page, 4, 10, QLatin1Char('0'));
+    return pageFolder() + QLatin1Char('/') + converterprotocol::pageThumbnailFile(page);
 }
 
 } // namespace workspace

@@ -1,5 +1,7 @@
 #include "cutting/cropboxfile.h"
 
+#include "contract/converterprotocol.h"
+
 #include <QFile>
 #include <QTextStream>
 
@@ -9,7 +11,7 @@ namespace cropboxfile {
 
 float toPoints(double imagePixels)
 {
-    return float(imagePixels * 72.0 / 150.0);
+    return float(converterprotocol::points(imagePixels));
 }
 
 bool landsOnPage(const QRectF &piece, QSize imageSize)

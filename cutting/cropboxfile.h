@@ -13,7 +13,7 @@
 // corner, pages in order and each page's pieces in output order.
 namespace cropboxfile {
 
-// Page images are rendered at 150 pixels per inch.
+// Page-image pixels as points, at the render run's resolution.
 float toPoints(double imagePixels);
 
 // Whether the converter finds some of the page in a piece of a page image of

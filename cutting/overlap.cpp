@@ -1,12 +1,14 @@
 #include "cutting/overlap.h"
 
+#include "contract/converterprotocol.h"
+
 #include <algorithm>
 
 namespace overlap {
 
 double toImagePixels(double millimetres)
 {
-    return millimetres / 25.4 * 150.0;
+    return millimetres / 25.4 * converterprotocol::kDotsPerInch;
 }
 
 QVector<Piece> grown(const QVector<Piece> &pieces, double amount, QSize pageSize)

@@ -9,7 +9,7 @@
 // cut line is whole on at least one side of it.
 namespace overlap {
 
-// Millimetres as page-image pixels (150 pixels per inch).
+// Millimetres as page-image pixels, at the render run's resolution.
 double toImagePixels(double millimetres);
 
 // Every piece grown by `amount` page-image pixels across each cut line it

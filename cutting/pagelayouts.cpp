@@ -1,5 +1,6 @@
 #include "cutting/pagelayouts.h"
 
+#include "contract/converterprotocol.h"
 #include "cutting/pagerange.h"
 #include "cutting/pieces.h"
 
@@ -57,7 +58,7 @@ QVector<Piece> scaled(const QVector<Piece> &pieces, QSize from, QSize to)
 
 bool sameSize(QSize a, QSize b)
 {
-    auto points = [](int pixels) { return std::abs(pixels) * 72.0 / 150.0; };
+    auto points = [](int pixels) { return converterprotocol::points(std::abs(pixels)); };
     return a.isValid() && b.isValid() && points(a.width() - b.width()) <= 1.0 && points(a.height() - b.height()) <= 1.0;
 }
 

@@ -1,15 +1,19 @@
-#include "cropjob.h"
-#include "exitcodes.h"
-#include "programarguments.h"
-#include "renderjob.h"
+#include "contract/converterprotocol.h"
+#include "rendora/crop/cropjob.h"
+#include "rendora/render/renderjob.h"
+#include "rendora/run/exitcodes.h"
+#include "rendora/run/programarguments.h"
 
 int main(int argc, char **argv)
 {
     const QStringList arguments = programArguments(argc, argv);
-    if (arguments.size() == 3 && arguments.at(0) == QLatin1String("-htmlformat"))
+    const QLatin1String render(converterprotocol::kRenderOption);
+    const QLatin1String crop(converterprotocol::kCropOption);
+    if (arguments.size() == 3 && arguments.at(0) == render)
         return runRender(arguments.at(1), arguments.at(2));
-    if (arguments.size() == 4 && arguments.at(0) == QLatin1String("-crop"))
+    if (arguments.size() == 4 && arguments.at(0) == crop)
         return runCrop(arguments.at(1), arguments.at(2), arguments.at(3));
-    return fail(ExitCode::Usage, QStringLiteral("usage: rendora -htmlformat IN.pdf OUTDIR/text.xml | "
-                                                "rendora -crop BOX.txt IN.pdf OUT.pdf"));
+    return fail(ExitCode::Usage,
+                QStringLiteral("usage: rendora %1 IN.pdf OUTDIR/text.xml | rendora %2 BOX.txt IN.pdf OUT.pdf")
+                    .arg(render, crop));
 }

@@ -1,9 +1,10 @@
 #include "tesseracut/documentpages.h"
 
+#include "contract/converterprotocol.h"
 #include "core/pagewords.h"
-#include "cutcheck.h"
-#include "exitcodes.h"
-#include "pagetext.h"
+#include "rendora/render/cuttablecheck.h"
+#include "rendora/render/pagetext.h"
+#include "rendora/run/exitcodes.h"
 
 #include <poppler-qt6.h>
 
@@ -41,9 +42,11 @@ linesuggestion::Lines DocumentPages::suggestion(int index) const
     if (!page)
         return {};
     const QSize pixels = m_imageSizes.at(index);
-    const QImage image = page->renderToImage(kDotsPerInch, kDotsPerInch, 0, 0, pixels.width(), pixels.height());
+    const QImage image = page->renderToImage(converterprotocol::kDotsPerInch, converterprotocol::kDotsPerInch, 0, 0,
+                                             pixels.width(), pixels.height());
     // The words go through the page text file's form, the one the window
     // reads them from.
-    const QVector<QRectF> words = pagewords::fromHtml(pageTextHtml(page.get(), kPixelsPerPoint, pixels, index + 1));
+    const QVector<QRectF> words
+        = pagewords::fromHtml(pageTextHtml(page.get(), converterprotocol::kPixelsPerPoint, pixels, index + 1));
     return linesuggestion::suggest(words, image, pixels);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cutting/linesuggestion.h"
-#include "rendersource.h"
-#include "shownpages.h"
+#include "rendora/render/rendersource.h"
+#include "rendora/render/shownpages.h"
 
 #include <QSize>
 #include <QString>
@@ -13,7 +13,7 @@
 class ProgressReporter;
 
 // The pages of the document to cut as the editor sees them: the pages the
-// render run shows, in the sizes it gives their images (shownpages.h), and on
+// render run shows, in the sizes it gives their images (rendora/render/shownpages.h), and on
 // demand the lines the window would suggest for a page, from the same words
 // and the same picture of the page, made in memory.
 class DocumentPages

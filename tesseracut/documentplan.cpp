@@ -1,7 +1,7 @@
 #include "tesseracut/documentplan.h"
 
-#include "exitcodes.h"
-#include "guardedrun.h"
+#include "rendora/run/exitcodes.h"
+#include "rendora/run/guardedrun.h"
 #include "tesseracut/cutplanning.h"
 #include "tesseracut/documentpages.h"
 

@@ -8,8 +8,8 @@
 //
 //   build/bin/bench_deflate DOCUMENT.pdf... [--pages N]
 
-#include "pngwriter.h"
-#include "rundeflate.h"
+#include "rendora/png/pngwriter.h"
+#include "rendora/png/rundeflate.h"
 
 #include <poppler-qt6.h>
 

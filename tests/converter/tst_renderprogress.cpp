@@ -1,4 +1,4 @@
-#include "converter/renderprogress.h"
+#include "progressevents.h"
 
 #include <QTest>
 
@@ -13,28 +13,6 @@ private slots:
     void readsWholeLinesHoweverSplit_data();
     void readsWholeLinesHoweverSplit();
 };
-
-namespace {
-
-// What the reader announced, one entry per signal.
-QStringList eventsOf(const QByteArray &output, int readSize)
-{
-    converter::RenderProgress progress;
-    QStringList events;
-    QObject::connect(&progress, &converter::RenderProgress::pagesAnnounced, [&](const QVector<QSize> &sizes) {
-        QStringList texts;
-        for (const QSize &size : sizes)
-            texts.append(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
-        events.append(QStringLiteral("pages ") + texts.join(QLatin1Char(' ')));
-    });
-    QObject::connect(&progress, &converter::RenderProgress::pageDone,
-                     [&](int page) { events.append(QStringLiteral("page %1").arg(page)); });
-    for (qsizetype start = 0; start < output.size(); start += readSize)
-        progress.feed(output.mid(start, readSize));
-    return events;
-}
-
-} // namespace
 
 void RenderProgressTest::readsWholeLinesHoweverSplit_data()
 {
@@ -67,7 +45,7 @@ void RenderProgressTest::readsWholeLinesHoweverSplit()
     QFETCH(QStringList, events);
 
     for (const int readSize : {1, 2, 7, int(output.size())})
-        QCOMPARE(eventsOf(output, readSize), events);
+        QCOMPARE(renderProgressEvents(output, readSize), events);
 }
 
 QTEST_GUILESS_MAIN(RenderProgressTest)

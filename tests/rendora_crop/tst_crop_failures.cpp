@@ -4,8 +4,8 @@
 
 #include "cropfixtures.h"
 
-#include "exitcodes.h"
-#include "guardedrun.h"
+#include "rendora/run/exitcodes.h"
+#include "rendora/run/guardedrun.h"
 
 #include <QDir>
 #include <QElapsedTimer>

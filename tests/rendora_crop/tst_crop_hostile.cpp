@@ -7,8 +7,8 @@
 // the memory any small file gets.
 
 #include "cropfixtures.h"
-#include "exitcodes.h"
 #include "handmadepdf.h"
+#include "rendora/run/exitcodes.h"
 
 #include <QDir>
 #include <QElapsedTimer>

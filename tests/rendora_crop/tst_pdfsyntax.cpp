@@ -1,4 +1,4 @@
-#include "pdfsyntax.h"
+#include "rendora/pdf/pdfsyntax.h"
 
 #include <QTest>
 

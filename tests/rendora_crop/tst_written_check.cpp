@@ -1,7 +1,7 @@
 #include "handmadepdf.h"
 
-#include "guardedrun.h"
-#include "outputcheck.h"
+#include "rendora/crop/write/outputcheck.h"
+#include "rendora/run/guardedrun.h"
 
 #include <QTemporaryFile>
 #include <QTest>

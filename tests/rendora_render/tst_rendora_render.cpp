@@ -1,7 +1,7 @@
-#include "exitcodes.h"
 #include "handmadepdf.h"
-#include "pngwriter.h"
-#include "rundeflate.h"
+#include "rendora/png/pngwriter.h"
+#include "rendora/png/rundeflate.h"
+#include "rendora/run/exitcodes.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "handmadepdf.h"
 
 #include "core/workspace.h"
-#include "guardedrun.h"
+#include "rendora/run/guardedrun.h"
 #include "tesseracut/documentplan.h"
 
 #include <functional>

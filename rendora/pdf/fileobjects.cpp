@@ -1,0 +1,283 @@
+#include "rendora/pdf/fileobjects.h"
+
+#include "rendora/pdf/objectnumbering.h"
+#include "rendora/pdf/objecttext.h"
+#include "rendora/pdf/pdfsyntax.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+// What inflating one object stream may give at most: far more than the
+// thousands of small objects a producer packs into one, and a bound on what a
+// forged stream can make us allocate.
+constexpr size_t kMaxStreamData = size_t(256) << 20;
+
+std::optional<std::string> inflated(std::string_view data)
+{
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return std::nullopt;
+    std::string out(std::max<size_t>(data.size() * 4, 4096), '\0');
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    zs.avail_in = uInt(data.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        if (zs.total_out == out.size()) {
+            if (out.size() >= kMaxStreamData)
+                break;
+            out.resize(out.size() * 2);
+        }
+        zs.next_out = reinterpret_cast<Bytef *>(out.data() + zs.total_out);
+        zs.avail_out = uInt(out.size() - zs.total_out);
+        status = inflate(&zs, Z_NO_FLUSH);
+    }
+    const size_t size = zs.total_out;
+    inflateEnd(&zs);
+    if (status != Z_STREAM_END)
+        return std::nullopt;
+    out.resize(size);
+    return out;
+}
+
+} // namespace
+
+FileObjects::FileObjects(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref, const QString &path)
+    : m_pdf(pdf)
+    , m_file(path)
+{
+    m_entries.reserve(xref.size());
+    for (const auto &[id, entry] : xref) {
+        // The lowest generation listed for a number is the one read here;
+        // qpdf decides about any other.
+        if (id.getObj() <= 0 || (!m_entries.empty() && m_entries.back().number == id.getObj()))
+            continue;
+        Entry byNumber;
+        byNumber.number = id.getObj();
+        byNumber.generation = id.getGen();
+        byNumber.type = entry.getType();
+        if (byNumber.type == 1) {
+            byNumber.offsetOrStream = entry.getOffset();
+        } else if (byNumber.type == 2) {
+            byNumber.offsetOrStream = entry.getObjStreamNumber();
+            byNumber.indexInStream = entry.getObjStreamIndex();
+        }
+        m_entries.push_back(byNumber);
+    }
+    m_streams.resize(m_entries.size());
+    const int largest = m_entries.empty() ? 0 : m_entries.back().number;
+    if (!numberedFarBeyondItsObjects(m_entries.size(), largest)) {
+        m_slotByNumber.assign(size_t(largest) + 1, -1);
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            m_slotByNumber[size_t(m_entries[i].number)] = int(i);
+    }
+    if (m_file.open(QIODevice::ReadOnly) && m_file.size() > 0) {
+        if (const uchar *mapped = m_file.map(0, m_file.size()))
+            m_mapped = std::string_view(reinterpret_cast<const char *>(mapped), size_t(m_file.size()));
+    }
+}
+
+FileObjects::~FileObjects() = default;
+
+int FileObjects::slotOf(QPDFObjGen id) const
+{
+    const int number = id.getObj();
+    int slot = -1;
+    if (!m_slotByNumber.empty()) {
+        if (number > 0 && size_t(number) < m_slotByNumber.size())
+            slot = m_slotByNumber[size_t(number)];
+    } else {
+        const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), number,
+                                            [](const Entry &entry, int wanted) { return entry.number < wanted; });
+        if (found != m_entries.end() && found->number == number)
+            slot = int(found - m_entries.begin());
+    }
+    // An object of another generation than the one listed: qpdf decides.
+    return slot >= 0 && m_entries[size_t(slot)].generation == id.getGen() ? slot : -1;
+}
+
+FileObjects::Entry FileObjects::entryOf(QPDFObjGen id) const
+{
+    const int slot = slotOf(id);
+    return slot < 0 ? Entry() : m_entries[size_t(slot)];
+}
+
+bool FileObjects::isCompressed(QPDFObjGen id) const
+{
+    return entryOf(id).type == 2;
+}
+
+std::optional<std::string_view> FileObjects::text(QPDFObjGen id)
+{
+    const Entry entry = entryOf(id);
+    if (entry.type == 1) {
+        if (const std::optional<std::string_view> found = textInFile(id, entry.offsetOrStream))
+            return found;
+    } else if (entry.type == 2) {
+        const ObjectStream *stream = objectStream(int(entry.offsetOrStream));
+        const int index = entry.indexInStream;
+        if (stream && index >= 0 && size_t(index) < stream->objects.size()
+            && stream->objects[size_t(index)].first == id.getObj())
+            return stream->objects[size_t(index)].second;
+    }
+    return textFromQpdf(id);
+}
+
+std::optional<std::string_view> FileObjects::textInFile(QPDFObjGen id, qpdf_offset_t offset)
+{
+    if (offset < 0 || size_t(offset) >= m_mapped.size())
+        return std::nullopt;
+    // "N G obj value endobj"; a stream's dictionary is followed by "stream".
+    const std::string header = std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) + " obj";
+    const std::string_view rest = m_mapped.substr(size_t(offset));
+    if (rest.substr(0, header.size()) != header)
+        return std::nullopt;
+    const size_t start = pdfsyntax::skipSpace(rest, header.size());
+    const size_t end = pdfsyntax::valueEnd(rest, start);
+    if (end == std::string_view::npos || rest.substr(pdfsyntax::skipSpace(rest, end), 6) != "endobj")
+        return std::nullopt;
+    return rest.substr(start, end - start);
+}
+
+std::optional<std::string_view> FileObjects::textFromQpdf(QPDFObjGen id)
+{
+    try {
+        std::optional<std::string> value = valueText(m_pdf.getObject(id));
+        if (!value)
+            return std::nullopt;
+        m_fromQpdf.push_back(std::move(*value));
+        return std::string_view(m_fromQpdf.back());
+    } catch (const QPDFExc &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &count, long long &first)
+{
+    // "N 0 obj << /Type /ObjStm /N .. /First .. /Length .. /Filter /FlateDecode >> stream" and the data.
+    const Entry entry = entryOf(QPDFObjGen(number, 0));
+    if (entry.type != 1 || entry.offsetOrStream < 0 || size_t(entry.offsetOrStream) >= m_mapped.size())
+        return std::nullopt;
+    const std::string header = std::to_string(number) + " 0 obj";
+    const std::string_view rest = m_mapped.substr(size_t(entry.offsetOrStream));
+    if (rest.substr(0, header.size()) != header)
+        return std::nullopt;
+    const size_t start = pdfsyntax::skipSpace(rest, header.size());
+    const size_t end = pdfsyntax::valueEnd(rest, start);
+    const auto entries
+        = end == std::string_view::npos ? std::nullopt : pdfsyntax::dictionaryEntries(rest.substr(start, end - start));
+    if (!entries || !pdfsyntax::isName(pdfsyntax::valueOf(*entries, "Type"), "ObjStm")
+        || !pdfsyntax::valueOf(*entries, "DecodeParms").empty())
+        return std::nullopt;
+    const std::string_view filter = pdfsyntax::valueOf(*entries, "Filter");
+    const auto filters = pdfsyntax::arrayItems(filter);
+    if (!pdfsyntax::isName(filter, "FlateDecode")
+        && !(filters && filters->size() == 1 && pdfsyntax::isName(filters->front(), "FlateDecode")))
+        return std::nullopt;
+    // Read as integers: a count or an offset of 1e30 fits no integer type.
+    const std::optional<long long> n = pdfsyntax::integerOf(pdfsyntax::valueOf(*entries, "N"));
+    const std::optional<long long> firstOffset = pdfsyntax::integerOf(pdfsyntax::valueOf(*entries, "First"));
+    const std::optional<long long> length
+        = pdfsyntax::integerOf(resolved(pdfsyntax::valueOf(*entries, "Length"), *this));
+    if (!n || !firstOffset || !length || *n < 0 || *firstOffset < 0 || *length < 0)
+        return std::nullopt;
+    // The data starts after "stream" and an end of line (CR LF or LF).
+    size_t data = pdfsyntax::skipSpace(rest, end);
+    if (rest.substr(data, 6) != "stream")
+        return std::nullopt;
+    data += 6;
+    if (rest.substr(data, 2) == "\r\n")
+        data += 2;
+    else if (rest.substr(data, 1) == "\n")
+        data += 1;
+    else
+        return std::nullopt;
+    if (static_cast<unsigned long long>(*length) > rest.size() - data)
+        return std::nullopt;
+    count = *n;
+    first = *firstOffset;
+    return inflated(rest.substr(data, size_t(*length)));
+}
+
+bool FileObjects::readStreamData(int number, ObjectStream &stream, long long &count, long long &first)
+{
+    if (std::optional<std::string> data = inflatedFromFile(number, count, first)) {
+        stream.data = std::move(*data);
+        return true;
+    }
+    try {
+        QPDFObjectHandle object = m_pdf.getObject(number, 0);
+        if (!object.isStream())
+            return false;
+        QPDFObjectHandle dictionary = object.getDict();
+        QPDFObjectHandle countValue = dictionary.getKey("/N");
+        QPDFObjectHandle firstValue = dictionary.getKey("/First");
+        if (!dictionary.getKey("/Type").isNameAndEquals("/ObjStm") || !countValue.isInteger()
+            || !firstValue.isInteger())
+            return false;
+        count = countValue.getIntValue();
+        first = firstValue.getIntValue();
+        const std::shared_ptr<Buffer> data = object.getStreamData(qpdf_dl_generalized);
+        stream.data.assign(reinterpret_cast<const char *>(data->getBuffer()), data->getSize());
+        return true;
+    } catch (const QPDFExc &) {
+        return false;
+    }
+}
+
+const FileObjects::ObjectStream *FileObjects::objectStream(int number)
+{
+    const int slot = slotOf(QPDFObjGen(number, 0));
+    if (slot < 0)
+        return nullptr;
+    std::unique_ptr<ObjectStream> &cached = m_streams[size_t(slot)];
+    if (cached)
+        return cached->objects.empty() ? nullptr : cached.get();
+    cached = std::make_unique<ObjectStream>(); // remembered empty when it does not read
+    ObjectStream &stream = *cached;
+    long long count = 0;
+    long long first = 0;
+    if (!readStreamData(number, stream, count, first) || first < 0
+        || first > static_cast<long long>(stream.data.size())) {
+        stream.data.clear();
+        return nullptr;
+    }
+
+    // The stream starts with N pairs "object-number offset"; the offsets
+    // count from /First and grow from one object to the next. An offset is
+    // compared with the room after /First, never added to it: a forged one
+    // near 2^63 would overflow the sum.
+    const size_t objectsSize = stream.data.size() - size_t(first);
+    const std::string header = stream.data.substr(0, size_t(first));
+    const char *cursor = header.c_str();
+    std::vector<std::pair<int, size_t>> starts;
+    for (long long i = 0; i < count; ++i) {
+        char *end = nullptr;
+        const long objectNumber = std::strtol(cursor, &end, 10);
+        const char *afterNumber = end;
+        const long long offset = std::strtoll(afterNumber, &end, 10);
+        if (end == afterNumber || afterNumber == cursor || objectNumber <= 0
+            || objectNumber > std::numeric_limits<int>::max() || offset < 0
+            || static_cast<unsigned long long>(offset) > objectsSize
+            || (!starts.empty() && size_t(first) + size_t(offset) < starts.back().second)) {
+            stream.data.clear();
+            return nullptr;
+        }
+        starts.emplace_back(int(objectNumber), size_t(first) + size_t(offset));
+        cursor = end;
+    }
+    const std::string_view data(stream.data);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const size_t end = i + 1 < starts.size() ? starts[i + 1].second : data.size();
+        stream.objects.emplace_back(starts[i].first, data.substr(starts[i].second, end - starts[i].second));
+    }
+    return stream.objects.empty() ? nullptr : &stream;
+}
