@@ -9,10 +9,10 @@
 
 namespace pageselection {
 
-PageSelection parse(const QString &spec, QString *error)
+PageSelection parse(const QString &pages, QString *error)
 {
     error->clear();
-    const QString word = spec.trimmed().toLower();
+    const QString word = pages.trimmed().toLower();
     if (word == QLatin1String("all"))
         return {PageSelection::Kind::All, QString()};
     if (word == QLatin1String("odd"))
@@ -23,7 +23,7 @@ PageSelection parse(const QString &spec, QString *error)
     // pass without a word: in a script they are slips to report.
     static const QRegularExpression list(QStringLiteral(R"(^\d+(-\d+)?(,\d+(-\d+)?)*$)"));
     if (!list.match(word).hasMatch()) {
-        *error = QStringLiteral("--pages %1: not \"all\", \"odd\", \"even\" or a list such as 1,3,5-7").arg(spec);
+        *error = QStringLiteral("--pages %1: not \"all\", \"odd\", \"even\" or a list such as 1,3,5-7").arg(pages);
         return {};
     }
     for (const QString &item : word.split(QLatin1Char(','))) {
@@ -31,11 +31,11 @@ PageSelection parse(const QString &spec, QString *error)
         const qint64 first = pagerange::pageNumber(ends.first());
         const qint64 last = pagerange::pageNumber(ends.last());
         if (first == 0 || last == 0) {
-            *error = QStringLiteral("--pages %1: pages are numbered from 1").arg(spec);
+            *error = QStringLiteral("--pages %1: pages are numbered from 1").arg(pages);
             return {};
         }
         if (ends.size() == 2 && first > last) {
-            *error = QStringLiteral("--pages %1: the range %2 runs backwards").arg(spec, item);
+            *error = QStringLiteral("--pages %1: the range %2 runs backwards").arg(pages, item);
             return {};
         }
     }

@@ -16,7 +16,7 @@ namespace pageselection {
 
 // Reads PAGES; an empty string in *error when it is sound, otherwise what is
 // wrong with it.
-PageSelection parse(const QString &spec, QString *error);
+PageSelection parse(const QString &pages, QString *error);
 
 // The pages of a document of pageCount pages (from 1, ascending, each once).
 // A listed page past the end is an error, as is a list that names no page:

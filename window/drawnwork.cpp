@@ -6,9 +6,7 @@
 
 bool VidudIdiz::mayDiscardDrawnWork()
 {
-    // The plan holds the page on screen as last painted; a change made since
-    // (a line added a moment ago) is stored first.
-    Updateoutput();
+    // Every edit has stored its page already: the plan is the work on screen.
     if (!cutPlan.hasUnwrittenWork())
         return true;
     return m_prompts->askDiscard(this, m_baseTitle,

@@ -27,13 +27,10 @@ void VidudIdiz::showAnnouncedPages(const QVector<QSize> &imageSizes)
         m_renderingStatus->showProgress(0, cutPlan.pageCount());
         return;
     }
-    if (announcedBefore) {
-        Updateoutput();
-        if (cutPlan.hasUnwrittenWork()) {
-            m_prompts->warn(this, m_baseTitle,
-                            tr("The document had to be read again from a repaired copy, whose pages differ: the cut "
-                               "lines drawn meanwhile were dropped."));
-        }
+    if (announcedBefore && cutPlan.hasUnwrittenWork()) {
+        m_prompts->warn(this, m_baseTitle,
+                        tr("The document had to be read again from a repaired copy, whose pages differ: the cut "
+                           "lines drawn meanwhile were dropped."));
     }
     showDocumentPages(shown);
     addThumbnailItems();
