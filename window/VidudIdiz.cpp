@@ -5,10 +5,11 @@
 #include "editor/QSplitDialog.h"
 #include "editor/labeldraw.h"
 #include "window/AboutDialog.h"
-#include "window/converterprocess.h"
+#include "window/cutjob.h"
 #include "window/openingsession.h"
 #include "window/pagefileremoval.h"
 #include "window/renderingstatus.h"
+#include "window/thumbnailstrip.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -110,7 +111,10 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     m_busyLabel = new QLabel(ui->frame_back);
     m_busyLabel->hide();
 
-    m_cutRun = new ConverterProcess(this);
+    m_cutJob = new CutJob(this);
+    connect(m_cutJob, &CutJob::finished, this, &VidudIdiz::enabelall);
+    m_thumbnailStrip = new ThumbnailStrip(ui->listwidget_view, this);
+    connect(m_thumbnailStrip, &ThumbnailStrip::pageClicked, this, &VidudIdiz::viewchage);
     m_openingSession = new OpeningSession(this);
     connect(m_openingSession, &OpeningSession::pagesAnnounced, this, &VidudIdiz::showAnnouncedPages);
     connect(m_openingSession, &OpeningSession::pageDone, this, &VidudIdiz::showArrivedPage);
@@ -136,7 +140,7 @@ void VidudIdiz::setPrompts(std::unique_ptr<Prompts> prompts)
 
 bool VidudIdiz::refuseWhileBusy()
 {
-    if (m_cutRun->isRunning()) {
+    if (m_cutJob->isRunning()) {
         statusBar()->showMessage(tr("Please wait: the converter is still working."), 5000);
         return true;
     }

@@ -13,7 +13,7 @@
 #include <memory>
 
 class AboutDialog;
-class ConverterProcess;
+class CutJob;
 class OpeningSession;
 class PageFileRemoval;
 class AppDialog;
@@ -24,7 +24,7 @@ class QProgressDialog;
 class RenderingStatus;
 class QScrollArea;
 class QSplitDialog;
-class ThumbnailLoader;
+class ThumbnailStrip;
 class labeldraw;
 
 namespace Ui {
@@ -167,7 +167,7 @@ private:
     // word in the status bar.
     bool refuseWhileBusy();
 
-    // The cut job's file name, asked for in the save dialog (cutjob.cpp).
+    // The cut job's file name, asked for in the save dialog (cutandsave.cpp).
     QString chosenOutputPath();
     // The crop-box file's text: the plan with the overlap of the "Overlap:" box.
     QByteArray cropBoxText() const;
@@ -190,7 +190,7 @@ private:
     void switchDrawingMode(DrawMode mode);
     std::unique_ptr<Prompts> m_prompts;
     // The crop run of Cut and Save; an opening runs its own converter.
-    ConverterProcess *m_cutRun = nullptr;
+    CutJob *m_cutJob = nullptr;
     OpeningSession *m_openingSession = nullptr;
     OpenDocument m_document;
 
@@ -210,7 +210,7 @@ private:
     bool m_horizontalHintShown = false;
 
     // Opening a document and showing its pages (opening.cpp, openingsession.h,
-    // pageview.cpp, thumbnails.cpp, dropandhelp.cpp).
+    // pageview.cpp, thumbnailstrip.h, dropandhelp.cpp).
     enum class OpeningSource { FileDialog, Drop };
     // An opening runs from the converter's start until its completion (the
     // text layers are read after the converter has ended); a second one in
@@ -232,11 +232,6 @@ private:
     // converter has said how many pages there are.
     void closeBusyIndicators();
     void setPageButtons(int page);
-    // One item per page with a blank picture; fillThumbnailStrip() then
-    // decodes every page image for its picture.
-    void addThumbnailItems();
-    void fillThumbnailStrip();
-    void showThumbnail(int page, const QImage &image);
 
     // Pages arriving while the converter runs (pagearrival.cpp). The document
     // is set up as soon as its page count and sizes are announced, so the user
@@ -256,7 +251,7 @@ private:
     bool refuseCutOfViewOnlyDocument();
     RenderingStatus *m_renderingStatus = nullptr;
     QMovie *m_busyMovie = nullptr;
-    ThumbnailLoader *m_thumbnailLoader = nullptr;
+    ThumbnailStrip *m_thumbnailStrip = nullptr;
     std::unique_ptr<PageFileRemoval> m_pageFileRemoval;
 
     // Thumbnail-strip border drag.
@@ -265,11 +260,6 @@ private:
     bool hoverPageAreaBottom = false;
     bool pressPageAreaBottom = false;
 
-    // Cut job (cutjob.cpp): why the last crop run failed, empty when it
-    // succeeded, and what a successful one remarked; read by enabelall(),
-    // which takes no arguments.
-    QString m_cropRunFailure;
-    QStringList m_cropRunRemarks;
     // After a cut written over the open document the file holds the pieces,
     // not the pages on screen: the window opens it again, so that what the
     // user sees is what the next cut reads.

@@ -17,8 +17,8 @@ class ConverterProcess : public QObject
 public:
     explicit ConverterProcess(QObject *parent = nullptr);
 
-    // Connect to done() for this run only (Qt::SingleShotConnection): the
-    // window uses one ConverterProcess for every run, one at a time.
+    // Connect to done() for this run only (Qt::SingleShotConnection): an
+    // owner uses its ConverterProcess for each of its runs, one at a time.
     void start(const QString &program, const QStringList &arguments);
     bool isRunning() const;
     // Ends the run at once; done() is not emitted for it.

@@ -9,6 +9,7 @@
 #include "window/openingsession.h"
 #include "window/pagefileremoval.h"
 #include "window/renderingstatus.h"
+#include "window/thumbnailstrip.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -167,7 +168,7 @@ bool VidudIdiz::showPagesOnDisk(QString failure)
     }
 
     showDocumentPages(imageSizes);
-    fillThumbnailStrip();
+    m_thumbnailStrip->showPageImages(cutPlan.pageCount());
     return true;
 }
 
@@ -212,5 +213,5 @@ void VidudIdiz::showNoDocument()
         ui->spinBox_pagenumber->setValue(0);
     }
     ui->label_pagenumber->setText(QStringLiteral("/Pages"));
-    fillThumbnailStrip();
+    m_thumbnailStrip->showPageImages(cutPlan.pageCount());
 }

@@ -4,7 +4,7 @@
 #include "core/workspace.h"
 #include "window/openingsession.h"
 #include "window/renderingstatus.h"
-#include "window/thumbnailloader.h"
+#include "window/thumbnailstrip.h"
 
 #include <QFile>
 #include <QImage>
@@ -33,7 +33,7 @@ void VidudIdiz::showAnnouncedPages(const QVector<QSize> &imageSizes)
                            "lines drawn meanwhile were dropped."));
     }
     showDocumentPages(shown);
-    addThumbnailItems();
+    m_thumbnailStrip->showBlankPages(cutPlan.pageCount());
     m_renderingStatus->showProgress(0, cutPlan.pageCount());
 }
 
@@ -42,12 +42,7 @@ void VidudIdiz::showArrivedPage(int page)
     if (!m_document.markRendered(page))
         return;
     m_renderingStatus->showProgress(m_document.renderedCount(), cutPlan.pageCount());
-    // The converter's own small picture is read in no time; decoding the
-    // page image instead is for a converter that writes none.
-    QImage thumbnail(workspace::pageThumbnailPath(page));
-    if (thumbnail.isNull())
-        thumbnail = ThumbnailLoader::thumbnail(workspace::pageImagePath(page));
-    showThumbnail(page, thumbnail);
+    m_thumbnailStrip->showRenderedPage(page);
     if (page != ui->spinBox_pagenumber->value())
         return;
     // The placeholder had the page's size: the lines on it stay where they are.

@@ -5,6 +5,7 @@
 #include "core/zoomfit.h"
 #include "editor/labeldraw.h"
 #include "window/pageplaceholder.h"
+#include "window/thumbnailstrip.h"
 
 #include <QImageReader>
 #include <QPixmap>
@@ -94,11 +95,7 @@ void VidudIdiz::pagechange()
         return;
     setPageButtons(page);
 
-    // Only the strip's highlight follows; its click handling must not run.
-    const bool stripConnected = disconnect(ui->listwidget_view, &QListWidget::clicked, this, &VidudIdiz::viewchage);
-    ui->listwidget_view->setCurrentRow(page - 1);
-    if (stripConnected)
-        connect(ui->listwidget_view, &QListWidget::clicked, this, &VidudIdiz::viewchage, Qt::UniqueConnection);
+    m_thumbnailStrip->highlight(page);
 
     m_document.currentImage = workspace::pageImagePath(page);
     showPNG();
@@ -111,7 +108,7 @@ void VidudIdiz::pagechange()
 void VidudIdiz::viewchage()
 {
     m_document.manualZoom = false;
-    const int row = ui->listwidget_view->currentRow();
+    const int row = m_thumbnailStrip->highlightedPage() - 1;
     if (row < 0 || row >= cutPlan.pageCount())
         return;
     ui->pushButton_ver->setChecked(false);

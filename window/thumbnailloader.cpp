@@ -1,5 +1,7 @@
 #include "window/thumbnailloader.h"
 
+#include "contract/converterprotocol.h"
+
 #include <QImageReader>
 #include <QThread>
 #include <QtConcurrent>
@@ -24,7 +26,8 @@ QImage ThumbnailLoader::thumbnail(const QString &imagePath)
     const QImage image = reader.read();
     if (image.isNull())
         return QImage();
-    return image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.scaled(converterprotocol::kThumbnailSide, converterprotocol::kThumbnailSide, Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation);
 }
 
 void ThumbnailLoader::cancel()

@@ -21,8 +21,6 @@ class ThumbnailLoader : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int side = 85;
-
     explicit ThumbnailLoader(QObject *parent = nullptr);
     // Waits for the workers: they must not outlive the object they report to.
     ~ThumbnailLoader() override;
@@ -32,8 +30,9 @@ public:
     void load(const QStringList &imagePaths);
     void cancel();
 
-    // The picture of one page image as the strip shows it: scaled to 85 x 85
-    // ignoring the aspect ratio; a null image when the file cannot be read.
+    // The picture of one page image as the strip shows it: scaled to the
+    // size of the converter's thumbnails, ignoring the aspect ratio; a null
+    // image when the file cannot be read.
     static QImage thumbnail(const QString &imagePath);
 
 signals:

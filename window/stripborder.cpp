@@ -1,56 +1,9 @@
 #include "ui_VidudIdiz.h"
 #include "window/VidudIdiz.h"
 
-#include "core/workspace.h"
-#include "window/thumbnailloader.h"
-
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
-
-void VidudIdiz::addThumbnailItems()
-{
-    if (!m_thumbnailLoader) {
-        m_thumbnailLoader = new ThumbnailLoader(this);
-        connect(m_thumbnailLoader, &ThumbnailLoader::thumbnailReady, this, &VidudIdiz::showThumbnail);
-    }
-    m_thumbnailLoader->cancel();
-    QListWidget *strip = ui->listwidget_view;
-    strip->clear();
-    if (cutPlan.pageCount() == 0)
-        return;
-
-    QPixmap blank(ThumbnailLoader::side, ThumbnailLoader::side);
-    blank.fill(QColor(0xe8, 0xe8, 0xe8));
-    const QIcon placeholder(blank);
-    for (int page = 1; page <= cutPlan.pageCount(); ++page)
-        strip->insertItem(strip->count(), new QListWidgetItem(placeholder, QString::number(page)));
-    // Unique: every opening fills the strip, and a second connection would
-    // switch pages twice per click.
-    connect(strip, &QListWidget::clicked, this, &VidudIdiz::viewchage, Qt::UniqueConnection);
-}
-
-// The pages' pictures follow the items as the loader decodes them.
-void VidudIdiz::fillThumbnailStrip()
-{
-    addThumbnailItems();
-    if (cutPlan.pageCount() == 0)
-        return;
-    QStringList imagePaths;
-    imagePaths.reserve(cutPlan.pageCount());
-    for (int page = 1; page <= cutPlan.pageCount(); ++page)
-        imagePaths.append(workspace::pageImagePath(page));
-    m_thumbnailLoader->load(imagePaths);
-}
-
-void VidudIdiz::showThumbnail(int page, const QImage &image)
-{
-    QListWidgetItem *item = ui->listwidget_view->item(page - 1);
-    if (!item)
-        return;
-    // A page image that cannot be read keeps its number and gets no picture.
-    item->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
-}
 
 // The strip's right border is dragged with the window's own mouse handlers:
 // the strip and the page area stand side by side in a plain layout. The
