@@ -1,15 +1,13 @@
 #pragma once
 
 // What the canvas tests share: genuine mouse events at fractional positions,
-// and fixtures of a canvas with a page on it and of a main window whose
-// questions a script answers.
+// a canvas with a page on it, and a bare page in the window under test.
 
 #include "editor/labeldraw.h"
 #include "window/VidudIdiz.h"
 
-#include "scriptedprompts.h"
-#include "standinconverter.h"
 #include "testfolder.h"
+#include "windowharness.h"
 
 #include <QApplication>
 #include <QImage>
@@ -63,47 +61,18 @@ public:
     labeldraw canvas;
 };
 
-// A main window with a bare page of width x height on the canvas at zoom 1,
-// in a test folder of its own. Until showPage() there is no page image to
-// draw on, as before any document is opened.
-class CanvasWindowFixture
+// A bare page of the canvas's size in the window: a one-page document of
+// that size opened by the stand-in converter, after which the canvas goes back
+// to the bare page at zoom 1, without the placeholder lines a new page gets.
+// Until then there is no page image to draw on, as before any document is
+// opened.
+inline void showBarePage(WindowHarness &harness)
 {
-public:
-    explicit CanvasWindowFixture(int width = 600, int height = 800)
-        : m_pageSize(width, height)
-    {
-        auto scripted = std::make_unique<ScriptedPrompts>();
-        prompts = scripted.get();
-        window.setPrompts(std::move(scripted));
-        window.show();
-        putPageOnCanvas(window.canvas, width, height);
-    }
-
-    // A one-page document of the page's size opened by the stand-in
-    // converter; the canvas then goes back to the bare page at zoom 1, without
-    // the placeholder lines a new page gets.
-    void showPage()
-    {
-        const QString document = folder.filePath(QStringLiteral("page.pdf"));
-        QVERIFY(standin::install(folder.path()));
-        QVERIFY(standin::prepare(document, {{m_pageSize}}));
-        window.openDropped(document);
-        QTRY_VERIFY(!window.isOpening());
-        window.canvas->dellineAll();
-        putPageOnCanvas(window.canvas, m_pageSize.width(), m_pageSize.height());
-    }
-
-    template<typename T>
-    T *child(const char *name)
-    {
-        return window.findChild<T *>(QLatin1String(name));
-    }
-
-    // Declared first, so that the window is gone before its folder.
-    TestFolder folder;
-    VidudIdiz window;
-    ScriptedPrompts *prompts = nullptr;
-
-private:
-    QSize m_pageSize;
-};
+    labeldraw *canvas = harness.window->canvas;
+    const QSize size(canvas->imageWidth, canvas->imageHeight);
+    const QString document = harness.makeDocument(QStringLiteral("page.pdf"), {{size}});
+    harness.window->openDropped(document);
+    QTRY_VERIFY(!harness.window->isOpening());
+    canvas->dellineAll();
+    putPageOnCanvas(canvas, size.width(), size.height());
+}

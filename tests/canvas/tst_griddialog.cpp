@@ -63,9 +63,9 @@ class GridDialogTest : public QObject
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<CanvasWindowFixture>();
-        QVERIFY(m_fixture->folder.isValid());
-        QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->window));
+        m_fixture = std::make_unique<WindowHarness>();
+        QVERIFY(m_fixture->isValid());
+        putPageOnCanvas(m_fixture->window->canvas, 600, 800);
         m_gridButton = m_fixture->child<QPushButton>("pushButton_split");
     }
     void cleanup()
@@ -83,7 +83,7 @@ private slots:
     void nothingWithoutAPage();
 
 private:
-    std::unique_ptr<CanvasWindowFixture> m_fixture;
+    std::unique_ptr<WindowHarness> m_fixture;
     QPushButton *m_gridButton = nullptr;
 };
 
@@ -104,12 +104,12 @@ void GridDialogTest::gridOfCounts()
 {
     QFETCH(int, horizontal);
     QFETCH(int, vertical);
-    m_fixture->showPage();
-    labeldraw *canvas = m_fixture->window.canvas;
+    showBarePage(*m_fixture);
+    labeldraw *canvas = m_fixture->window->canvas;
 
     bool seen = false;
     whenGridDialogShows(
-        &m_fixture->window,
+        m_fixture->window.get(),
         [&](QSplitDialog *dialog) {
             setCounts(dialog, horizontal, vertical);
             pressOk(dialog);
@@ -130,10 +130,10 @@ void GridDialogTest::gridOfCounts()
 
 void GridDialogTest::countsKeptBetweenUses()
 {
-    m_fixture->showPage();
+    showBarePage(*m_fixture);
     bool seen = false;
     whenGridDialogShows(
-        &m_fixture->window,
+        m_fixture->window.get(),
         [](QSplitDialog *dialog) {
             setCounts(dialog, 2, 5);
             pressOk(dialog);
@@ -145,7 +145,7 @@ void GridDialogTest::countsKeptBetweenUses()
     int shownHorizontal = -1, shownVertical = -1;
     seen = false;
     whenGridDialogShows(
-        &m_fixture->window,
+        m_fixture->window.get(),
         [&](QSplitDialog *dialog) {
             shownHorizontal = dialog->findChild<QSpinBox *>("spinBox_x")->value();
             shownVertical = dialog->findChild<QSpinBox *>("spinBox_y")->value();
@@ -156,9 +156,9 @@ void GridDialogTest::countsKeptBetweenUses()
     QVERIFY(seen);
     QCOMPARE(shownHorizontal, 2);
     QCOMPARE(shownVertical, 5);
-    QCOMPARE(m_fixture->window.canvas->horizontalLines.size(), 4);
-    QCOMPARE(m_fixture->window.canvas->verticalLines.size(), 10);
-    QCOMPARE(m_fixture->window.canvas->undoStack.size(), 2);
+    QCOMPARE(m_fixture->window->canvas->horizontalLines.size(), 4);
+    QCOMPARE(m_fixture->window->canvas->verticalLines.size(), 10);
+    QCOMPARE(m_fixture->window->canvas->undoStack.size(), 2);
 }
 
 void GridDialogTest::rejectedChangesNothing_data()
@@ -172,14 +172,14 @@ void GridDialogTest::rejectedChangesNothing_data()
 void GridDialogTest::rejectedChangesNothing()
 {
     QFETCH(QString, how);
-    m_fixture->showPage();
-    labeldraw *canvas = m_fixture->window.canvas;
+    showBarePage(*m_fixture);
+    labeldraw *canvas = m_fixture->window->canvas;
     canvas->addVertical(100, 800);
 
     bool seen = false;
     QSplitDialog *grid = nullptr;
     whenGridDialogShows(
-        &m_fixture->window,
+        m_fixture->window.get(),
         [&](QSplitDialog *dialog) {
             grid = dialog;
             setCounts(dialog, 4, 4);
@@ -210,8 +210,8 @@ void GridDialogTest::deleteModeQuestion_data()
 void GridDialogTest::deleteModeQuestion()
 {
     QFETCH(bool, answer);
-    m_fixture->showPage();
-    labeldraw *canvas = m_fixture->window.canvas;
+    showBarePage(*m_fixture);
+    labeldraw *canvas = m_fixture->window->canvas;
     auto *deletePieces = m_fixture->child<QPushButton>("pushButton_delRec");
     canvas->deleteMode = true;
     deletePieces->setChecked(true);
@@ -220,7 +220,7 @@ void GridDialogTest::deleteModeQuestion()
 
     bool seen = false;
     whenGridDialogShows(
-        &m_fixture->window,
+        m_fixture->window.get(),
         [](QSplitDialog *dialog) {
             setCounts(dialog, 1, 1);
             pressOk(dialog);
@@ -243,12 +243,12 @@ void GridDialogTest::nothingWithoutAPage()
 {
     bool seen = false;
     whenGridDialogShows(
-        &m_fixture->window, [](QSplitDialog *dialog) { pressOk(dialog); }, &seen);
+        m_fixture->window.get(), [](QSplitDialog *dialog) { pressOk(dialog); }, &seen);
     QTest::mouseClick(m_gridButton, Qt::LeftButton);
     QTest::qWait(100);
     QVERIFY(!seen);
-    QVERIFY(m_fixture->window.canvas->verticalLines.isEmpty());
-    QVERIFY(m_fixture->window.canvas->undoStack.isEmpty());
+    QVERIFY(m_fixture->window->canvas->verticalLines.isEmpty());
+    QVERIFY(m_fixture->window->canvas->undoStack.isEmpty());
 }
 
 QTEST_MAIN(GridDialogTest)

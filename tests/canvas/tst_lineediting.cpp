@@ -30,9 +30,9 @@ class LineEditingTest : public QObject
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<CanvasWindowFixture>();
-        QVERIFY(m_fixture->folder.isValid());
-        QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->window));
+        m_fixture = std::make_unique<WindowHarness>();
+        QVERIFY(m_fixture->isValid());
+        putPageOnCanvas(m_fixture->window->canvas, 600, 800);
     }
     void cleanup()
     {
@@ -51,7 +51,7 @@ private slots:
     void repaintsSettle();
 
 private:
-    std::unique_ptr<CanvasWindowFixture> m_fixture;
+    std::unique_ptr<WindowHarness> m_fixture;
 };
 
 void LineEditingTest::drawingButtonsNeedAPage()
@@ -59,14 +59,14 @@ void LineEditingTest::drawingButtonsNeedAPage()
     auto *vertical = m_fixture->child<QPushButton>("pushButton_ver");
     QTest::mouseClick(vertical, Qt::LeftButton);
     QVERIFY(!vertical->isChecked());
-    QCOMPARE(m_fixture->window.canvas->drawMode, DrawMode::None);
+    QCOMPARE(m_fixture->window->canvas->drawMode, DrawMode::None);
     QVERIFY(hintsOn(m_fixture->child<QWidget>("frame_back")).isEmpty());
 }
 
 void LineEditingTest::drawingButtonsSwitchModes()
 {
-    m_fixture->showPage();
-    labeldraw *canvas = m_fixture->window.canvas;
+    showBarePage(*m_fixture);
+    labeldraw *canvas = m_fixture->window->canvas;
     auto *vertical = m_fixture->child<QPushButton>("pushButton_ver");
     auto *horizontal = m_fixture->child<QPushButton>("pushButton_drawline");
     auto *frame = m_fixture->child<QWidget>("frame_back");
@@ -103,7 +103,7 @@ void LineEditingTest::drawingButtonsSwitchModes()
     QCOMPARE(canvas->verticalLines[0].fraction, 0.25f);
 
     // The menu entry runs the same handler.
-    m_fixture->window.findChild<QAction *>("actionAddHorizontal_Line")->trigger();
+    m_fixture->window->findChild<QAction *>("actionAddHorizontal_Line")->trigger();
     QCOMPARE(canvas->drawMode, DrawMode::None);
 }
 
@@ -124,8 +124,8 @@ void LineEditingTest::drawingButtonInDeleteModeAsks()
     QFETCH(QString, button);
     QFETCH(DrawMode, mode);
     QFETCH(bool, answer);
-    m_fixture->showPage();
-    labeldraw *canvas = m_fixture->window.canvas;
+    showBarePage(*m_fixture);
+    labeldraw *canvas = m_fixture->window->canvas;
     auto *own = m_fixture->child<QPushButton>(qPrintable(button));
     auto *deletePieces = m_fixture->child<QPushButton>("pushButton_delRec");
     canvas->deleteMode = true;
@@ -156,7 +156,7 @@ void LineEditingTest::positionFieldShowsPickedLine_data()
 void LineEditingTest::positionFieldShowsPickedLine()
 {
     QFETCH(float, x);
-    labeldraw *canvas = m_fixture->window.canvas;
+    labeldraw *canvas = m_fixture->window->canvas;
     auto *field = m_fixture->child<QLineEdit>("lineEdit_pretage");
     canvas->addVertical(x, 800);
 
@@ -167,7 +167,7 @@ void LineEditingTest::positionFieldShowsPickedLine()
 
     // Without a selection the field is emptied.
     canvas->selectedVertical = -1;
-    m_fixture->window.Updatepositionout(0.5f);
+    m_fixture->window->Updatepositionout(0.5f);
     QVERIFY(field->text().isEmpty());
 }
 
@@ -194,7 +194,7 @@ void LineEditingTest::typedPositionMovesSelectedLine()
     QFETCH(QString, typed);
     QFETCH(bool, deleteMode);
     QFETCH(QLineF, moved);
-    labeldraw *canvas = m_fixture->window.canvas;
+    labeldraw *canvas = m_fixture->window->canvas;
     auto *field = m_fixture->child<QLineEdit>("lineEdit_pretage");
     const bool vertical = kind == LineKind::Vertical;
     canvas->addVertical(500, 800);
@@ -232,7 +232,7 @@ void LineEditingTest::typedPositionMovesSelectedLine()
 
 void LineEditingTest::orderBoxFollowsLines()
 {
-    labeldraw *canvas = m_fixture->window.canvas;
+    labeldraw *canvas = m_fixture->window->canvas;
     auto *order = m_fixture->child<QComboBox>("comboBox_order");
 
     canvas->addVertical(200, 800);
@@ -259,7 +259,7 @@ void LineEditingTest::repaintsSettle()
 {
     // The order box answers every paint; the answer must not ask for yet
     // another paint each time.
-    labeldraw *canvas = m_fixture->window.canvas;
+    labeldraw *canvas = m_fixture->window->canvas;
     canvas->addVertical(200, 800);
     canvas->addHorizontalLine(400, 600);
     m_fixture->child<QComboBox>("comboBox_order")->setCurrentIndex(1);

@@ -25,7 +25,7 @@ private slots:
 
 void CutEndToEndTest::wholeJob()
 {
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     const QString pdf = f.filePath(QStringLiteral("four pages.pdf"));
     // Page 3 is drawn upright and turned a quarter clockwise: its top edge
@@ -90,7 +90,7 @@ void CutEndToEndTest::wholeJob()
 
 void CutEndToEndTest::everyPieceDeleted()
 {
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     STEP(openNewPdf(f, QStringLiteral("two pages.pdf"),
                     {{portrait, {{"One", {100, 400}}}}, {landscape, {{"Two", {100, 300}}}}}));
@@ -115,7 +115,7 @@ void CutEndToEndTest::everyPieceDeleted()
 // window leaves them out of the box file: the cut is the two halves seen.
 void CutEndToEndTest::linesWithNothingOfThePageBetweenThemCutAsSeen()
 {
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     // 595 x 842 points: 1239.58 x 1754.17 pixels, rounded up, so that the
     // image's last column and row are mostly off the page. A line at 99.99 %
@@ -139,7 +139,7 @@ void CutEndToEndTest::linesWithNothingOfThePageBetweenThemCutAsSeen()
 
 void CutEndToEndTest::converterFailureOffersNothing()
 {
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     STEP(openNewPdf(f, QStringLiteral("in.pdf"), {{portrait, {{"Only", {100, 400}}}}}));
     const QString pdf = f.filePath(QStringLiteral("in.pdf"));
@@ -168,7 +168,7 @@ void CutEndToEndTest::converterFailureOffersNothing()
 
 void CutEndToEndTest::secondCutRefusedWhileOneRuns()
 {
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     const QString pdf = f.filePath(QStringLiteral("in.pdf"));
     QVERIFY(testpdf::write(pdf, {{portrait, {{"Only", {100, 400}}}}}));

@@ -41,7 +41,7 @@ void CutSaveTest::savingChoices()
     QFETCH(QString, typed);
     QFETCH(bool, replace);
     QFETCH(QString, written);
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     STEP(writeFile(f.filePath(QStringLiteral("result.pdf")), "earlier result"));
     STEP(openNewPdf(f, QStringLiteral("thesis.pdf"), {{portrait, {{"Left", {100, 400}}, {"Right", {400, 400}}}}}));

@@ -19,7 +19,7 @@ private slots:
 
 void DeleteModeTest::deletedPieceKeepsItsPlaceWhenTheOrderChanges()
 {
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     STEP(openNewPdf(
         f, QStringLiteral("quarters.pdf"),
@@ -76,7 +76,7 @@ void DeleteModeTest::leavingByEachTool_data()
 void DeleteModeTest::leavingByEachTool()
 {
     QFETCH(QString, tool);
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     STEP(openNewPdf(f, QStringLiteral("one page.pdf"), {{portrait, {{"Only", {100, 400}}}}}));
     Ui::VidudIdiz *ui = f.window->ui;

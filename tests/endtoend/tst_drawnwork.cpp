@@ -24,7 +24,7 @@ const QList<testpdf::Page> kThesis{{portrait, {{"Left", {100, 400}}, {"Right", {
 const QList<testpdf::Page> kOther{{landscape, {{"Other", {100, 100}}}}, {landscape, {{"More", {100, 100}}}}};
 const QString kQuestion = QStringLiteral("Quillon Tessera|Discard the cut lines drawn on thesis.pdf?");
 
-void cutAndSave(RealConverterWindow &f, const QString &out)
+void cutAndSave(WindowHarness &f, const QString &out)
 {
     const int questions = f.prompts->questions.size();
     f.prompts->fileAnswers = {out};
@@ -73,7 +73,7 @@ void DrawnWorkTest::discardQuestion()
     QFETCH(bool, discard);
     QFETCH(bool, asked);
     QFETCH(bool, goesAhead);
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     STEP(openNewPdf(f, QStringLiteral("thesis.pdf"), kThesis));
     QVERIFY(testpdf::write(f.filePath(QStringLiteral("other.pdf")), kOther));
@@ -122,7 +122,7 @@ void DrawnWorkTest::discardQuestion()
 // (empty) plan, not the whole pages' plan.
 void DrawnWorkTest::cutAgainAfterSavingOverTheDocument()
 {
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     STEP(openNewPdf(f, QStringLiteral("thesis.pdf"), kThesis));
     const QString thesis = f.filePath(QStringLiteral("thesis.pdf"));

@@ -60,7 +60,7 @@ void expectWholeWords(Poppler::Page &page)
 
 void ReadRightTest::rightToLeftBookWithCover()
 {
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     // Spread 1's gutter lies at 600 pt, spread 2's at 640 pt.
     STEP(openNewPdf(f, QStringLiteral("book.pdf"),

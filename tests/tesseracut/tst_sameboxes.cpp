@@ -81,7 +81,7 @@ void SameBoxesTest::windowAndCommandLinePlanTheSameBoxes()
 {
     QFETCH(MakePdf, make);
     QFETCH(int, pageCount);
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     const QString pdf = f.filePath(QStringLiteral("in.pdf"));
     QCOMPARE(make(pdf), QString());

@@ -1,4 +1,4 @@
-#include "windowfixture.h"
+#include "windowharness.h"
 
 #include "core/settings.h"
 #include "editor/labeldraw.h"
@@ -39,7 +39,7 @@ private:
     void drop(const QList<QUrl> &urls);
     QLabel *busyLabel() const;
 
-    std::unique_ptr<WindowFixture> f;
+    std::unique_ptr<WindowHarness> f;
     Ui::VidudIdiz *ui() const
     {
         return f->window->ui;
@@ -48,7 +48,7 @@ private:
 
 void DropTest::init()
 {
-    f = std::make_unique<WindowFixture>();
+    f = std::make_unique<WindowHarness>();
 }
 
 void DropTest::cleanup()
@@ -95,7 +95,7 @@ void DropTest::dragEnter()
 
     QMimeData data;
     if (withFile)
-        data.setUrls({QUrl::fromLocalFile(f->dir.filePath(QStringLiteral("any.pdf")))});
+        data.setUrls({QUrl::fromLocalFile(f->folder.filePath(QStringLiteral("any.pdf")))});
     else
         data.setText(QStringLiteral("just some words"));
     QDragEnterEvent event(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -106,7 +106,7 @@ void DropTest::dragEnter()
 
 void DropTest::dropOpensWithTheBusyAnimation()
 {
-    QDir(f->dir.path()).mkpath(QStringLiteral("in folder"));
+    QDir(f->folder.path()).mkpath(QStringLiteral("in folder"));
     const QString document = f->makeDocument(QStringLiteral("in folder/dropped doc.pdf"), 3);
     QFile(document + QStringLiteral(".wait")).open(QIODevice::WriteOnly);
     drop({QUrl::fromLocalFile(document)});
@@ -127,7 +127,7 @@ void DropTest::dropOpensWithTheBusyAnimation()
     QVERIFY(!busy->isVisible());
     QVERIFY(ui()->pushButton_openfile->isEnabled());
     QCOMPARE(ui()->listwidget_view->count(), 3);
-    QCOMPARE(f->window->canvas->palette().window().texture().toImage().pixelColor(3, 3), WindowFixture::pageColour(1));
+    QCOMPARE(f->window->canvas->palette().window().texture().toImage().pixelColor(3, 3), WindowHarness::pageColour(1));
     // The path with its spaces reached the converter as one argument, and
     // the drop used rendora.
     QCOMPARE(f->converterRuns(),

@@ -1,5 +1,5 @@
 #include "handmadepdf.h"
-#include "realconverterwindow.h"
+#include "windowharness.h"
 
 #include "core/workspace.h"
 #include "editor/labeldraw.h"
@@ -50,7 +50,7 @@ QString wordsOn(Poppler::Page &page)
 
 void OpenDamagedTest::brokenPageShownBlankAndCutAroundIt()
 {
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     const QString pdf = f.filePath(QStringLiteral("one broken page.pdf"));
     QVERIFY(handmadepdf::write(pdf, handmadepdf::brokenPage({"alpha", "beta", "gamma"}, 2)));
@@ -90,7 +90,7 @@ void OpenDamagedTest::brokenPageShownBlankAndCutAroundIt()
 
 void OpenDamagedTest::documentThatCannotBeCutIsRefusedBeforeAnyWork()
 {
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     const QString pdf = f.filePath(QStringLiteral("short count.pdf"));
     QVERIFY(handmadepdf::write(pdf, handmadepdf::countShortByOne({"alpha", "beta", "gamma"})));

@@ -1,4 +1,4 @@
-#include "windowfixture.h"
+#include "windowharness.h"
 
 #include "core/settings.h"
 #include "core/workspace.h"
@@ -44,7 +44,7 @@ private slots:
     void openRefusedWhileConverting();
 
 private:
-    std::unique_ptr<WindowFixture> f;
+    std::unique_ptr<WindowHarness> f;
     Ui::VidudIdiz *ui() const
     {
         return f->window->ui;
@@ -53,7 +53,7 @@ private:
 
 void OpeningTest::init()
 {
-    f = std::make_unique<WindowFixture>();
+    f = std::make_unique<WindowHarness>();
 }
 
 void OpeningTest::cleanup()
@@ -126,7 +126,7 @@ void OpeningTest::pageFilesOfTheLastDocumentOnly()
     QCOMPARE(f->pageFiles(), QStringList({"text_pg_0001.htm", "text_pg_0001.png", "text_pg_0002.htm",
                                           "text_pg_0002.png", "text_pg_0003.htm", "text_pg_0003.png"}));
     // And they are the new run's pictures.
-    QCOMPARE(QImage(workspace::pageImagePath(3)).pixelColor(0, 0), WindowFixture::pageColour(3));
+    QCOMPARE(QImage(workspace::pageImagePath(3)).pixelColor(0, 0), WindowHarness::pageColour(3));
     QCOMPARE(ui()->label_pagenumber->text(), QStringLiteral("/3"));
 }
 
@@ -141,7 +141,7 @@ void OpeningTest::mainFoldersEmptied()
     QFile(main + QStringLiteral("/sub/deeper/inner.txt")).open(QIODevice::WriteOnly);
     QFile(upload + QStringLiteral("/up.txt")).open(QIODevice::WriteOnly);
     // A link to a folder outside is removed, not followed.
-    const QString outside = f->dir.filePath(QStringLiteral("keep"));
+    const QString outside = f->folder.filePath(QStringLiteral("keep"));
     QVERIFY(QDir().mkpath(outside));
     QFile(outside + QStringLiteral("/precious.txt")).open(QIODevice::WriteOnly);
     QVERIFY(QFile::link(outside, main + QStringLiteral("/link")));
@@ -161,9 +161,9 @@ void OpeningTest::dialogStartsInTheLastFolder()
     QTest::mouseClick(ui()->pushButton_openfile, Qt::LeftButton);
     QCOMPARE(f->prompts->openDialogs.value(0).folder, QStringLiteral("."));
 
-    QDir(f->dir.path()).mkpath(QStringLiteral("papers"));
+    QDir(f->folder.path()).mkpath(QStringLiteral("papers"));
     f->openThroughDialog(f->makeDocument(QStringLiteral("papers/doc.pdf"), 1));
-    const QString folder = QFileInfo(f->dir.filePath(QStringLiteral("papers"))).absoluteFilePath();
+    const QString folder = QFileInfo(f->folder.filePath(QStringLiteral("papers"))).absoluteFilePath();
     QCOMPARE(settings::inputDir(), folder);
 
     QTest::mouseClick(ui()->pushButton_openfile, Qt::LeftButton);
@@ -204,9 +204,9 @@ void OpeningTest::pageCount()
 
 void OpeningTest::textLayersUpToTheFirstMissing()
 {
-    QVector<PageSpec> pages;
+    QVector<standin::Page> pages;
     for (int page = 1; page <= 5; ++page)
-        pages.append({QSize(40, 50), WindowFixture::pageColour(page)});
+        pages.append({QSize(40, 50), WindowHarness::pageColour(page)});
     const QString document = f->makeDocument(QStringLiteral("doc.pdf"), pages, 3);
     // An empty text file is read like any other.
     QFile::resize(document + QStringLiteral(".pages/text_pg_0002.htm"), 0);
@@ -326,7 +326,7 @@ void OpeningTest::cancelledDialogKeepsTheDocument()
         ui()->spinBox_pagenumber->setValue(page);
         QCOMPARE(f->window->canvas->imageWidth, 30.0f);
         QCOMPARE(f->window->canvas->palette().window().texture().toImage().pixelColor(5, 5),
-                 WindowFixture::pageColour(page));
+                 WindowHarness::pageColour(page));
     }
 }
 

@@ -1,5 +1,5 @@
-#include "realconverterwindow.h"
 #include "testpdf.h"
+#include "windowharness.h"
 
 #include "core/workspace.h"
 #include "editor/labeldraw.h"
@@ -57,7 +57,7 @@ QColor thumbnailCentre(const QListWidgetItem *item)
 
 void OpenRealTest::shorterDocumentAfterALongerOne()
 {
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     const QString five = f.filePath(QStringLiteral("five pages.pdf"));
     const QString three = f.filePath(QStringLiteral("three pages.pdf"));
@@ -111,7 +111,7 @@ void OpenRealTest::failedOpening()
     QFETCH(bool, converterMissing);
     QFETCH(QString, reason);
 
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     // A document open before: nothing of it may stay in effect.
     const QString good = f.filePath(QStringLiteral("good.pdf"));
@@ -167,7 +167,7 @@ void OpenRealTest::fileFromOutsideFailsAsInTheOpenDialog()
     QFETCH(QByteArray, contents);
     QFETCH(QString, reason);
 
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     const QString path = f.filePath(QStringLiteral("letter.pdf"));
     if (!contents.isEmpty()) {

@@ -1,4 +1,4 @@
-#include "windowfixture.h"
+#include "windowharness.h"
 
 #include "editor/labeldraw.h"
 
@@ -38,7 +38,7 @@ private:
     QColor canvasColour() const;
     QString statusText() const;
 
-    std::unique_ptr<WindowFixture> f;
+    std::unique_ptr<WindowHarness> f;
     Ui::VidudIdiz *ui() const
     {
         return f->window->ui;
@@ -93,9 +93,9 @@ void writeFile(const QString &path, const QByteArray &content)
 
 void PageArrivalTest::init()
 {
-    f = std::make_unique<WindowFixture>();
+    f = std::make_unique<WindowHarness>();
     for (const char *name : {"pgraster.dll", "rendora"}) {
-        const QString path = f->dir.filePath(QLatin1String(name));
+        const QString path = f->folder.filePath(QLatin1String(name));
         writeFile(path, progressingConverter);
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
     }
@@ -110,10 +110,10 @@ void PageArrivalTest::cleanup()
 
 QString PageArrivalTest::makeDocument(int waitBefore)
 {
-    QVector<PageSpec> pages;
+    QVector<standin::Page> pages;
     QByteArray announcement = "pages 3\n";
     for (int i = 0; i < kSizes.size(); ++i) {
-        pages.append({kSizes[i], WindowFixture::pageColour(i + 1)});
+        pages.append({kSizes[i], WindowHarness::pageColour(i + 1)});
         announcement
             += QStringLiteral("size %1 %2 %3\n").arg(i + 1).arg(kSizes[i].width()).arg(kSizes[i].height()).toLatin1();
     }
@@ -145,7 +145,7 @@ void PageArrivalTest::firstPageWhileTheRunGoesOn()
     const QString document = makeDocument(2);
     // The busy dialog gives way as soon as the pages are announced.
     f->openThroughDialog(document);
-    QTRY_COMPARE(canvasColour(), WindowFixture::pageColour(1));
+    QTRY_COMPARE(canvasColour(), WindowHarness::pageColour(1));
     QVERIFY(f->window->isOpening());
     QCOMPARE(ui()->label_pagenumber->text(), QStringLiteral("/3"));
     QCOMPARE(ui()->listwidget_view->count(), 3);
@@ -182,13 +182,13 @@ void PageArrivalTest::firstPageWhileTheRunGoesOn()
     // outlive the end of the run.
     releasePage(document, 2);
     QTRY_VERIFY(!f->window->isOpening());
-    QCOMPARE(canvasColour(), WindowFixture::pageColour(3));
+    QCOMPARE(canvasColour(), WindowHarness::pageColour(3));
     QCOMPARE(statusText(), QString());
     QCOMPARE(f->prompts->warnings, QStringList());
     QCOMPARE(f->window->cutPlan.pageVerticalFractions().value(0), QVector<float>({-1.0f, drawn}));
     for (int row = 0; row < 3; ++row) {
         const QListWidgetItem *item = ui()->listwidget_view->item(row);
-        QCOMPARE(item->icon().pixmap(85, 85).toImage().pixelColor(42, 42), WindowFixture::pageColour(row + 1));
+        QCOMPARE(item->icon().pixmap(85, 85).toImage().pixelColor(42, 42), WindowHarness::pageColour(row + 1));
     }
 }
 
@@ -258,7 +258,7 @@ void PageArrivalTest::linesOutliveARunThatStartsOver()
     writeFile(document + QStringLiteral(".again"), again);
     writeFile(document + QStringLiteral(".waitagain"), QByteArray());
     f->openThroughDialog(document);
-    QTRY_COMPARE(canvasColour(), WindowFixture::pageColour(1));
+    QTRY_COMPARE(canvasColour(), WindowHarness::pageColour(1));
     labeldraw *canvas = f->window->canvas;
     canvas->addVerHor(0, 1);
     QTRY_COMPARE(f->window->cutPlan.page(0).pieces.size(), 2);

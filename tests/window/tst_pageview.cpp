@@ -1,4 +1,4 @@
-#include "windowfixture.h"
+#include "windowharness.h"
 
 #include "editor/labeldraw.h"
 
@@ -78,7 +78,7 @@ private:
     }
     StripBorder narrowStrip() const;
 
-    std::unique_ptr<WindowFixture> f;
+    std::unique_ptr<WindowHarness> f;
     Ui::VidudIdiz *ui() const
     {
         return f->window->ui;
@@ -87,7 +87,7 @@ private:
 
 void PageViewTest::init()
 {
-    f = std::make_unique<WindowFixture>();
+    f = std::make_unique<WindowHarness>();
 }
 
 void PageViewTest::cleanup()
@@ -97,9 +97,9 @@ void PageViewTest::cleanup()
 
 void PageViewTest::openPages(const QVector<QSize> &sizes)
 {
-    QVector<PageSpec> pages;
+    QVector<standin::Page> pages;
     for (int i = 0; i < sizes.size(); ++i)
-        pages.append({sizes[i], WindowFixture::pageColour(i + 1)});
+        pages.append({sizes[i], WindowHarness::pageColour(i + 1)});
     f->openThroughDialog(f->makeDocument(QStringLiteral("doc.pdf"), pages));
 }
 
@@ -121,11 +121,11 @@ void PageViewTest::fitOnScreen()
     openPages({QSize(1275, 1650), QSize(1275, 1650), QSize(1650, 1275)});
     QCOMPARE(canvasSize(), QSize(652, 844));
     QCOMPARE(f->window->canvas->displayWidth, 1275 * 0.512f);
-    QCOMPARE(shownColour(), WindowFixture::pageColour(1));
+    QCOMPARE(shownColour(), WindowHarness::pageColour(1));
 
     QTest::mouseClick(ui()->pushButton_down, Qt::LeftButton);
     QCOMPARE(canvasSize(), QSize(652, 844));
-    QCOMPARE(shownColour(), WindowFixture::pageColour(2));
+    QCOMPARE(shownColour(), WindowHarness::pageColour(2));
 
     // Fitted from 0.512 on: the zoom only ever goes down.
     QTest::mouseClick(ui()->pushButton_down, Qt::LeftButton);
@@ -169,12 +169,12 @@ void PageViewTest::typingZeroShowsPageOne()
 {
     openPages({QSize(50, 60), QSize(50, 60), QSize(50, 60)});
     ui()->spinBox_pagenumber->setValue(3);
-    QCOMPARE(shownColour(), WindowFixture::pageColour(3));
+    QCOMPARE(shownColour(), WindowHarness::pageColour(3));
 
     ui()->spinBox_pagenumber->selectAll();
     QTest::keyClicks(ui()->spinBox_pagenumber, QStringLiteral("0"));
     QCOMPARE(ui()->spinBox_pagenumber->value(), 1);
-    QCOMPARE(shownColour(), WindowFixture::pageColour(1));
+    QCOMPARE(shownColour(), WindowHarness::pageColour(1));
     QCOMPARE(ui()->listwidget_view->currentRow(), 0);
 }
 
@@ -192,11 +192,11 @@ void PageViewTest::pageButtons()
     QTest::mouseClick(ui()->pushButton_down, Qt::LeftButton);
     QCOMPARE(ui()->spinBox_pagenumber->value(), 3);
     QVERIFY(!ui()->pushButton_down->isEnabled());
-    QCOMPARE(shownColour(), WindowFixture::pageColour(3));
+    QCOMPARE(shownColour(), WindowHarness::pageColour(3));
 
     QTest::mouseClick(ui()->pushButton_up, Qt::LeftButton);
     QCOMPARE(ui()->spinBox_pagenumber->value(), 2);
-    QCOMPARE(shownColour(), WindowFixture::pageColour(2));
+    QCOMPARE(shownColour(), WindowHarness::pageColour(2));
 }
 
 void PageViewTest::pageSwitchEndsDrawing()
@@ -230,7 +230,7 @@ void PageViewTest::stripItems()
         QCOMPARE(item->text(), QString::number(row + 1));
         QCOMPARE(item->icon().availableSizes().value(0), QSize(85, 85));
         // The page's own picture replaces the blank one.
-        QTRY_COMPARE(item->icon().pixmap(85, 85).toImage().pixelColor(42, 42), WindowFixture::pageColour(row + 1));
+        QTRY_COMPARE(item->icon().pixmap(85, 85).toImage().pixelColor(42, 42), WindowHarness::pageColour(row + 1));
     }
 }
 
@@ -249,7 +249,7 @@ void PageViewTest::thumbnailClickSwitchesOnce()
 
     QCOMPARE(ui()->spinBox_pagenumber->value(), 3);
     QCOMPARE(f->window->canvas->imageWidth, 90.0f);
-    QCOMPARE(shownColour(), WindowFixture::pageColour(3));
+    QCOMPARE(shownColour(), WindowHarness::pageColour(3));
     QVERIFY(!ui()->pushButton_down->isEnabled());
     QVERIFY(ui()->pushButton_up->isEnabled());
     QVERIFY(f->window->canvas->linesShown);
@@ -365,7 +365,7 @@ void PageViewTest::viewerKeys()
     QTest::keyClick(f->window.get(), key.key(), key.keyboardModifiers());
 
     QCOMPARE(ui()->spinBox_pagenumber->value(), expectedPage);
-    QCOMPARE(shownColour(), WindowFixture::pageColour(expectedPage));
+    QCOMPARE(shownColour(), WindowHarness::pageColour(expectedPage));
     QCOMPARE(ui()->listwidget_view->currentRow(), expectedPage - 1);
     QCOMPARE(canvasSize(), expectedCanvas);
 }

@@ -1,6 +1,6 @@
 #include "editorworkspaces.h"
-#include "realconverterwindow.h"
 #include "testpdf.h"
+#include "windowharness.h"
 
 #include "core/workspace.h"
 #include "editor/labeldraw.h"
@@ -53,7 +53,7 @@ QString startEditor(QProcess &editor, const QString &pdf, const QString &cacheHo
 
 void TwoEditorsTest::eachKeepsItsOwnPages()
 {
-    RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
+    WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
     const QString cacheHome = qEnvironmentVariable("XDG_CACHE_HOME");
     const QString first = f.filePath(QStringLiteral("first.pdf"));

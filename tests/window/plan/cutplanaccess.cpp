@@ -94,27 +94,3 @@ QString piecesDiffer(const QVector<Piece> &actual, const QVector<Piece> &expecte
     }
     return same ? QString() : QStringLiteral("pieces %1, expected %2").arg(describe(actual), describe(expected));
 }
-
-WindowUnderTest::WindowUnderTest()
-{
-    // The workspace and the log lie below folders named after these.
-    QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tessera"));
-    window = std::make_unique<VidudIdiz>();
-    auto scripted = std::make_unique<ScriptedPrompts>();
-    prompts = scripted.get();
-    window->setPrompts(std::move(scripted));
-}
-
-// The window goes while its folder is still the working directory: it may
-// write there as it closes.
-WindowUnderTest::~WindowUnderTest()
-{
-    window.reset();
-}
-
-QByteArray WindowUnderTest::boxFile() const
-{
-    QFile file(workspace::cropBoxPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no box.txt)");
-}

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "scriptedprompts.h"
-#include "testfolder.h"
+#include "windowharness.h"
 
 #include <QSize>
 #include <QString>
@@ -42,28 +41,4 @@ struct CutPlanAccess
     static void setZoom(VidudIdiz &window, float zoom);
     // A real paint of the canvas: the pieces from the lines, the page stored.
     static void repaint(VidudIdiz &window);
-};
-
-// A window in a TestFolder of its own, answering its questions from a script.
-class WindowUnderTest
-{
-public:
-    WindowUnderTest();
-    ~WindowUnderTest();
-
-    bool isValid() const
-    {
-        return m_folder.isValid();
-    }
-    QString path(const QString &name) const
-    {
-        return m_folder.filePath(name);
-    }
-    QByteArray boxFile() const;
-
-    std::unique_ptr<VidudIdiz> window;
-    ScriptedPrompts *prompts = nullptr;
-
-private:
-    TestFolder m_folder;
 };

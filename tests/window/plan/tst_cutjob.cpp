@@ -30,10 +30,10 @@ private slots:
 
 void CutJobTest::cancelledSaveLeavesTheBoxFile()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     QVERIFY(test.isValid());
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait, portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait, portrait, portrait});
     // An old file must not survive into this job.
     QFile old(workspace::cropBoxPath());
     QVERIFY(old.open(QIODevice::WriteOnly));
@@ -45,11 +45,11 @@ void CutJobTest::cancelledSaveLeavesTheBoxFile()
     QCOMPARE(test.boxFile(), QByteArray("0 0 0 612 792 \n1 0 0 612 792 \n2 0 0 612 792 \n"));
     // The working directory of an editor started from the menu is the home
     // folder, no place for it.
-    QVERIFY(!QFile::exists(test.path("box.txt")));
+    QVERIFY(!QFile::exists(test.filePath("box.txt")));
     QCOMPARE(test.prompts->saveDialogs.size(), 1);
     QCOMPARE(test.prompts->saveDialogs[0].caption, QStringLiteral("Save File"));
     // It starts beside the document, offering a name made from it.
-    QCOMPARE(test.prompts->saveDialogs[0].folder, test.path("in-cut.pdf"));
+    QCOMPARE(test.prompts->saveDialogs[0].folder, test.filePath("in-cut.pdf"));
     QCOMPARE(test.prompts->saveDialogs[0].filter, QStringLiteral("PDF File (*.PDF);;All Files (*.*)"));
     QCOMPARE(window.outputPath, QString());
     QVERIFY(window.ui->progressBar_cut->isHidden());
@@ -59,15 +59,15 @@ void CutJobTest::cancelledSaveLeavesTheBoxFile()
 
 void CutJobTest::converterThatCannotStart()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    const QString pdf = test.path("my document.pdf");
+    const QString pdf = test.filePath("my document.pdf");
     CutPlanAccess::openPages(window, pdf, {portrait});
     // No converter in the working directory: the stand-in that opened the
     // document goes. A name typed without a suffix gets ".pdf".
     QVERIFY(QFile::remove(QStringLiteral("rendora")));
-    test.prompts->fileAnswers = {test.path("cut pages")};
-    const QString out = test.path("cut pages.pdf");
+    test.prompts->fileAnswers = {test.filePath("cut pages")};
+    const QString out = test.filePath("cut pages.pdf");
     const QString d = QDir::currentPath();
     QTest::ignoreMessage(QtDebugMsg,
                          qPrintable(QStringLiteral("PNG FILE CMD \"\"%1/rendora\" -crop \"%2\" \"%3\" \"%4\"\" ")
@@ -93,11 +93,11 @@ void CutJobTest::converterThatCannotStart()
 
 void CutJobTest::boxFileThatCannotBeWritten()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait});
     QVERIFY(QDir().mkdir(workspace::cropBoxPath()));
-    test.prompts->fileAnswers = {test.path("out.pdf")};
+    test.prompts->fileAnswers = {test.filePath("out.pdf")};
 
     window.on_action_Save_triggered();
 
@@ -109,16 +109,16 @@ void CutJobTest::boxFileThatCannotBeWritten()
 
 void CutJobTest::everyPieceDeleted()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait, portrait});
     for (int page = 1; page <= 2; ++page) {
         CutPlanAccess::showPage(window, page);
         QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
         window.canvas->pieces[0].deleted = 1;
         emit window.canvas->updateRecandLine();
     }
-    test.prompts->fileAnswers = {test.path("out.pdf")};
+    test.prompts->fileAnswers = {test.filePath("out.pdf")};
 
     window.on_action_Save_triggered();
 
@@ -131,9 +131,9 @@ void CutJobTest::everyPieceDeleted()
 
 void CutJobTest::noDocument()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    test.prompts->fileAnswers = {test.path("out.pdf")};
+    test.prompts->fileAnswers = {test.filePath("out.pdf")};
     window.on_action_Save_triggered();
     QVERIFY(test.prompts->saveDialogs.isEmpty());
     QVERIFY(test.prompts->warnings.isEmpty());

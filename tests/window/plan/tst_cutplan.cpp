@@ -170,10 +170,10 @@ void CutPlanTest::pageSelectionPassesUnscreened()
 
 void CutPlanTest::pageNeverShownIsOneWholePiece()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     QVERIFY(test.isValid());
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait, QSize(1650, 1275)});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait, portrait, QSize(1650, 1275)});
     CutPlanAccess::setZoom(window, 0.512f);
     drawVertical(window, 0.5f);
 
@@ -184,9 +184,9 @@ void CutPlanTest::pageNeverShownIsOneWholePiece()
 
 void CutPlanTest::lineSurvivesPageChangeAndZoom()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait, portrait});
     CutPlanAccess::setZoom(window, 0.8f);
     drawVertical(window, 0.25f);
     QCOMPARE(window.cutPlan.pageVerticalFractions()[0], (Fractions{-1.0f, 0.25f}));
@@ -214,9 +214,9 @@ void CutPlanTest::lineSurvivesPageChangeAndZoom()
 // lines, whatever the zoom (a fitted page's 0.512 is no power of two).
 void CutPlanTest::planFollowsEachEditExactly()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait});
     CutPlanAccess::setZoom(window, 0.512f);
     labeldraw *canvas = window.canvas;
     canvas->addVertical(canvas->displayWidth * 0.37f, canvas->displayHeight);
@@ -238,9 +238,10 @@ void CutPlanTest::planFollowsEachEditExactly()
 
 void CutPlanTest::applyToAllScalesToEachPageSize()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, QSize(2550, 3300), QSize(1650, 1275), portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"),
+                             {portrait, QSize(2550, 3300), QSize(1650, 1275), portrait});
     CutPlanAccess::setZoom(window, 0.64f);
     drawVertical(window, 0.5f);
 
@@ -266,9 +267,9 @@ void CutPlanTest::applyToAllScalesToEachPageSize()
 
 void CutPlanTest::applyCarriesDeleteMode()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, QSize(2550, 3300), portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait, QSize(2550, 3300), portrait});
     drawVertical(window, 0.5f);
     QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
     QVERIFY(window.canvas->deleteMode);
@@ -314,9 +315,9 @@ void CutPlanTest::applyWarnings()
 {
     QFETCH(QString, range);
     QFETCH(int, selection);
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait, portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait, portrait, portrait});
     drawVertical(window, 0.5f);
 
     apply(window, [&](AppDialog &dialog) {
@@ -340,9 +341,9 @@ void CutPlanTest::applyWarnings()
 
 void CutPlanTest::applyCancelledChangesNothing()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait, portrait});
     drawVertical(window, 0.5f);
     const auto before = window.cutPlan.pagePieces();
 
@@ -381,9 +382,9 @@ void CutPlanTest::applyUsesTheRangeShown()
     QFETCH(QVector<Qt::Key>, keys);
     QFETCH(int, selectFrom);
     QFETCH(QString, over);
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait, portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait, portrait, portrait});
     drawVertical(window, 0.5f);
 
     AppDialog *shownDialog = nullptr;
@@ -409,7 +410,7 @@ void CutPlanTest::applyUsesTheRangeShown()
 
 void CutPlanTest::deleteModeNeedsADocument()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
     QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
     QVERIFY(!window.ui->pushButton_delRec->isChecked());
@@ -430,9 +431,9 @@ void CutPlanTest::deleteModeNeedsADocument()
 
 void CutPlanTest::deletingTheOnlyPieceDropsThePage()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait, portrait});
     window.ui->pushButton_ver->setChecked(true);
     QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
     QVERIFY(window.canvas->deleteMode);
@@ -462,9 +463,9 @@ void CutPlanTest::deletingTheOnlyPieceDropsThePage()
 
 void CutPlanTest::deletedPieceTravelsWithItsPage()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait, portrait});
     window.canvas->addVerHor(1, 1);
     CutPlanAccess::repaint(window);
     QCOMPARE(window.canvas->pieces.size(), 4);
@@ -496,9 +497,9 @@ void CutPlanTest::clearInDeleteMode_data()
 void CutPlanTest::clearInDeleteMode()
 {
     QFETCH(bool, yes);
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait});
     drawVertical(window, 0.5f);
     QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
     togglePiece(window, 0);
@@ -518,9 +519,9 @@ void CutPlanTest::clearInDeleteMode()
 
 void CutPlanTest::clearOutsideDeleteModeAsksNothing()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait});
     drawVertical(window, 0.5f);
 
     QTest::mouseClick(window.ui->pushButton_clear, Qt::LeftButton);

@@ -34,16 +34,16 @@ private slots:
 
 void OverlapBoxTest::keptShownAndCut()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
     QDoubleSpinBox *box = window.ui->doubleSpinBox_overlap;
     QCOMPARE(box->value(), 0.0);
     QCOMPARE(box->maximum(), 20.0);
     QCOMPARE(box->singleStep(), 0.5);
     // A window that was only opened writes no settings.
-    QVERIFY(!QFile::exists(test.path("setting.ini")));
+    QVERIFY(!QFile::exists(test.filePath("setting.ini")));
 
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait});
     window.canvas->addVerHor(1, 1);
     CutPlanAccess::setZoom(window, 0.512f);
     const int lineX = qRound(window.canvas->displayWidth * 0.5f);

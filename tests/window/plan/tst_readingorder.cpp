@@ -85,9 +85,9 @@ void ReadingOrderTest::quartersInEachOrder_data()
 void ReadingOrderTest::quartersInEachOrder()
 {
     QFETCH(QString, entry);
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait});
     window.canvas->addVerHor(1, 1);
     CutPlanAccess::repaint(window);
 
@@ -100,10 +100,10 @@ void ReadingOrderTest::quartersInEachOrder()
 
 void ReadingOrderTest::orderIsAPageSetting()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
     QComboBox *box = window.ui->comboBox_order;
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {portrait, portrait, portrait, portrait});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {portrait, portrait, portrait, portrait});
     QCOMPARE(box->currentText(), QStringLiteral("Horizontal"));
 
     // Page 1 cut down the middle and read from the right. Apply gives pages
@@ -133,17 +133,17 @@ void ReadingOrderTest::orderIsAPageSetting()
                                         "3 0 0 612 792 \n"));
 
     // A new document reads every page in the box's first order again.
-    CutPlanAccess::openPages(window, test.path("second.pdf"), {portrait, portrait, portrait, portrait});
+    CutPlanAccess::openPages(window, test.filePath("second.pdf"), {portrait, portrait, portrait, portrait});
     QCOMPARE(box->currentText(), QStringLiteral("Horizontal"));
     QCOMPARE(window.canvas->pieceOrder, pieces::Order::RowByRow);
 }
 
 void ReadingOrderTest::onlyPagesOfThisSize()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
     // A portrait cover, three spreads, a portrait back page.
-    CutPlanAccess::openPages(window, test.path("comic.pdf"), {portrait, spread, spread, spread, portrait});
+    CutPlanAccess::openPages(window, test.filePath("comic.pdf"), {portrait, spread, spread, spread, portrait});
     CutPlanAccess::showPage(window, 2);
     window.canvas->addVerHor(0, 1);
     CutPlanAccess::repaint(window);

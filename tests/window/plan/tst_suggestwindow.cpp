@@ -90,10 +90,10 @@ private slots:
 
 void SuggestWindowTest::pageOnScreenAndUndo()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
     showWindow(window);
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {spread});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {spread});
     writeWords(1, spreadAround(0.52));
     window.canvas->addVertical(window.canvas->displayWidth * 0.25f, window.canvas->displayHeight);
     window.canvas->addHorizontalLine(window.canvas->displayHeight * 0.75f, window.canvas->displayWidth);
@@ -126,10 +126,10 @@ void SuggestWindowTest::pageOnScreenAndUndo()
 
 void SuggestWindowTest::scanWithoutWords()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
     showWindow(window);
-    CutPlanAccess::openPages(window, test.path("scan.pdf"), {portrait});
+    CutPlanAccess::openPages(window, test.filePath("scan.pdf"), {portrait});
     // Two columns of ink and no text file: a scan.
     QImage page(portrait, QImage::Format_RGB32);
     page.fill(Qt::white);
@@ -150,10 +150,10 @@ void SuggestWindowTest::scanWithoutWords()
 
 void SuggestWindowTest::pagesEachFromTheirOwnContent()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
     // A cover, then three spreads whose gutter drifts.
-    CutPlanAccess::openPages(window, test.path("comic.pdf"), {portrait, spread, spread, spread});
+    CutPlanAccess::openPages(window, test.filePath("comic.pdf"), {portrait, spread, spread, spread});
     writeWords(1, textblocks::block(QRect(150, 150, 975, 1350)));
     const double gutters[] = {0.47, 0.5, 0.53};
     for (int page = 2; page <= 4; ++page)
@@ -185,10 +185,10 @@ void SuggestWindowTest::pagesEachFromTheirOwnContent()
 
 void SuggestWindowTest::deleteModeIsLeftFirst()
 {
-    WindowUnderTest test;
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
     VidudIdiz &window = *test.window;
     showWindow(window);
-    CutPlanAccess::openPages(window, test.path("in.pdf"), {spread});
+    CutPlanAccess::openPages(window, test.filePath("in.pdf"), {spread});
     writeWords(1, spreadAround(0.5));
     QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
     QVERIFY(window.canvas->deleteMode);

@@ -4,8 +4,8 @@
 // drawing with the mouse, Apply through the page-range dialog, delete mode,
 // and reading a cut result back.
 
-#include "realconverterwindow.h"
 #include "testpdf.h"
+#include "windowharness.h"
 
 #include "cutting/AppDialog.h"
 #include "editor/labeldraw.h"
@@ -42,7 +42,7 @@ inline QStringList wordsOnPage(Poppler::Page &page)
 
 // Writes pages as name in the test's folder and opens the file as the user
 // does; the window then counts them.
-inline void openNewPdf(RealConverterWindow &f, const QString &name, const QList<testpdf::Page> &pages)
+inline void openNewPdf(WindowHarness &f, const QString &name, const QList<testpdf::Page> &pages)
 {
     QVERIFY(testpdf::write(f.filePath(name), pages));
     f.open(f.filePath(name));
@@ -66,7 +66,7 @@ inline QPoint canvasPoint(const labeldraw *canvas, double x, double y)
 // is yet), then the new line picked and its position typed, as a user who
 // wants an exact place does. The position may lie on the page's edge or off
 // the page.
-inline void drawVerticalTyped(RealConverterWindow &f, double clickAt, const QString &percent)
+inline void drawVerticalTyped(WindowHarness &f, double clickAt, const QString &percent)
 {
     Ui::VidudIdiz *ui = f.window->ui;
     labeldraw *canvas = f.window->canvas;
@@ -91,7 +91,7 @@ inline void drawVerticalTyped(RealConverterWindow &f, double clickAt, const QStr
 }
 
 // A line at half the page's width, the first drawn on the page.
-inline void drawVerticalAtHalf(RealConverterWindow &f)
+inline void drawVerticalAtHalf(WindowHarness &f)
 {
     drawVerticalTyped(f, 0.5, QStringLiteral("50"));
     // The pieces follow the lines when the canvas paints.
@@ -100,7 +100,7 @@ inline void drawVerticalAtHalf(RealConverterWindow &f)
 
 // Runs `open`, which brings up the page-range dialog, and picks "All Pages"
 // there, with "Only pages of this size" ticked or not.
-inline void onAllPages(RealConverterWindow &f, const std::function<void()> &open, bool onlyThisSize = false)
+inline void onAllPages(WindowHarness &f, const std::function<void()> &open, bool onlyThisSize = false)
 {
     bool answered = false;
     QTimer::singleShot(0, f.window.get(), [&answered, onlyThisSize] {
@@ -118,13 +118,13 @@ inline void onAllPages(RealConverterWindow &f, const std::function<void()> &open
 }
 
 // "Apply" with "All Pages" picked in the page-range dialog.
-inline void applyToAllPages(RealConverterWindow &f)
+inline void applyToAllPages(WindowHarness &f)
 {
     onAllPages(f, [&f] { QTest::mouseClick(f.window->ui->pushButton_apply, Qt::LeftButton); });
 }
 
 // A left click on the page at (x, y), given as fractions of the page.
-inline void clickPageAt(RealConverterWindow &f, double x, double y)
+inline void clickPageAt(WindowHarness &f, double x, double y)
 {
     labeldraw *canvas = f.window->canvas;
     const QPoint point = canvasPoint(canvas, x, y);
@@ -133,7 +133,7 @@ inline void clickPageAt(RealConverterWindow &f, double x, double y)
 }
 
 // Delete mode on the page shown, and a click on the piece at (x, y).
-inline void deletePieceAt(RealConverterWindow &f, double x, double y)
+inline void deletePieceAt(WindowHarness &f, double x, double y)
 {
     QTest::mouseClick(f.window->ui->pushButton_delRec, Qt::LeftButton);
     QVERIFY(f.window->canvas->deleteMode);
