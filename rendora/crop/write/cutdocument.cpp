@@ -9,6 +9,7 @@
 #include "rendora/crop/write/encryptioncheck.h"
 #include "rendora/crop/write/outputcheck.h"
 #include "rendora/crop/write/piecepages.h"
+#include "rendora/crop/write/writingorder.h"
 #include "rendora/pdf/cutsource.h"
 #include "rendora/pdf/qpdfobjects.h"
 #include "rendora/run/exitcodes.h"
@@ -171,30 +172,24 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
 
     // Appending keeps the source's bytes as they are, but only a file that
     // every reader reads alike can take it, and it keeps every page in the
-    // file: a page the user threw away would only be hidden. What was
-    // appended must read back, or the document is written anew.
-    if (source.update && !pdf.anyWarnings() && keptPages == source.pages.size()) {
-        const std::optional<int> code = writeCutAsUpdate(pdf, source, plan, pdfPath, outHandle, outPath, progress);
-        if (code && *code != toInt(ExitCode::Ok))
-            return *code;
-        if (code) {
-            // The source read without a warning, so one now means the update
-            // is at fault.
-            const WrittenPdfCheck check = checkWrittenPdf(outHandle, pieceCount, progress);
-            if (check.problem.isEmpty() && !check.warned)
-                return toInt(ExitCode::Ok);
-        }
-        if (!platform::emptyFile(outHandle))
-            return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1").arg(outPath));
+    // file: a page the user threw away would only be hidden.
+    const bool tryUpdate = source.update && !pdf.anyWarnings() && keptPages == source.pages.size();
+    CutWritingSteps steps;
+    steps.appendUpdate = [&] { return writeCutAsUpdate(pdf, source, plan, pdfPath, outHandle, outPath, progress); };
+    // The source read without a warning, so one now means the update is at
+    // fault.
+    steps.updateReadsBack = [&] {
+        const WrittenPdfCheck check = checkWrittenPdf(outHandle, pieceCount, progress);
+        return check.problem.isEmpty() && !check.warned;
+    };
+    steps.emptyOutput = [&] {
+        const bool emptied = platform::emptyFile(outHandle);
         progress.tick();
-    }
-
-    if (const int code = rewriteCut(pdf, source, plan, keptPages, outHandle, pdfPath, outPath, progress))
-        return code;
+        return emptied;
+    };
+    steps.rewrite = [&] { return rewriteCut(pdf, source, plan, keptPages, outHandle, pdfPath, outPath, progress); };
     // A warning may only repeat an oddity of the source (qpdf keeps a
     // misspelt name as it found it); what counts is that the file opens.
-    const QString problem = checkWrittenPdf(outHandle, pieceCount, progress).problem;
-    if (!problem.isEmpty())
-        return fail(ExitCode::Failed, QStringLiteral("the cut PDF does not read back: %1").arg(problem));
-    return toInt(ExitCode::Ok);
+    steps.rewriteProblem = [&] { return checkWrittenPdf(outHandle, pieceCount, progress).problem; };
+    return writeInOrder(tryUpdate, steps, outPath);
 }
