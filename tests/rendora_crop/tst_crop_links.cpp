@@ -263,7 +263,7 @@ void CropLinksTest::everyPieceKeepsItsLinksNotesAndBookmarks()
     QPDFOutlineDocumentHelper outline(result.pdf());
     const QVector<Bookmark> bookmarks = bookmarksOf(result, outline.getTopLevelOutlines());
     const QVector<Bookmark> expectedBookmarks
-        = {{"One", 0, {{"One lower", 1, {}}}}, {"Two", 2, {}}, {"Three", 4, {{"Three lower", 5, {}}}}};
+        = {{"One", 0, {{"One lower", 1, {}}}}, {"2) Two", 2, {}}, {"Three", 4, {{"Three lower", 5, {}}}}};
     QVERIFY2(bookmarks == expectedBookmarks, qPrintable(describe(bookmarks)));
     QCOMPARE(outline.getTopLevelOutlines()[0].getCount(), 1);
     QCOMPARE(outline.getTopLevelOutlines()[2].getCount(), -1);
@@ -322,11 +322,11 @@ void CropLinksTest::aDeletedPageLeavesNothingBehind()
     // Page 2's field went with its page; the form keeps the other.
     QCOMPARE(result.fieldNames(), QStringList({"name"}));
 
-    // "Two" led to page 2: it now leads to the next piece kept after it.
+    // "2) Two" led to page 2: it now leads to the next piece kept after it.
     QPDFOutlineDocumentHelper outline(result.pdf());
     const QVector<Bookmark> bookmarks = bookmarksOf(result, outline.getTopLevelOutlines());
     const QVector<Bookmark> expectedBookmarks
-        = {{"One", 0, {{"One lower", 1, {}}}}, {"Two", 2, {}}, {"Three", 2, {{"Three lower", 3, {}}}}};
+        = {{"One", 0, {{"One lower", 1, {}}}}, {"2) Two", 2, {}}, {"Three", 2, {{"Three lower", 3, {}}}}};
     QVERIFY2(bookmarks == expectedBookmarks, qPrintable(describe(bookmarks)));
 
     std::unique_ptr<Poppler::Document> viewed = Poppler::Document::load(out);

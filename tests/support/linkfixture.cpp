@@ -61,7 +61,9 @@ void addOutline(QPDF &pdf, std::vector<QPDFObjectHandle> &pages)
     };
     QPDFObjectHandle one = item("One", "[" + ref(pages[0]) + " /Fit]");
     QPDFObjectHandle oneLower = item("One lower", "[" + ref(pages[0]) + " /XYZ 0 300 null]");
-    QPDFObjectHandle two = item("Two", "[" + ref(pages[1]) + " /XYZ null 500 null]");
+    // A parenthesis of its own is written escaped: "(2\) Two)", which a reader
+    // that ended the string there would cut short.
+    QPDFObjectHandle two = item("2\\) Two", "[" + ref(pages[1]) + " /XYZ null 500 null]");
     QPDFObjectHandle three = item("Three", "(chapter.three)");
     QPDFObjectHandle threeLower = item("Three lower", "[" + ref(pages[2]) + " /FitH 150]");
     const auto link = [](QPDFObjectHandle parent, std::vector<QPDFObjectHandle> kids) {

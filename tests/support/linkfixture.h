@@ -12,7 +12,7 @@
 //          with its pop-up note placed in the top half, and a text field
 //          "city" (bottom half);
 //  page 3: a text field "name" holding "Ada" (top half);
-// a two-level outline (One > One lower, Two, Three > Three lower, "One" open
+// a two-level outline (One > One lower, 2) Two, Three > Three lower, "One" open
 // and "Three" closed), an unused named destination, page labels, a title and
 // XMP metadata. Laid out as layout.
 namespace linkfixture {
