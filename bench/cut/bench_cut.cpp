@@ -123,10 +123,13 @@ int main(int argc, char *argv[])
     window.show();
     QCoreApplication::processEvents();
 
-    // The opening, with every page rendered; the button returns when it ends.
+    // The opening, with every page rendered. The button returns as soon as
+    // the first pages can be shown; Apply waits for the end of the run.
     QElapsedTimer opening;
     opening.start();
     window.ui->pushButton_openfile->click();
+    if (!waitFor([&] { return !window.isOpening(); }, 600000))
+        fail(QStringLiteral("the opening did not end within 10 minutes"));
     const double openSeconds = opening.nsecsElapsed() / 1e9;
     if (!prompts.failure.isEmpty())
         fail(prompts.failure);
