@@ -12,6 +12,8 @@
 #include "rendora/run/guardedrun.h"
 #include "tesseracut/documentplan.h"
 
+#include <QProcess>
+
 #include <functional>
 
 using namespace cutsteps;
@@ -116,7 +118,8 @@ void SameBoxesTest::windowAndCommandLinePlanTheSameBoxes()
 }
 
 // A plan drawn in the window and saved from its File menu: tessera-cut --plan
-// cuts the same document into the pieces the window cuts, page by page.
+// cuts the same document into the pieces the window cuts, and writes the
+// same file.
 void SameBoxesTest::savedPlanCutsAsTheWindow()
 {
     RealConverterWindow f(QStringLiteral(CONVERTER_DIR));
@@ -157,6 +160,19 @@ void SameBoxesTest::savedPlanCutsAsTheWindow()
              0);
 
     QCOMPARE(plannedBoxes, windowBoxes);
+
+    // And the files written: the window's Cut and Save and the program.
+    const QString windowCut = f.filePath(QStringLiteral("window.pdf"));
+    f.prompts->fileAnswers.append(windowCut);
+    QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(f.prompts->questions.size() + f.prompts->warnings.size(), 1, cutTimeoutMs);
+    QVERIFY2(f.prompts->warnings.isEmpty(), qPrintable(f.prompts->warnings.join(QLatin1Char('\n'))));
+    const QString programCut = f.filePath(QStringLiteral("tessera-cut.pdf"));
+    QProcess program;
+    program.start(QStringLiteral(TESSERA_BIN_DIR "/tessera-cut"), {pdf, programCut, QStringLiteral("--plan"), plan});
+    QVERIFY(program.waitForFinished(cutTimeoutMs));
+    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+    QCOMPARE(fileContents(programCut), fileContents(windowCut));
 }
 
 QTEST_MAIN(SameBoxesTest)
