@@ -90,6 +90,11 @@ void VidudIdiz::on_actionOpen_Cut_Plan_triggered()
     canvas->redoStack.clear();
     savedplan::layOver(read.plan, cutPlan);
     ui->doubleSpinBox_overlap->setValue(read.plan.overlapMillimetres);
+    // As after a page change, the page comes in with no drawing tool chosen:
+    // it may come in delete mode.
+    ui->pushButton_ver->setChecked(false);
+    ui->pushButton_drawline->setChecked(false);
+    canvas->drawMode = DrawMode::None;
     loadPageIntoCanvas(ui->spinBox_pagenumber->value());
 
     const int planPages = int(read.plan.pages.size());

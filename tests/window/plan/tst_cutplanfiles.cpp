@@ -147,6 +147,8 @@ void CutPlanFilesTest::savedPlanGivesTheSameCutInAFreshWindow()
     QCOMPARE(window.canvas->verticalLines.size(), 2);
     QVERIFY(window.canvas->deleteMode);
     QVERIFY(window.ui->pushButton_delRec->isChecked());
+    QVERIFY(!window.ui->pushButton_ver->isChecked());
+    QCOMPARE(window.canvas->drawMode, DrawMode::None);
     QCOMPARE(window.ui->doubleSpinBox_overlap->value(), 3.0);
     // The lines drawn before the plan came are not the history of this one.
     QVERIFY(window.canvas->undoStack.isEmpty());
