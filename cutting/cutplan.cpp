@@ -41,12 +41,17 @@ void CutPlan::chooseOrder(int index, pieces::Order order)
 {
     if (!holds(index))
         return;
+    m_pages[index].orderChosen = true;
+    m_pages[index].order = order;
+    pieces::sortByOrder(m_pages[index].pieces, order);
+    followOrder(order);
+}
+
+void CutPlan::followOrder(pieces::Order order)
+{
     m_documentOrder = order;
-    for (int i = 0; i < m_pages.size(); ++i) {
-        PageLayout &page = m_pages[i];
-        if (i == index)
-            page.orderChosen = true;
-        else if (page.orderChosen)
+    for (PageLayout &page : m_pages) {
+        if (page.orderChosen)
             continue;
         page.order = order;
         pieces::sortByOrder(page.pieces, order);

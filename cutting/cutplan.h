@@ -54,6 +54,10 @@ public:
     {
         return imageSizes == m_imageSizes;
     }
+    const QVector<QSize> &imageSizes() const
+    {
+        return m_imageSizes;
+    }
     // The layout to load for a page; the plan must hold `index`.
     const PageLayout &page(int index) const
     {
@@ -68,6 +72,9 @@ public:
     // The order chosen on page `index`: that page keeps it as its own, and
     // every page without an order of its own follows it.
     void chooseOrder(int index, pieces::Order order);
+    // The order of the document: every page without an order of its own
+    // follows it, as after chooseOrder() on a page, which keeps its own.
+    void followOrder(pieces::Order order);
     // The order chosen last; "Horizontal" in a new document.
     pieces::Order documentOrder() const
     {

@@ -72,6 +72,26 @@ int indexOf(Order order)
     return int(order) - 1;
 }
 
+namespace {
+
+const char *const orderNames[] = {"horizontal", "vertical", "rtl", "vertical-rtl"};
+
+} // namespace
+
+QString orderName(Order order)
+{
+    return QString::fromLatin1(orderNames[indexOf(order)]);
+}
+
+std::optional<Order> orderNamed(const QString &name)
+{
+    for (int index = 0; index < 4; ++index) {
+        if (name == QLatin1String(orderNames[index]))
+            return orderAt(index);
+    }
+    return std::nullopt;
+}
+
 void sortByOrder(QVector<Piece> &pieces, Order order)
 {
     // The key that comes first, then the one within it: a row or a column,

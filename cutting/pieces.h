@@ -3,7 +3,10 @@
 #include "cutting/piece.h"
 
 #include <QPointF>
+#include <QString>
 #include <QVector>
+
+#include <optional>
 
 // How a page's lines cut it into pieces, and how the pieces are numbered.
 // A line's fraction of exactly -1 marks a placeholder line that lies outside
@@ -21,6 +24,11 @@ enum class Order { RowByRow = 1, ColumnByColumn = 2, RowByRowRightToLeft = 3, Co
 // is "Horizontal".
 Order orderAt(int index);
 int indexOf(Order order);
+
+// The orders by the names tessera-cut's --order and the plan file give them:
+// "horizontal", "vertical", "rtl", "vertical-rtl".
+QString orderName(Order order);
+std::optional<Order> orderNamed(const QString &name);
 
 // Lists `pieces` in `order` by the grid cell each one names; pieces of the
 // same cell keep their relative order.

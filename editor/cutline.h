@@ -38,3 +38,21 @@ struct UndoRecord
     QVector<float> horizontalAfter;
     QVector<float> verticalAfter;
 };
+
+// One entry of the redo stack: the record an undo took back, and what that
+// undo took away, so that redo can put it there again. Like undo, redo acts
+// on the ends of the lists of the page on screen.
+struct RedoRecord
+{
+    UndoRecord undone;
+    // The lines an undone add or grid took off the ends of the lists, in
+    // list order; for an undone move, the one line it put back in place of.
+    QVector<CutLine> horizontalTaken;
+    QVector<CutLine> verticalTaken;
+    // The display size the taken lines' geometry is in: after a zoom they are
+    // laid out again from their fractions.
+    float displayWidth = 0;
+    float displayHeight = 0;
+    // The count of move undos in a row before this undo.
+    int moveUndoDepth = 0;
+};

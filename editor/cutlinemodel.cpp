@@ -90,6 +90,28 @@ bool sameLines(QVector<float> a, QVector<float> b)
     return true;
 }
 
+QVector<CutLine> *listOf(LineKind kind, LineLists lists)
+{
+    if (kind == LineKind::Horizontal)
+        return &lists.horizontal;
+    if (kind == LineKind::Vertical)
+        return &lists.vertical;
+    return nullptr;
+}
+
+// Lines a redo puts back: as they were taken at the display size of the undo,
+// laid out again from their fractions after a zoom.
+QVector<CutLine> laidOut(QVector<CutLine> lines, LineKind kind, const RedoRecord &record, float displayWidth,
+                         float displayHeight)
+{
+    if (record.displayWidth == displayWidth && record.displayHeight == displayHeight)
+        return lines;
+    QVector<CutLine> none;
+    relayout(kind == LineKind::Horizontal ? LineLists{lines, none} : LineLists{none, lines}, displayWidth,
+             displayHeight);
+    return lines;
+}
+
 int gridLineCount(float count)
 {
     // The grid removal runs the same float loop as the grid's addition.
@@ -122,13 +144,12 @@ UndoRecord replace(LineLists lists, const QVector<float> &horizontal, const QVec
     return record;
 }
 
-bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth, float displayHeight)
+bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth, float displayHeight,
+          RedoRecord *redo)
 {
-    QVector<CutLine> *list = nullptr;
-    if (record.kind == LineKind::Horizontal)
-        list = &lists.horizontal;
-    else if (record.kind == LineKind::Vertical)
-        list = &lists.vertical;
+    RedoRecord taken{record, {}, {}, displayWidth, displayHeight, moveUndoDepth};
+    QVector<CutLine> *list = listOf(record.kind, lists);
+    QVector<CutLine> *takenList = record.kind == LineKind::Horizontal ? &taken.horizontalTaken : &taken.verticalTaken;
 
     switch (record.op) {
     case UndoOp::Add:
@@ -137,30 +158,33 @@ bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float d
             const int vertical = gridLineCount(record.verticalCount);
             if (lists.horizontal.size() < horizontal || lists.vertical.size() < vertical)
                 return false;
+            taken.horizontalTaken = lists.horizontal.mid(lists.horizontal.size() - horizontal);
+            taken.verticalTaken = lists.vertical.mid(lists.vertical.size() - vertical);
             lists.horizontal.resize(lists.horizontal.size() - horizontal);
             lists.vertical.resize(lists.vertical.size() - vertical);
         } else {
             if (!list || list->isEmpty())
                 return false;
-            list->removeLast();
+            takenList->append(list->takeLast());
         }
         moveUndoDepth = 0;
-        return true;
+        break;
     case UndoOp::Delete:
         if (!list)
             return false;
         list->append(restoredLine(record, displayWidth, displayHeight));
         moveUndoDepth = 0;
-        return true;
+        break;
     case UndoOp::Move: {
         if (!list)
             return false;
         const int index = list->size() - 1 - moveUndoDepth;
         if (index < 0)
             return false;
+        takenList->append(list->at(index));
         (*list)[index] = restoredLine(record, displayWidth, displayHeight);
         moveUndoDepth = std::min(moveUndoDepth + 1, 2);
-        return true;
+        break;
     }
     case UndoOp::Replace:
         // After a page change the lists are another page's: leave them be.
@@ -169,10 +193,49 @@ bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float d
             return false;
         layOut(lists, record.horizontalBefore, record.verticalBefore, displayWidth, displayHeight);
         moveUndoDepth = 0;
-        return true;
+        break;
     default:
         return false;
     }
+    if (redo)
+        *redo = taken;
+    return true;
+}
+
+bool redo(const RedoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth, float displayHeight)
+{
+    const UndoRecord &undone = record.undone;
+    QVector<CutLine> *list = listOf(undone.kind, lists);
+    const QVector<CutLine> &taken = undone.kind == LineKind::Horizontal ? record.horizontalTaken : record.verticalTaken;
+
+    switch (undone.op) {
+    case UndoOp::Add:
+        lists.horizontal += laidOut(record.horizontalTaken, LineKind::Horizontal, record, displayWidth, displayHeight);
+        lists.vertical += laidOut(record.verticalTaken, LineKind::Vertical, record, displayWidth, displayHeight);
+        break;
+    case UndoOp::Delete:
+        if (!list || list->isEmpty())
+            return false;
+        list->removeLast();
+        break;
+    case UndoOp::Move: {
+        const int index = list ? list->size() - 1 - record.moveUndoDepth : -1;
+        if (index < 0 || taken.isEmpty())
+            return false;
+        (*list)[index] = laidOut(taken, undone.kind, record, displayWidth, displayHeight).first();
+        break;
+    }
+    case UndoOp::Replace:
+        if (!sameLines(fractions(lists.horizontal), undone.horizontalBefore)
+            || !sameLines(fractions(lists.vertical), undone.verticalBefore))
+            return false;
+        layOut(lists, undone.horizontalAfter, undone.verticalAfter, displayWidth, displayHeight);
+        break;
+    default:
+        return false;
+    }
+    moveUndoDepth = record.moveUndoDepth;
+    return true;
 }
 
 void relayout(LineLists lists, float displayWidth, float displayHeight)

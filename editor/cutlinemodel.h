@@ -39,7 +39,16 @@ UndoRecord replace(LineLists lists, const QVector<float> &horizontal, const QVec
 // undo can shorten it), or, for a replacement, when the lists no longer hold
 // the lines it put there: the record is then dropped. moveUndoDepth counts the
 // move records undone in a row, which reach back from the end of the list.
-bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth, float displayHeight);
+// On success `redo`, when given, receives what takes the undo back.
+bool undo(const UndoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth, float displayHeight,
+          RedoRecord *redo = nullptr);
+
+// Takes an undo back against the lists, by the rules undo follows: an undone
+// add or grid appends its lines again, an undone delete takes the last line
+// of its list away, an undone move puts its line back where the move undo
+// found it, an undone replacement lays its lines out again. Returns false,
+// touching nothing, where undo would have: the record is then dropped.
+bool redo(const RedoRecord &record, LineLists lists, int &moveUndoDepth, float displayWidth, float displayHeight);
 
 // Lays every line out again from its fraction for a new display size.
 void relayout(LineLists lists, float displayWidth, float displayHeight);

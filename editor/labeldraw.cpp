@@ -49,7 +49,7 @@ void labeldraw::addVerHor(float h, float v)
     record.op = UndoOp::Add;
     record.horizontalCount = h;
     record.verticalCount = v;
-    undoStack.append(record);
+    recordEdit(record);
 
     for (float y : ys)
         appendLine(LineKind::Horizontal, y, displayWidth);
@@ -61,8 +61,7 @@ void labeldraw::addVerHor(float h, float v)
 
 void labeldraw::replaceLines(const QVector<float> &horizontal, const QVector<float> &vertical)
 {
-    undoStack.append(
-        cutlines::replace({horizontalLines, verticalLines}, horizontal, vertical, displayWidth, displayHeight));
+    recordEdit(cutlines::replace({horizontalLines, verticalLines}, horizontal, vertical, displayWidth, displayHeight));
     linesShown = true;
     selectedHorizontal = -1;
     selectedVertical = -1;
@@ -79,14 +78,12 @@ void labeldraw::delline()
         const CutLine removed = verticalLines.takeAt(selectedVertical);
         selectedVertical = -1;
         update();
-        undoStack.append(
-            cutlines::lineRecord(LineKind::Vertical, UndoOp::Delete, removed, displayWidth, displayHeight));
+        recordEdit(cutlines::lineRecord(LineKind::Vertical, UndoOp::Delete, removed, displayWidth, displayHeight));
     } else if (selectedHorizontal != -1 && selectionKind == LineKind::Horizontal) {
         const CutLine removed = horizontalLines.takeAt(selectedHorizontal);
         selectedHorizontal = -1;
         update();
-        undoStack.append(
-            cutlines::lineRecord(LineKind::Horizontal, UndoOp::Delete, removed, displayWidth, displayHeight));
+        recordEdit(cutlines::lineRecord(LineKind::Horizontal, UndoOp::Delete, removed, displayWidth, displayHeight));
     }
     recut();
     emit updateRecandLine();
@@ -114,6 +111,7 @@ void labeldraw::dellineAll()
     horizontalCuts.clear();
     verticalCuts.clear();
     undoStack.clear();
+    redoStack.clear();
     selectedVertical = -1;
     selectedHorizontal = -1;
     setCursor(Qt::ArrowCursor);
@@ -122,18 +120,43 @@ void labeldraw::dellineAll()
     update();
 }
 
+void labeldraw::recordEdit(const UndoRecord &record)
+{
+    undoStack.append(record);
+    redoStack.clear();
+}
+
 void labeldraw::backDeline()
 {
     if (undoStack.isEmpty())
         return;
     const UndoRecord record = undoStack.takeLast();
-    cutlines::undo(record, {horizontalLines, verticalLines}, moveUndoDepth, displayWidth, displayHeight);
-    // Undo may have removed the selected line; a selection must never name a
-    // line that is not there.
-    selectedHorizontal = cutlines::validIndex(selectedHorizontal, horizontalLines.size());
-    selectedVertical = cutlines::validIndex(selectedVertical, verticalLines.size());
+    RedoRecord taken;
+    if (cutlines::undo(record, {horizontalLines, verticalLines}, moveUndoDepth, displayWidth, displayHeight, &taken))
+        redoStack.append(taken);
+    keepSelectionValid();
     recut();
     update();
+}
+
+void labeldraw::redo()
+{
+    if (redoStack.isEmpty())
+        return;
+    const RedoRecord record = redoStack.takeLast();
+    if (cutlines::redo(record, {horizontalLines, verticalLines}, moveUndoDepth, displayWidth, displayHeight))
+        undoStack.append(record.undone);
+    keepSelectionValid();
+    recut();
+    update();
+}
+
+void labeldraw::keepSelectionValid()
+{
+    // Undo and redo may remove the selected line; a selection must never
+    // name a line that is not there.
+    selectedHorizontal = cutlines::validIndex(selectedHorizontal, horizontalLines.size());
+    selectedVertical = cutlines::validIndex(selectedVertical, verticalLines.size());
 }
 
 void labeldraw::zoomin()
@@ -176,8 +199,7 @@ void labeldraw::loadPageLayout(const QVector<float> &hf, const QVector<float> &v
     pieces = pcs;
     rebuildCuts();
     // The new page's lists may be shorter than the old one's.
-    selectedHorizontal = cutlines::validIndex(selectedHorizontal, horizontalLines.size());
-    selectedVertical = cutlines::validIndex(selectedVertical, verticalLines.size());
+    keepSelectionValid();
     update();
     emit changed();
     emit updateRecandLine();

@@ -44,6 +44,9 @@ public:
     bool overLine = false;
     int moveUndoDepth = 0;
     QVector<UndoRecord> undoStack;
+    // What undo took back, newest last. Every edit that undo can take back
+    // empties it; a page change keeps it, as it keeps undoStack.
+    QVector<RedoRecord> redoStack;
     QVector<float> verticalCuts;
     QVector<float> horizontalCuts;
     QVector<Piece> pieces;
@@ -98,6 +101,8 @@ public slots:
     void delline();
     void dellineAll();
     void backDeline();
+    // Takes back the newest undo.
+    void redo();
     void zoomin();
     void zoomout();
     void delrec();
@@ -109,6 +114,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Every edit that undo can take back goes on the history here.
+    void recordEdit(const UndoRecord &record);
+    void keepSelectionValid();
     void relayoutLines();
     // Appends a line without asking for a repaint, which the caller chooses:
     // the whole canvas after an add, only what moved during a drag.

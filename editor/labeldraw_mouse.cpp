@@ -45,12 +45,12 @@ void labeldraw::mousePressEvent(QMouseEvent *event)
         selectedVertical = -1;
         if (drawMode == DrawMode::Horizontal) {
             addHorizontalLine(point.y(), displayWidth);
-            undoStack.append(cutlines::lineRecord(LineKind::Horizontal, UndoOp::Add, horizontalLines.last(),
-                                                  displayWidth, displayHeight));
+            recordEdit(cutlines::lineRecord(LineKind::Horizontal, UndoOp::Add, horizontalLines.last(), displayWidth,
+                                            displayHeight));
         } else {
             addVertical(point.x(), displayHeight);
-            undoStack.append(cutlines::lineRecord(LineKind::Vertical, UndoOp::Add, verticalLines.last(), displayWidth,
-                                                  displayHeight));
+            recordEdit(cutlines::lineRecord(LineKind::Vertical, UndoOp::Add, verticalLines.last(), displayWidth,
+                                            displayHeight));
         }
         update();
         return;
@@ -124,7 +124,7 @@ void labeldraw::dragSelectedLineTo(const QPointF &point)
 
     // One record for the whole drag, holding the line where the drag found it.
     if (!dragging)
-        undoStack.append(cutlines::lineRecord(kind, UndoOp::Move, lines[selected], displayWidth, displayHeight));
+        recordEdit(cutlines::lineRecord(kind, UndoOp::Move, lines[selected], displayWidth, displayHeight));
     // The moved line goes to the end of its list, where a move undo looks.
     lines.removeAt(selected);
     appendLine(kind, vertical ? point.x() : point.y(), vertical ? displayHeight : displayWidth);

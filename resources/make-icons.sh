@@ -121,6 +121,8 @@ done
 # Icons taken from Tango as they are.
 OUT_FILE="$OUT/folder_blue_open.png" png "$(tango 32 actions/document-open)"
 OUT_FILE="$OUT/forware.png" png "$(tango 32 actions/edit-undo)"
+# Redo is undo's arrow turned round, so the two buttons read as a pair.
+OUT_FILE="$OUT/redo.png" png "$(tango 32 actions/edit-undo)" -flop
 OUT_FILE="$OUT/up.png" png "$(tango 32 actions/go-up)"
 OUT_FILE="$OUT/downa.png" png "$(tango 32 actions/go-down)"
 OUT_FILE="$OUT/save.png" png "$(tango 32 actions/document-save)"

@@ -59,17 +59,10 @@ QString readGrid(const QString &text, QVector<double> *vertical, QVector<double>
 
 QString readOrder(const QString &text, pieces::Order *order)
 {
-    const QString name = text.trimmed().toLower();
-    if (name == QLatin1String("horizontal"))
-        *order = pieces::Order::RowByRow;
-    else if (name == QLatin1String("vertical"))
-        *order = pieces::Order::ColumnByColumn;
-    else if (name == QLatin1String("rtl"))
-        *order = pieces::Order::RowByRowRightToLeft;
-    else if (name == QLatin1String("vertical-rtl"))
-        *order = pieces::Order::ColumnByColumnRightToLeft;
-    else
+    const std::optional<pieces::Order> named = pieces::orderNamed(text.trimmed().toLower());
+    if (!named)
         return QStringLiteral("--order %1: not horizontal, vertical, rtl or vertical-rtl").arg(text);
+    *order = *named;
     return QString();
 }
 
@@ -99,6 +92,12 @@ QString readSkips(const QString &text, QVector<SkippedPiece> *skipped)
 
 const QStringList kValueOptions = {
     QStringLiteral("--vertical"), QStringLiteral("--horizontal"), QStringLiteral("--grid"), QStringLiteral("--pages"),
+    QStringLiteral("--order"),    QStringLiteral("--overlap"),    QStringLiteral("--skip"), QStringLiteral("--plan"),
+};
+// What a plan file holds already.
+const QStringList kPlanHolds = {
+    QStringLiteral("--vertical"), QStringLiteral("--horizontal"), QStringLiteral("--grid"),
+    QStringLiteral("--suggest"),  QStringLiteral("--pages"),      QStringLiteral("--same-size-only"),
     QStringLiteral("--order"),    QStringLiteral("--overlap"),    QStringLiteral("--skip"),
 };
 const QStringList kFlagOptions = {
@@ -106,16 +105,14 @@ const QStringList kFlagOptions = {
     QStringLiteral("--help"),           QStringLiteral("-h"),        QStringLiteral("--version"),
 };
 
-QString applyValue(const QString &name, const QString &value, CutOptions &options, bool *sawGrid)
+QString applyValue(const QString &name, const QString &value, CutOptions &options)
 {
     if (name == QLatin1String("--vertical"))
         return readPercents(name, value, &options.vertical);
     if (name == QLatin1String("--horizontal"))
         return readPercents(name, value, &options.horizontal);
-    if (name == QLatin1String("--grid")) {
-        *sawGrid = true;
+    if (name == QLatin1String("--grid"))
         return readGrid(value, &options.vertical, &options.horizontal);
-    }
     if (name == QLatin1String("--pages")) {
         QString error;
         options.pages = pageselection::parse(value, &error);
@@ -125,6 +122,10 @@ QString applyValue(const QString &name, const QString &value, CutOptions &option
         return readOrder(value, &options.order);
     if (name == QLatin1String("--overlap"))
         return readOverlap(value, &options.overlapMillimetres);
+    if (name == QLatin1String("--plan")) {
+        options.planPath = value;
+        return value.isEmpty() ? QStringLiteral("--plan needs a file name") : QString();
+    }
     return readSkips(value, &options.skipped);
 }
 
@@ -143,16 +144,28 @@ void applyFlag(const QString &name, CutOptions &options)
 }
 
 // What is wrong with the options taken together, once each has been read.
-QString checkTogether(const CutOptions &options, const QStringList &files, bool sawGrid, bool sawLines)
+QString checkTogether(const CutOptions &options, const QStringList &files, const QStringList &given)
 {
     if (files.size() != 2)
         return QStringLiteral("give IN.pdf and OUT.pdf (%1 file name(s) given); see --help").arg(files.size());
+    if (!options.planPath.isEmpty()) {
+        for (const QString &name : kPlanHolds) {
+            if (given.contains(name))
+                return QStringLiteral("--plan holds the lines, the order, the pieces left out and the overlap: "
+                                      "give it without %1")
+                    .arg(name);
+        }
+        return QString();
+    }
+    const bool sawGrid = given.contains(QStringLiteral("--grid"));
+    const bool sawLines
+        = given.contains(QStringLiteral("--vertical")) || given.contains(QStringLiteral("--horizontal"));
     if (sawGrid && sawLines)
         return QStringLiteral("--grid makes its own lines: give it without --vertical and --horizontal");
     if (options.suggest && (sawGrid || sawLines))
         return QStringLiteral("--suggest finds each page's lines: give it without --vertical, --horizontal and --grid");
     if (!options.suggest && options.vertical.isEmpty() && options.horizontal.isEmpty() && !sawGrid)
-        return QStringLiteral("nothing to cut along: give --vertical, --horizontal, --grid or --suggest");
+        return QStringLiteral("nothing to cut along: give --vertical, --horizontal, --grid, --suggest or --plan");
     return QString();
 }
 
@@ -163,8 +176,7 @@ ParsedOptions parseCutOptions(const QStringList &arguments)
     ParsedOptions parsed;
     CutOptions &options = parsed.options;
     QStringList files;
-    bool sawGrid = false;
-    bool sawLines = false;
+    QStringList given;
     bool optionsEnded = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -179,6 +191,7 @@ ParsedOptions parseCutOptions(const QStringList &arguments)
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
         const QString name = equals < 0 ? argument : argument.left(equals);
         if (kFlagOptions.contains(name) && equals < 0) {
+            given.append(name);
             applyFlag(name, options);
             continue;
         }
@@ -196,14 +209,14 @@ ParsedOptions parseCutOptions(const QStringList &arguments)
             parsed.error = QStringLiteral("%1 needs a value; see --help").arg(name);
             return parsed;
         }
-        sawLines = sawLines || name == QLatin1String("--vertical") || name == QLatin1String("--horizontal");
-        parsed.error = applyValue(name, value, options, &sawGrid);
+        given.append(name);
+        parsed.error = applyValue(name, value, options);
         if (!parsed.error.isEmpty())
             return parsed;
     }
     if (options.help || options.version)
         return parsed;
-    parsed.error = checkTogether(options, files, sawGrid, sawLines);
+    parsed.error = checkTogether(options, files, given);
     if (parsed.error.isEmpty()) {
         options.input = files.at(0);
         options.output = files.at(1);
@@ -231,13 +244,16 @@ QString usageText()
                           "                           of --vertical/--horizontal/--grid\n"
                           "  --skip PAGE:PIECE[,...]  leave out piece PIECE (numbered in the chosen\n"
                           "                           order) of page PAGE\n"
+                          "  --plan FILE              cut by a plan saved in the editor (File > Save Cut\n"
+                          "                           Plan), instead of the options above; pages past\n"
+                          "                           the plan's stay whole\n"
                           "  --quiet                  no progress on standard error\n"
                           "  --help, --version\n"
                           "\n"
                           "Percent positions are of the page as a viewer shows it: its crop box,\n"
                           "turned by its rotation. Exit code 0 on success; otherwise one line\n"
                           "\"tessera-cut: \" and the reason on standard error, and the code:\n"
-                          "1 bad option, 2 file not found, 3 not a PDF, 4 damaged or not cuttable,\n"
+                          "1 bad option or plan file, 2 file not found, 3 not a PDF, 4 damaged or not cuttable,\n"
                           "5 password-protected, 6 a planned piece misses its page, 7 no pieces left,\n"
                           "8 cannot write OUT, 9-11 the PDF libraries failed.\n");
 }

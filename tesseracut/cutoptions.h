@@ -29,6 +29,9 @@ struct CutOptions
     double overlapMillimetres = 0;
     bool suggest = false;
     QVector<SkippedPiece> skipped;
+    // A cut plan saved by the window: it holds the lines, the orders, the
+    // pieces left out and the overlap, so it stands alone.
+    QString planPath;
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -3,6 +3,7 @@
 #include "cutting/cutplan.h"
 #include "cutting/overlap.h"
 #include "cutting/pagelayouts.h"
+#include "cutting/savedplan.h"
 
 #include <QMap>
 
@@ -90,5 +91,18 @@ PlannedCut planCut(const CutOptions &options, const QVector<QSize> &imageSizes,
     result.nothingLeft = result.boxText.isEmpty();
     if (result.nothingLeft)
         result.error = QStringLiteral("no pieces left: --skip leaves out every piece");
+    return result;
+}
+
+PlannedCut planCutBy(const SavedPlan &saved, const QVector<QSize> &imageSizes)
+{
+    PlannedCut result;
+    CutPlan plan;
+    plan.build(imageSizes);
+    savedplan::layOver(saved, plan);
+    result.boxText = plan.cropBoxText(overlap::toImagePixels(saved.overlapMillimetres));
+    result.nothingLeft = result.boxText.isEmpty();
+    if (result.nothingLeft)
+        result.error = QStringLiteral("no pieces left: the plan leaves out every piece");
     return result;
 }

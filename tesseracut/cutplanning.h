@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cutting/linesuggestion.h"
+#include "cutting/savedplan.h"
 #include "tesseracut/cutoptions.h"
 
 #include <QByteArray>
@@ -27,3 +28,8 @@ struct PlannedCut
 PlannedCut planCut(const CutOptions &options, const QVector<QSize> &imageSizes,
                    const std::function<linesuggestion::Lines(int index)> &suggestion,
                    const std::function<void(int index)> &pagePlanned);
+
+// The plan for a cut plan saved in the window, laid over the document's pages
+// as the window's Open Cut Plan lays it: the cut is the one the window makes
+// after opening that plan.
+PlannedCut planCutBy(const SavedPlan &saved, const QVector<QSize> &imageSizes);

@@ -107,6 +107,9 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     connect(ui->actionAdd_VercalLine, &QAction::triggered, this, &VidudIdiz::on_pushButton_ver_clicked);
     connect(ui->actionDlete_Line, &QAction::triggered, this, &VidudIdiz::on_pushButton_del_line_clicked);
     connect(ui->actionUndo, &QAction::triggered, this, &VidudIdiz::on_pushButton_back_clicked);
+    // Both keys that desktops use for redo.
+    ui->actionRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(ui->actionRedo, &QAction::triggered, this, &VidudIdiz::on_pushButton_redo_clicked);
     connect(ui->spinBox_pagenumber, &QSpinBox::valueChanged, this, &VidudIdiz::pagechange);
     m_busyLabel = new QLabel(ui->frame_back);
     m_busyLabel->hide();

@@ -77,6 +77,8 @@ public slots:
     void on_pushButton_ver_clicked();
     void on_pushButton_del_line_clicked();
     void on_pushButton_back_clicked();
+    // Takes back an undo, on the terms undo has: not in delete mode.
+    void on_pushButton_redo_clicked();
     void on_actionDelete_ALL_triggered();
     void on_pushButton_clear_clicked();
     void on_pushButton_split_clicked();
@@ -104,6 +106,10 @@ public slots:
     void on_actionSuggest_Cut_Lines_on_Pages_triggered();
     // Kept in the settings; the canvas shows it and the cut job uses it.
     void on_doubleSpinBox_overlap_valueChanged(double millimetres);
+    // The whole plan kept in a file and laid over a document again
+    // (cutplanfiles.cpp).
+    void on_actionSave_Cut_Plan_triggered();
+    void on_actionOpen_Cut_Plan_triggered();
 
     void showPNG();
     void removeFolder(QString folder);

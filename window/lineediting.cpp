@@ -181,6 +181,12 @@ void VidudIdiz::on_pushButton_back_clicked()
         canvas->backDeline();
 }
 
+void VidudIdiz::on_pushButton_redo_clicked()
+{
+    if (!canvas->deleteMode)
+        canvas->redo();
+}
+
 void VidudIdiz::on_actionDelete_ALL_triggered()
 {
     canvas->dellineAll();

@@ -71,6 +71,7 @@ void ResourcesTest::everyImageLoads_data()
                                       "line-1.png",
                                       "grid.png",
                                       "forware.png",
+                                      "redo.png",
                                       "Error.png",
                                       "document_delete.ico",
                                       "about.png",

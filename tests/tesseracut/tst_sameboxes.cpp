@@ -12,6 +12,8 @@
 #include "rendora/run/guardedrun.h"
 #include "tesseracut/documentplan.h"
 
+#include <QProcess>
+
 #include <functional>
 
 using namespace cutsteps;
@@ -52,6 +54,7 @@ class SameBoxesTest : public QObject
 private slots:
     void windowAndCommandLinePlanTheSameBoxes_data();
     void windowAndCommandLinePlanTheSameBoxes();
+    void savedPlanCutsAsTheWindow();
 };
 
 void SameBoxesTest::windowAndCommandLinePlanTheSameBoxes_data()
@@ -112,6 +115,64 @@ void SameBoxesTest::windowAndCommandLinePlanTheSameBoxes()
              0);
 
     QCOMPARE(plannedBoxes, windowBoxes);
+}
+
+// A plan drawn in the window and saved from its File menu: tessera-cut --plan
+// cuts the same document into the pieces the window cuts, and writes the
+// same file.
+void SameBoxesTest::savedPlanCutsAsTheWindow()
+{
+    WindowHarness f(WindowHarness::Converter::Real);
+    QVERIFY(f.isValid());
+    const QString pdf = f.filePath(QStringLiteral("in.pdf"));
+    const QSizeF a4(595.276, 841.89);
+    QCOMPARE(makeQuarterPdf(pdf, {{portrait, 0, false, false, quarterWords(1)},
+                                  {a4, 90, true, false, quarterWords(2)},
+                                  {portrait, 0, false, false, quarterWords(3)}}),
+             QString());
+    f.open(pdf);
+
+    // Page 1 halved with its left half left out; page 2 halved, read right to
+    // left; page 3 whole; pieces overlapping by 2 mm.
+    STEP(drawVerticalAtHalf(f));
+    STEP(deletePieceAt(f, 0.25, 0.5));
+    f.window->ui->spinBox_pagenumber->setValue(2);
+    STEP(drawVerticalAtHalf(f));
+    f.window->ui->comboBox_order->setCurrentIndex(2);
+    f.window->ui->doubleSpinBox_overlap->setValue(2);
+    const QString plan = f.filePath(QStringLiteral("in.tessera-plan.json"));
+    f.prompts->fileAnswers.append(plan);
+    f.window->ui->actionSave_Cut_Plan->trigger();
+    QVERIFY(f.prompts->warnings.isEmpty());
+    f.prompts->fileAnswers.append(QString());
+    QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
+    const QByteArray windowBoxes = fileContents(workspace::cropBoxPath());
+    QCOMPARE(windowBoxes.count('\n'), 1 + 2 + 1);
+
+    // tessera-cut in.pdf OUT --plan in.tessera-plan.json
+    CutOptions options;
+    options.input = pdf;
+    options.planPath = plan;
+    Unwatched progress;
+    QByteArray plannedBoxes;
+    QCOMPARE(planDocument(
+                 options, progress, [](int, int) {}, plannedBoxes),
+             0);
+
+    QCOMPARE(plannedBoxes, windowBoxes);
+
+    // And the files written: the window's Cut and Save and the program.
+    const QString windowCut = f.filePath(QStringLiteral("window.pdf"));
+    f.prompts->fileAnswers.append(windowCut);
+    QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(f.prompts->questions.size() + f.prompts->warnings.size(), 1, cutTimeoutMs);
+    QVERIFY2(f.prompts->warnings.isEmpty(), qPrintable(f.prompts->warnings.join(QLatin1Char('\n'))));
+    const QString programCut = f.filePath(QStringLiteral("tessera-cut.pdf"));
+    QProcess program;
+    program.start(QStringLiteral(TESSERA_BIN_DIR "/tessera-cut"), {pdf, programCut, QStringLiteral("--plan"), plan});
+    QVERIFY(program.waitForFinished(cutTimeoutMs));
+    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+    QCOMPARE(fileContents(programCut), fileContents(windowCut));
 }
 
 QTEST_MAIN(SameBoxesTest)

@@ -120,15 +120,29 @@ private slots:
     void overlapGrowsThePiecesAcrossTheCuts();
     void suggestCutsEachSpreadAtItsGutter();
     void pagesNumberedAsTheWindowNumbersThem();
+    void planCutsThePages_data();
+    void planCutsThePages();
     void failsWithOneLineAndLeavesTheFilesAlone_data();
     void failsWithOneLineAndLeavesTheFilesAlone();
     void progressOnLongDocumentsUnlessQuiet();
     void helpAndManPageNameTheSameOptions();
 
 private:
+    // A plan file in the test's folder, written as a script would write one.
+    QString writePlan(const QString &name, const QByteArray &json);
+
     QTemporaryDir m_dir;
     QString m_source;
 };
+
+QString TesseraCutTest::writePlan(const QString &name, const QByteArray &json)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size())
+        qWarning() << "cannot write" << path;
+    return path;
+}
 
 void TesseraCutTest::initTestCase()
 {
@@ -303,6 +317,59 @@ void TesseraCutTest::pagesNumberedAsTheWindowNumbersThem()
     }
 }
 
+// A plan file as a script might write one, laid over the four pages: pages
+// past the plan's stay whole, a plan's pages past the document's are not
+// used, and either is said in one warning.
+void TesseraCutTest::planCutsThePages_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QByteArray>("warning");
+
+    QTest::newRow("every page") << QByteArray(R"({"format": "tessera-cut-plan", "version": 1, "pages": [
+        {"vertical": [0.5]}, {"vertical": [0.5]}, {"vertical": [0.5]}, {"vertical": [0.5]}]})")
+                                << leftThenRight('a') + leftThenRight('b') + leftThenRight('c') + leftThenRight('d')
+                                << QByteArray();
+    QTest::newRow("orders and pieces left out")
+        << QByteArray(R"({"format": "tessera-cut-plan", "version": 1, "order": "vertical", "pages": [
+        {"vertical": [0.5], "horizontal": [0.5], "deleted": [[1, 2]]},
+        {"vertical": [0.5], "horizontal": [0.5], "order": "rtl"},
+        {"horizontal": [0.5]}, {}]})")
+        << QStringList{piece('a', {0}), piece('a', {1}), piece('a', {3}),    piece('b', {1}),    piece('b', {0}),
+                       piece('b', {3}), piece('b', {2}), piece('c', {0, 1}), piece('c', {2, 3}), whole('d')}
+        << QByteArray();
+    QTest::newRow("shorter plan") << QByteArray(R"({"format": "tessera-cut-plan", "version": 1, "pages": [
+        {"vertical": [0.5], "deleted": [[1, 1]]}]})")
+                                  << QStringList{piece('a', {1, 3}), whole('b'), whole('c'), whole('d')}
+                                  << QByteArray("tessera-cut: warning: the plan has 1 page(s) and the document 4: "
+                                                "the last 3 stay whole\n");
+    QTest::newRow("longer plan") << QByteArray(R"({"format": "tessera-cut-plan", "version": 1, "pages": [
+        {}, {}, {}, {"vertical": [0.5]}, {"vertical": [0.5]}, {"vertical": [0.5]}]})")
+                                 << QStringList{whole('a'), whole('b'), whole('c')} + leftThenRight('d')
+                                 << QByteArray("tessera-cut: warning: the plan has 6 page(s) and the document 4: "
+                                               "the plan's last 2 are not used\n");
+}
+
+void TesseraCutTest::planCutsThePages()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QStringList, pages);
+    QFETCH(QByteArray, warning);
+    QTemporaryDir dir;
+    const QString plan = dir.filePath(QStringLiteral("scans.tessera-plan.json"));
+    QFile file(plan);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(json);
+    file.close();
+    const QString out = dir.filePath(QStringLiteral("out.pdf"));
+
+    const Run run = tesseraCut({m_source, out, "--plan", plan, "--quiet"});
+
+    QVERIFY2(run.exitCode == 0, run.standardError.constData());
+    QCOMPARE(run.standardError, warning);
+    QCOMPARE(pagesOf(out), pages);
+}
+
 void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
 {
     QTest::addColumn<QString>("input"); // a name in the test's folder; "four" is the fixture
@@ -356,6 +423,27 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
     QTest::newRow("every piece skipped") << "four" << QStringList{"--vertical", "50",     "--pages",
                                                                   "1",          "--skip", "1:1,1:2,2:1,3:1,4:1"}
                                          << 7 << "no pieces left";
+    const QString plan = writePlan("halves.json", R"({"format": "tessera-cut-plan", "version": 1,
+                                                       "pages": [{"vertical": [0.5]}]})");
+    QTest::newRow("plan with lines") << "four" << QStringList{"--plan", plan, "--vertical", "50"} << 1
+                                     << "--plan holds the lines, the order, the pieces left out and the overlap: "
+                                        "give it without --vertical";
+    QTest::newRow("plan with an order") << "four" << QStringList{"--order", "rtl", "--plan", plan} << 1
+                                        << "--plan holds the lines";
+    const QString damaged = writePlan("damaged.json", R"({"format": "tessera-cut-plan", "version": 1, "pag)");
+    QTest::newRow("damaged plan") << "four" << QStringList{"--plan", damaged} << 1
+                                  << QStringLiteral("--plan %1: it is not JSON").arg(damaged);
+    const QString newer = writePlan("newer.json", R"({"format": "tessera-cut-plan", "version": 2, "pages": [{}]})");
+    QTest::newRow("plan of a newer version")
+        << "four" << QStringList{"--plan", newer} << 1
+        << QStringLiteral("--plan %1: it is a plan of version 2, made by a newer Tessera").arg(newer);
+    const QString missing = m_dir.filePath(QStringLiteral("missing.json"));
+    QTest::newRow("plan file missing") << "four" << QStringList{"--plan", missing} << 1
+                                       << QStringLiteral("--plan %1: ").arg(missing);
+    const QString nothingLeft = writePlan("nothing left.json", R"({"format": "tessera-cut-plan", "version": 1,
+        "pages": [{"deleted": [[1, 1]]}, {"deleted": [[1, 1]]}, {"deleted": [[1, 1]]}, {"deleted": [[1, 1]]}]})");
+    QTest::newRow("plan leaving out every piece")
+        << "four" << QStringList{"--plan", nothingLeft} << 7 << "no pieces left: the plan leaves out every piece";
     QTest::newRow("unknown option") << "four" << QStringList{"--vertical", "50", "--landscape"} << 1
                                     << "unknown option --landscape";
     QTest::newRow("value missing") << "four" << QStringList{"--vertical"} << 1 << "--vertical needs a value";

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "cutting/pieces.h"
+
+#include <QPoint>
+#include <QVector>
+
+#include <optional>
+
+class CutPlan;
+
+// A document's plan as it outlives the window: what the user chose on each
+// page, not what the pieces measure on this document. Laid over another
+// document it cuts that one's pages the same way, whatever their size.
+struct SavedPage
+{
+    // Fractions of the page as shown, without the placeholders.
+    QVector<float> vertical;
+    QVector<float> horizontal;
+    // The page's own order; a page without one follows the plan's.
+    std::optional<pieces::Order> order;
+    // The cells (column, row, from 1, from the left and the top) of the
+    // pieces left out.
+    QVector<QPoint> deleted;
+};
+
+struct SavedPlan
+{
+    // The order chosen last, followed by every page without one of its own.
+    pieces::Order order = pieces::Order::RowByRow;
+    double overlapMillimetres = 0;
+    QVector<SavedPage> pages;
+};
+
+namespace savedplan {
+
+SavedPlan of(const CutPlan &plan, double overlapMillimetres);
+
+// Lays `saved` over the pages `plan` and it both have; the plan's other pages
+// become whole pages again. What the pages were before is gone either way.
+void layOver(const SavedPlan &saved, CutPlan &plan);
+
+} // namespace savedplan
