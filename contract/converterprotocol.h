@@ -199,6 +199,30 @@ inline ProgressLine readProgressLine(const QByteArray &line)
     return read;
 }
 
+// ---- Pages the editor asks for
+//
+// While a render run works, the editor may write lines on the converter's
+// standard input, "page N\n" for page N (from 1): the page the user went to,
+// or the first one the thumbnail strip shows. The run renders that page next,
+// with the pages after it, then goes on with the rest. A line the run cannot
+// read, or a page it has done already, changes nothing.
+
+inline QByteArray pageRequestLine(int page)
+{
+    return QByteArray(kPageWord) + ' ' + QByteArray::number(page) + '\n';
+}
+
+// The page one line asks for, without its "\n"; 0 for anything else.
+inline int readPageRequest(const QByteArray &line)
+{
+    const QList<QByteArray> fields = line.trimmed().split(' ');
+    if (fields.size() != 2 || fields[0] != kPageWord)
+        return 0;
+    bool ok = false;
+    const int page = fields[1].toInt(&ok);
+    return ok && page > 0 ? page : 0;
+}
+
 // ---- The page images
 
 // The render run draws every page at this resolution, and the editor, which

@@ -118,6 +118,11 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     connect(m_cutJob, &CutJob::finished, this, &VidudIdiz::enabelall);
     m_thumbnailStrip = new ThumbnailStrip(ui->listwidget_view, this);
     connect(m_thumbnailStrip, &ThumbnailStrip::pageClicked, this, &VidudIdiz::viewchage);
+    // The pictures the user scrolls to are asked for, as a page gone to is.
+    connect(m_thumbnailStrip, &ThumbnailStrip::scrolledTo, this, [this](int page) {
+        if (isOpening() && !m_document.isRendered(page))
+            m_openingSession->requestPage(page);
+    });
     m_openingSession = new OpeningSession(this);
     connect(m_openingSession, &OpeningSession::pagesAnnounced, this, &VidudIdiz::showAnnouncedPages);
     connect(m_openingSession, &OpeningSession::pageDone, this, &VidudIdiz::showArrivedPage);

@@ -43,6 +43,12 @@ void ConverterProcess::start(const QString &program, const QStringList &argument
     process->start(program, arguments, QIODevice::ReadWrite);
 }
 
+void ConverterProcess::send(const QByteArray &bytes)
+{
+    if (m_process && m_process->state() == QProcess::Running)
+        m_process->write(bytes);
+}
+
 void ConverterProcess::cancel()
 {
     if (!m_process)

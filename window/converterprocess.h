@@ -21,6 +21,9 @@ public:
     // owner uses its ConverterProcess for each of its runs, one at a time.
     void start(const QString &program, const QStringList &arguments);
     bool isRunning() const;
+    // Writes `bytes` to the running program's standard input; nothing when no
+    // run is going on.
+    void send(const QByteArray &bytes);
     // Ends the run at once; done() is not emitted for it.
     void cancel();
 

@@ -1,5 +1,6 @@
 #include "window/openingsession.h"
 
+#include "contract/converterprotocol.h"
 #include "converter/convertercommand.h"
 #include "converter/converteroutput.h"
 #include "converter/renderprogress.h"
@@ -36,6 +37,12 @@ void OpeningSession::start(const ConverterRun &run)
     m_textPage = 0;
     m_running = true;
     m_converter->start(run.program, run.arguments);
+}
+
+void OpeningSession::requestPage(int page)
+{
+    if (m_running)
+        m_converter->send(converterprotocol::pageRequestLine(page));
 }
 
 void OpeningSession::cancel()

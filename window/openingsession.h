@@ -37,6 +37,9 @@ public:
     explicit OpeningSession(QObject *parent = nullptr);
 
     void start(const ConverterRun &run);
+    // Asks the running converter to render page `page` (from 1) next, with
+    // the pages after it: the page the user went to before it had its turn.
+    void requestPage(int page);
     // Stops the converter and the reading at once; finished() is not emitted.
     void cancel();
     // From start() until finished() or cancel().

@@ -4,6 +4,7 @@
 #include "core/workspace.h"
 #include "core/zoomfit.h"
 #include "editor/labeldraw.h"
+#include "window/openingsession.h"
 #include "window/pageplaceholder.h"
 #include "window/thumbnailstrip.h"
 
@@ -33,6 +34,9 @@ void VidudIdiz::showPNG()
     const QSize shown = zoomfit::displaySize(canvas->imageWidth, canvas->imageHeight, m_document.zoom);
     if ((rendered && page.isNull()) || shown.isEmpty())
         return; // the canvas keeps the last page's picture and size
+    // A page the run has not reached yet is asked for: it comes next.
+    if (!rendered && isOpening())
+        m_openingSession->requestPage(pageNumber);
     const QPixmap scaled = rendered ? page.scaled(shown, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
                                     : pagePlaceholder(shown, pageNumber);
     if (scaled.isNull())

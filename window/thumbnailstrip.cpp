@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QListWidget>
+#include <QScrollBar>
 
 ThumbnailStrip::ThumbnailStrip(QListWidget *list, QObject *parent)
     : QObject(parent)
@@ -14,6 +15,11 @@ ThumbnailStrip::ThumbnailStrip(QListWidget *list, QObject *parent)
 {
     connect(m_loader, &ThumbnailLoader::thumbnailReady, this, &ThumbnailStrip::showPicture);
     connect(m_list, &QListWidget::clicked, this, &ThumbnailStrip::pageClicked);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        const QModelIndex first = m_list->indexAt(QPoint(1, 1));
+        if (first.isValid())
+            emit scrolledTo(first.row() + 1);
+    });
 }
 
 void ThumbnailStrip::showBlankPages(int pageCount)

@@ -36,6 +36,8 @@ public:
 signals:
     // The user clicked a page's item.
     void pageClicked();
+    // The strip was scrolled: `page` is the first page it shows now.
+    void scrolledTo(int page);
 
 private:
     QListWidget *m_list;

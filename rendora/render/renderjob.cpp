@@ -3,6 +3,8 @@
 #include "contract/converterprotocol.h"
 #include "rendora/png/pngwriter.h"
 #include "rendora/render/cuttablecheck.h"
+#include "rendora/render/pagequeue.h"
+#include "rendora/render/pagerequests.h"
 #include "rendora/render/pagetext.h"
 #include "rendora/render/progresslines.h"
 #include "rendora/render/rendersource.h"
@@ -113,19 +115,19 @@ QImage blankImage(QSize pixels)
     return image;
 }
 
-// Renders and writes the pages handed out by nextPage until there are none
+// Renders and writes the pages the queue hands out until there are none
 // left or the run has failed. Poppler::Document is not thread-safe, so each
 // worker opens its own from the shared bytes of the file. A page poppler
 // cannot render is written blank, in its size, without words.
-void renderPages(const QByteArray &contents, const QDir &outDir, const std::vector<ShownPage> &sizes,
-                 std::atomic<int> &nextPage, RunRecord &record, ProgressReporter &progress, ProgressLines &lines)
+void renderPages(const QByteArray &contents, const QDir &outDir, const std::vector<ShownPage> &sizes, PageQueue &queue,
+                 RunRecord &record, ProgressReporter &progress, ProgressLines &lines)
 {
     const std::unique_ptr<Poppler::Document> document = openDocument(contents);
     if (!document) {
         record.recordFailure(1, ExitCode::Failed, QStringLiteral("the document cannot be opened a second time"));
         return;
     }
-    for (int index = nextPage++; index < int(sizes.size()) && !record.failed(); index = nextPage++) {
+    for (int index = queue.next(); index >= 0 && !record.failed(); index = queue.next()) {
         const int pageNumber = index + 1;
         const QSize pixels = sizes[size_t(index)].pixels;
         std::unique_ptr<Poppler::Page> page = sizes[size_t(index)].readable ? document->page(index) : nullptr;
@@ -214,11 +216,13 @@ int renderDocument(const QString &pdfPath, const QString &xmlPath, RenderFrom fr
         pixelSizes.push_back(size.pixels);
     lines.announce(pixelSizes);
     const int threadCount = qBound(1, QThread::idealThreadCount(), pageCount);
-    std::atomic<int> nextPage{0};
+    // The editor asks for the page the user went to; it comes next.
+    const auto queue = std::make_shared<PageQueue>(pageCount);
+    listenForPageRequests(queue);
     RunRecord record;
     std::vector<std::thread> workers;
     for (int i = 0; i < threadCount; ++i)
-        workers.emplace_back([&] { renderPages(source.contents, outDir, sizes, nextPage, record, progress, lines); });
+        workers.emplace_back([&] { renderPages(source.contents, outDir, sizes, *queue, record, progress, lines); });
     for (std::thread &worker : workers)
         worker.join();
     if (record.failed())

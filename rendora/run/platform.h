@@ -7,9 +7,10 @@
 #include <string>
 
 // What the converter needs from the operating system besides Qt, and nothing
-// more: a child process that runs risky library work under watch, and stdio on
-// an open file's handle. platform_posix.cpp implements it with fork, a pipe
-// and poll. platform_win32.cpp has no watched child yet: it runs the work in
+// more: a child process that runs risky library work under watch, stdio on
+// an open file's handle, and standard input read as it comes.
+// platform_posix.cpp implements it with fork, a pipe and poll.
+// platform_win32.cpp has no watched child yet: it runs the work in
 // this process, so there a crash of poppler or qpdf ends the converter and a
 // hang is never given up.
 namespace platform {
@@ -47,5 +48,9 @@ bool emptyFile(int handle);
 // A path that opens the file behind handle again, with an offset of its own
 // (a duplicated handle shares it); empty where the system has none.
 std::string reopenPath(int handle);
+
+// Waits for what there is of standard input and reads up to `size` bytes of
+// it; 0 at its end, and on an error.
+long readStandardInput(char *buffer, size_t size);
 
 } // namespace platform

@@ -164,4 +164,15 @@ std::string reopenPath(int handle)
 #endif
 }
 
+long readStandardInput(char *buffer, size_t size)
+{
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, size);
+        if (got >= 0)
+            return long(got);
+        if (errno != EINTR)
+            return 0;
+    }
+}
+
 } // namespace platform

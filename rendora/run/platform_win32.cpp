@@ -48,4 +48,10 @@ std::string reopenPath(int)
     return std::string();
 }
 
+long readStandardInput(char *buffer, size_t size)
+{
+    const int got = _read(0, buffer, unsigned(size));
+    return got > 0 ? long(got) : 0;
+}
+
 } // namespace platform

@@ -34,6 +34,7 @@ private slots:
     void progressLinesReadAsWritten_data();
     void progressLinesReadAsWritten();
     void remarksReadAsWritten();
+    void pageRequestsReadAsWritten();
     void failuresReadAsWritten_data();
     void failuresReadAsWritten();
 };
@@ -184,6 +185,21 @@ void ConverterProtocolTest::progressLinesReadAsWritten()
 // A repaired copy is shown only when poppler stalls or crashes on the file,
 // which no small document makes it do; the remark goes out as the render
 // run words it.
+// The editor asks for pages on the render run's standard input; the run
+// reads back exactly the page asked for and ignores every other line.
+void ConverterProtocolTest::pageRequestsReadAsWritten()
+{
+    for (const int page : {1, 900, 99999}) {
+        const QByteArray line = converterprotocol::pageRequestLine(page);
+        QVERIFY(line.endsWith('\n'));
+        QCOMPARE(converterprotocol::readPageRequest(line.chopped(1)), page);
+    }
+    for (const QByteArray &other :
+         {QByteArray(), QByteArray("page"), QByteArray("page 0"), QByteArray("page -3"), QByteArray("page 9 9"),
+          QByteArray("pages 9"), QByteArray("page x"), QByteArray("page 99999999999")})
+        QCOMPARE(converterprotocol::readPageRequest(other), 0);
+}
+
 void ConverterProtocolTest::remarksReadAsWritten()
 {
     const QString gaveUp = QStringLiteral("gave up reading a.pdf (no progress for 60 s)");

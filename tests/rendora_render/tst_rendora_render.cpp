@@ -1,6 +1,8 @@
+#include "contract/converterprotocol.h"
 #include "handmadepdf.h"
 #include "rendora/png/pngwriter.h"
 #include "rendora/png/rundeflate.h"
+#include "rendora/render/pagequeue.h"
 #include "rendora/run/exitcodes.h"
 
 #include <QCoreApplication>
@@ -137,6 +139,9 @@ private slots:
     void pagesAreNumberedFromOneWithoutGaps();
     void pageTextHoldsTheWordsWhereTheImageShowsThem();
     void progressLinesAnnouncePagesAndFollowTheirFiles();
+    void requestedPagesComeNext_data();
+    void requestedPagesComeNext();
+    void aPageAskedForOnStandardInputIsRenderedNext();
     void rotatedPageIsShownTurned_data();
     void rotatedPageIsShownTurned();
     void badInputFailsWithAReasonAndWritesNoPage_data();
@@ -528,6 +533,85 @@ void RendoraRenderTest::runDeflateInflatesToTheSameBytes()
              Z_OK);
     unpacked.truncate(qsizetype(unpackedSize));
     QCOMPARE(unpacked, data);
+}
+
+Q_DECLARE_METATYPE(QList<int>)
+
+// Requests given before each hand-out, "-" for none; the indexes from 0.
+void RendoraRenderTest::requestedPagesComeNext_data()
+{
+    QTest::addColumn<int>("pageCount");
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<QList<int>>("handedOut");
+
+    QTest::newRow("in order") << 4 << QStringList{"-", "-", "-", "-", "-"} << QList<int>{0, 1, 2, 3, -1};
+    QTest::newRow("a page and those after it")
+        << 10 << QStringList{"-", "6", "-", "-", "-", "-"} << QList<int>{0, 6, 7, 8, 9, 1};
+    QTest::newRow("near the end") << 6 << QStringList{"4", "-", "-", "-"} << QList<int>{4, 5, 0, 1};
+    QTest::newRow("the latest request first")
+        << 20 << QStringList{"-", "5", "12", "-", "-", "-", "-", "-", "-"} << QList<int>{0, 5, 12, 13, 14, 15, 6, 7, 8};
+    QTest::newRow("pages handed out are not again")
+        << 8 << QStringList{"-", "-", "0", "-", "-", "-"} << QList<int>{0, 1, 2, 3, 4, 5};
+    QTest::newRow("outside the document") << 3 << QStringList{"-1", "3", "99", "-"} << QList<int>{0, 1, 2, -1};
+}
+
+void RendoraRenderTest::requestedPagesComeNext()
+{
+    QFETCH(int, pageCount);
+    QFETCH(QStringList, requests);
+    QFETCH(QList<int>, handedOut);
+    PageQueue queue(pageCount);
+    QList<int> got;
+    for (qsizetype i = 0; i < handedOut.size(); ++i) {
+        if (i < requests.size() && requests[i] != QLatin1String("-"))
+            queue.request(requests[i].toInt());
+        got.append(queue.next());
+    }
+    QCOMPARE(got, handedOut);
+}
+
+// The editor writes "page N" on the converter's standard input when the user
+// goes to a page the run has not reached: that page is among the first done.
+void RendoraRenderTest::aPageAskedForOnStandardInputIsRenderedNext()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    QList<DrawnPage> pages;
+    for (int n = 1; n <= 60; ++n)
+        pages.append({kLetter, {{QStringLiteral("page%1").arg(n), {100, 100}}}});
+    writePdf(pdf, pages);
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+
+    QProcess process;
+    QByteArray pending;
+    QList<int> done;
+    connect(&process, &QProcess::readyReadStandardOutput, [&] {
+        pending += process.readAllStandardOutput();
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (line.startsWith("page "))
+                done.append(line.mid(5).toInt());
+        }
+    });
+    process.start(QStringLiteral(TESSERA_BIN_DIR "/rendora"),
+                  {QStringLiteral("-htmlformat"), pdf, out + QStringLiteral("/text.xml")});
+    QVERIFY(process.waitForStarted());
+    // Waiting in the pipe before the run reads it: the run takes it up as
+    // soon as it has counted the pages, before most pages are rendered.
+    process.write(converterprotocol::pageRequestLine(50));
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 120000);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(done.size(), 60);
+    const qsizetype at = done.indexOf(50);
+    QVERIFY2(at >= 0 && at < 8, qPrintable(QStringLiteral("page 50 was done %1th").arg(at + 1)));
+    QVERIFY(done.indexOf(51) < 12 && done.indexOf(53) < 12);
+    // Every page once, whatever the order.
+    QList<int> sorted = done;
+    std::sort(sorted.begin(), sorted.end());
+    for (int n = 1; n <= 60; ++n)
+        QCOMPARE(sorted[n - 1], n);
 }
 
 QTEST_MAIN(RendoraRenderTest)

@@ -25,6 +25,7 @@ private slots:
     void cleanup();
 
     void firstPageWhileTheRunGoesOn();
+    void aPageGoneToIsAskedFor();
     void cancelLeavesNoDocument();
     void failureAfterTheFirstPagesLeavesNoDocument();
     void linesOutliveARunThatStartsOver_data();
@@ -50,11 +51,19 @@ namespace {
 // Announces the pages as the converter does, then copies the pages prepared
 // beside the document one by one, each followed by its progress line; waits
 // before page N while "<document>.waitN" exists, and fails at the end with
-// the reason in "<document>.fail" when there is one.
+// the reason in "<document>.fail" when there is one. With "<document>.asking",
+// it first reads the editor's requests into "<document>.asked" until one asks
+// for page 3.
 const char progressingConverter[] = R"(#!/bin/sh
 document=$2
 out=$(dirname "$3")
 cat "$document.announce"
+if [ -e "$document.asking" ]; then
+    while read -r request; do
+        echo "$request" >> "$document.asked"
+        [ "$request" = "page 3" ] && break
+    done
+fi
 n=1
 while :; do
     stem=$(printf 'text_pg_%04d' "$n")
@@ -87,6 +96,13 @@ void writeFile(const QString &path, const QByteArray &content)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+// The requests the converter read, one a line.
+QList<QByteArray> readAsked(const QString &document)
+{
+    QFile file(document + QStringLiteral(".asked"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
 }
 
 } // namespace
@@ -138,6 +154,23 @@ QString PageArrivalTest::statusText() const
 {
     const auto *text = f->window->findChild<QLabel *>(QStringLiteral("renderingText"));
     return text && text->isVisible() ? text->text() : QString();
+}
+
+// The page the user goes to before the run reaches it is asked for, so that
+// the converter renders it next.
+void PageArrivalTest::aPageGoneToIsAskedFor()
+{
+    const QString document = makeDocument(0);
+    writeFile(document + QStringLiteral(".asking"), QByteArray());
+    f->openThroughDialog(document);
+    QTRY_COMPARE(ui()->label_pagenumber->text(), QStringLiteral("/3"));
+    QVERIFY(f->window->isOpening());
+    QVERIFY(!QFile::exists(document + QStringLiteral(".asked")) || !readAsked(document).contains("page 3"));
+
+    ui()->spinBox_pagenumber->setValue(3);
+    QTRY_VERIFY(readAsked(document).contains("page 3"));
+    QTRY_VERIFY(!f->window->isOpening());
+    QTRY_COMPARE(canvasColour(), WindowHarness::pageColour(3));
 }
 
 void PageArrivalTest::firstPageWhileTheRunGoesOn()
