@@ -14,9 +14,11 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressBar>
+#include <QVector>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -31,7 +33,15 @@ struct Figures
     double lastThumbnailMs = -1;
     double longestWaitMs = 0;
     int waitsOver50Ms = 0;
+    // From going to a page far ahead of the run to that page on screen, for
+    // each page gone to.
+    QVector<double> goToMs;
 };
+
+// When the user goes to a page far ahead of the run, counted from page 1 on
+// screen; each time to the last page not rendered yet in steps of 97 from
+// the end.
+constexpr double kGoToAfterMs[] = {1000, 5000, 15000, 30000};
 
 // A book of `pages` pages cut from source2e.pdf (repeated where it is too
 // short), written by qpdf.
@@ -48,10 +58,10 @@ QString makeBook(int pages)
     return path;
 }
 
-bool pageOneShown(VidudIdiz &window)
+bool pageShown(VidudIdiz &window, int page)
 {
     const QPixmap background = window.canvas->palette().window().texture();
-    return window.ui->spinBox_pagenumber->value() == 1 && !background.isNull()
+    return window.ui->spinBox_pagenumber->value() == page && !background.isNull()
            && background.toImage().pixelColor(2, 2) != kPlaceholder;
 }
 
@@ -72,6 +82,9 @@ Figures open(const QString &document, int pages)
     // Returns when the busy dialog gives way: the pages are announced.
     window.ui->pushButton_openfile->click();
     qint64 placeholderKey = 0;
+    size_t asked = 0;
+    int goneTo = 0;
+    double goneToAt = 0;
     auto *bar = window.findChild<QProgressBar *>(QStringLiteral("renderingBar"));
     while (figures.completedMs < 0) {
         const double wait = answerDelayMs();
@@ -83,8 +96,22 @@ Figures open(const QString &document, int pages)
         const qint64 key = window.canvas->palette().window().texture().cacheKey();
         if (figures.pageOneMs < 0 && key != placeholderKey) {
             placeholderKey = key;
-            if (window.ui->label_pagenumber->text() == QStringLiteral("/%1").arg(pages) && pageOneShown(window))
+            if (window.ui->label_pagenumber->text() == QStringLiteral("/%1").arg(pages) && pageShown(window, 1))
                 figures.pageOneMs = now;
+        }
+        if (figures.pageOneMs >= 0 && goneTo == 0 && asked < std::size(kGoToAfterMs)
+            && now >= figures.pageOneMs + kGoToAfterMs[asked] && window.isOpening()) {
+            goneTo = pages - 97 * int(asked) - 3;
+            goneToAt = now;
+            ++asked;
+            if (pageShown(window, goneTo))
+                goneTo = 0; // rendered already: nothing to measure
+            else
+                window.ui->spinBox_pagenumber->setValue(goneTo);
+        }
+        if (goneTo > 0 && pageShown(window, goneTo)) {
+            figures.goToMs.append(now - goneToAt);
+            goneTo = 0;
         }
         if (figures.runEndedMs < 0 && !converterRunning(window))
             figures.runEndedMs = now;
@@ -121,6 +148,11 @@ void measureRealOpenings(const QString &folder)
         std::printf("%6d %10.0f %12.0f %10.0f %14.0f %12.1f %10d %7.0fx\n", pages, figures.pageOneMs,
                     figures.completedMs, figures.runEndedMs, figures.lastThumbnailMs, figures.longestWaitMs,
                     figures.waitsOver50Ms, figures.completedMs / figures.pageOneMs);
+        QStringList goTo;
+        for (const double ms : figures.goToMs)
+            goTo.append(QString::number(ms, 'f', 0));
+        std::printf("       a page far ahead of the run gone to, on screen after (ms): %s (target < 1000 each)\n",
+                    goTo.isEmpty() ? "none measured" : qPrintable(goTo.join(QStringLiteral(", "))));
         if (pages == 1999)
             std::printf("       peak memory with 1999 pages open: %.1f MB (target < 400)\n", peakMemoryKiB() / 1024.0);
         std::fflush(stdout);
