@@ -169,8 +169,8 @@ private:
 
     // Runs of the converter overwrite each other's files, and a cut needs the
     // stores that an opening is still building: while a converter runs or a
-    // document is being opened, an open, a drop or a cut is refused with a
-    // word in the status bar.
+    // document is being opened, an open or a drop is refused with a word in
+    // the status bar.
     bool refuseWhileBusy();
 
     // The cut job's file name, asked for in the save dialog (cutandsave.cpp).
@@ -249,6 +249,10 @@ private:
     void cancelOpening();
     // Refuses, with a word in the status bar, what needs every page rendered.
     bool refuseWhileRendering();
+    // Refuses the same way what needs the page on screen and the sizes of the
+    // others only (Apply, Cut and Save): those work on a big book long before
+    // its last page is rendered.
+    bool refuseUntilPageOnScreenRendered();
 
     // Why the open document can be viewed but not cut; empty when it can be
     // cut. The crop run would refuse it at the end, after all the drawing.

@@ -34,7 +34,13 @@ QByteArray fileContents(const QString &path)
 void VidudIdiz::on_action_Save_triggered()
 {
     // A second run would rewrite box.txt while the first converter reads it.
-    if (refuseWhileBusy() || refuseCutOfViewOnlyDocument())
+    // The render run may go on meanwhile: the cut reads the document, not
+    // its page images, and needs only the page sizes announced at once.
+    if (m_cutJob->isRunning()) {
+        statusBar()->showMessage(tr("Please wait: the converter is still working."), 5000);
+        return;
+    }
+    if (refuseUntilPageOnScreenRendered() || refuseCutOfViewOnlyDocument())
         return;
 
     // The converter must read this plan and no other: a missing or stale file
@@ -132,10 +138,12 @@ void VidudIdiz::reopenOverwrittenDocument()
     const QString written = QFileInfo(outputPath).canonicalFilePath();
     if (written.isEmpty() || written != QFileInfo(m_document.path()).canonicalFilePath())
         return;
-    openDropped(m_document.path());
+    // A render run still going reads what the file held before.
+    const QString path = m_document.path();
+    cancelOpening();
+    openDropped(path);
     statusBar()->showMessage(
-        tr("%1 now holds the cut pieces: it is open again as they are.").arg(QFileInfo(m_document.path()).fileName()),
-        10000);
+        tr("%1 now holds the cut pieces: it is open again as they are.").arg(QFileInfo(path).fileName()), 10000);
 }
 
 void VidudIdiz::openexcel(QString excel)

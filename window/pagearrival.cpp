@@ -58,6 +58,14 @@ bool VidudIdiz::refuseWhileRendering()
     return true;
 }
 
+bool VidudIdiz::refuseUntilPageOnScreenRendered()
+{
+    if (!isOpening() || m_document.isRendered(ui->spinBox_pagenumber->value()))
+        return false;
+    statusBar()->showMessage(tr("Please wait: the pages are still being rendered."), 5000);
+    return true;
+}
+
 void VidudIdiz::cancelOpening()
 {
     if (!isOpening())

@@ -51,7 +51,7 @@ void VidudIdiz::loadPageIntoCanvas(int page)
 
 void VidudIdiz::on_pushButton_apply_clicked()
 {
-    if (refuseWhileRendering() || cutPlan.pageCount() == 0 || !pageImageLoads())
+    if (refuseUntilPageOnScreenRendered() || cutPlan.pageCount() == 0 || !pageImageLoads())
         return;
     QVector<int> targets;
     int leftOut = 0;

@@ -1,6 +1,7 @@
 #include "cutsteps.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace cutsteps;
 
@@ -15,6 +16,7 @@ class CutSaveTest : public QObject
 private slots:
     void savingChoices_data();
     void savingChoices();
+    void cutBeforeTheRunEnds();
 };
 
 void CutSaveTest::savingChoices_data()
@@ -76,6 +78,50 @@ void CutSaveTest::savingChoices()
     QStringList files = QDir(f.folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     files.sort();
     QCOMPARE(files, expectedFiles);
+}
+
+// A big book is cut long before its last page is rendered: Apply and Cut and
+// Save need only the page on screen and the sizes the run announces first.
+void CutSaveTest::cutBeforeTheRunEnds()
+{
+    WindowHarness f(WindowHarness::Converter::Real);
+    QVERIFY(f.isValid());
+    constexpr int pageCount = 400;
+    QList<testpdf::Page> pages;
+    for (int n = 1; n <= pageCount; ++n)
+        pages.append({portrait,
+                      {{QStringLiteral("Left%1").arg(n), {100, 400}}, {QStringLiteral("Right%1").arg(n), {400, 400}}}});
+    const QString pdf = f.filePath(QStringLiteral("book.pdf"));
+    QVERIFY(testpdf::write(pdf, pages));
+
+    f.openThroughDialog(pdf);
+    const QColor placeholder(0xf2, 0xf2, 0xf2);
+    QTRY_VERIFY_WITH_TIMEOUT(f.window->ui->label_pagenumber->text() == QStringLiteral("/%1").arg(pageCount)
+                                 && f.window->canvas->palette().window().texture().toImage().pixelColor(2, 2)
+                                        != placeholder,
+                             60000);
+    STEP(drawVerticalAtHalf(f));
+    STEP(applyToAllPages(f));
+    const QString out = f.filePath(QStringLiteral("halves.pdf"));
+    f.prompts->fileAnswers = {out};
+    f.prompts->yesAnswers = {false};
+    QVERIFY2(f.window->isOpening(), "the book was rendered before the test could cut it: make it longer");
+    QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out) && f.window->ui->progressBar_cut->isHidden(), cutTimeoutMs);
+    QCOMPARE(f.prompts->warnings, QStringList());
+    QCOMPARE(f.prompts->saveDialogs.size(), 1);
+
+    const std::unique_ptr<Poppler::Document> cut = Poppler::Document::load(out);
+    QVERIFY(cut);
+    QCOMPARE(cut->numPages(), 2 * pageCount);
+    for (const int index : {0, 1, 2 * pageCount - 1}) {
+        const std::unique_ptr<Poppler::Page> piece = cut->page(index);
+        const int page = index / 2 + 1;
+        QCOMPARE(wordsOnPage(*piece),
+                 QStringList{(index % 2 ? QStringLiteral("Right%1") : QStringLiteral("Left%1")).arg(page)});
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window->isOpening(), 120000);
+    QCOMPARE(f.prompts->warnings, QStringList());
 }
 
 QTEST_MAIN(CutSaveTest)
