@@ -2,14 +2,18 @@
 
 #include <QFile>
 
-#include <cstdio>
+#include <sanitizer/common_interface_defs.h>
+
 #include <cstdlib>
+#include <string>
 
 void fuzzCheck(bool holds, const char *what)
 {
     if (holds)
         return;
-    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    // Standard error is closed while the runs' own lines are kept quiet
+    // (-close_fd_mask); the sanitizers' report goes where libFuzzer writes.
+    __sanitizer_report_error_summary((std::string("fuzz check failed: ") + what).c_str());
     std::abort();
 }
 

@@ -24,7 +24,9 @@ void fuzzCheck(bool holds, const char *what);
 class UnwatchedProgress : public ProgressReporter
 {
 public:
-    void tick() override {}
+    void tick() override
+    {
+    }
 };
 
 // Files in a folder of this process's own, removed when it ends: code that

@@ -65,8 +65,8 @@ std::string linkedTwoPages()
 
 std::string fourPages()
 {
-    std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>",
-                                       "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 4 >>"};
+    std::vector<std::string> bodies
+        = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 4 >>"};
     for (int page = 0; page < 4; ++page)
         bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(200 + 100 * page)
                          + " 300] /Contents 7 0 R /Rotate " + std::to_string(90 * page) + " >>");
