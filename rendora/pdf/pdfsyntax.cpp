@@ -445,9 +445,11 @@ std::string numberText(double value)
     // printf, which a cut of thousands of pages and links calls a lot.
     const double scaled = value * 10000.0;
     if (!(scaled > -9e15 && scaled < 9e15)) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.4f", value);
-        return buffer;
+        // PDF has no exponents: a forged box of 1e300 points is written in
+        // its 300 digits, so the text is as long as printf says it is.
+        std::string text(size_t(std::snprintf(nullptr, 0, "%.4f", value)), '\0');
+        std::snprintf(text.data(), text.size() + 1, "%.4f", value);
+        return text;
     }
     long long units = std::llround(scaled);
     std::string text;

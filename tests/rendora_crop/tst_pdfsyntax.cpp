@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <string>
 
 // The PDF text reader on its own, on the text a damaged or forged file can
@@ -17,6 +18,8 @@ private slots:
     void stringsAndNames_data();
     void stringsAndNames();
     void referencesAndDictionaries();
+    void numbersWrittenBack_data();
+    void numbersWrittenBack();
 };
 
 void PdfSyntaxTest::valueEnd_data()
@@ -98,6 +101,32 @@ void PdfSyntaxTest::referencesAndDictionaries()
     QVERIFY(pdfsyntax::valueOf(*entries, "Fake").empty());
     QVERIFY(!pdfsyntax::dictionaryEntries("<< /Title (open >>"));
     QVERIFY(!pdfsyntax::dictionaryEntries("[1 2]"));
+}
+
+void PdfSyntaxTest::numbersWrittenBack_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("written"); // the value the written text reads as
+
+    QTest::newRow("fraction") << QByteArray("-12.25") << -12.25;
+    QTest::newRow("past four decimals") << QByteArray("0.123456") << 0.1235;
+    QTest::newRow("below the last decimal") << QByteArray("0.00004") << 0.0;
+    QTest::newRow("just inside the fast path") << QByteArray("123456789012.5") << 123456789012.5;
+    QTest::newRow("just past the fast path") << QByteArray("900000000000.5") << 900000000000.5;
+    // Longer than the 64 characters a fixed buffer held: the digits were cut.
+    QTest::newRow("75 digits") << QByteArray(75, '3') << std::stod(std::string(75, '3'));
+    QTest::newRow("the largest double, negative")
+        << "-" + QByteArray::number(std::numeric_limits<double>::max(), 'f', 0) << -std::numeric_limits<double>::max();
+}
+
+void PdfSyntaxTest::numbersWrittenBack()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(double, written);
+    const std::optional<double> read = pdfsyntax::numberOf(text.toStdString());
+    QVERIFY(read.has_value());
+    const std::string numberText = pdfsyntax::numberText(*read);
+    QCOMPARE(pdfsyntax::numberOf(numberText), std::optional<double>(written));
 }
 
 QTEST_APPLESS_MAIN(PdfSyntaxTest)
