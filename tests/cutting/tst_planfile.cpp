@@ -184,8 +184,8 @@ void PlanFileTest::damagedOrForeign_data()
     QTest::newRow("a list") << QByteArray("[1, 2]") << "it is not a Tessera cut plan";
     QTest::newRow("other JSON") << QByteArray(R"({"name": "package", "version": 1})") << "it is not a Tessera cut plan";
     QTest::newRow("other format") << withValue("format", "tessera-plan") << "it is not a Tessera cut plan";
-    QTest::newRow("newer version") << withValue("version", 2)
-                                   << "it is a plan of version 2, made by a newer Tessera; this one reads version 1";
+    QTest::newRow("newer version") << withValue("version", 3)
+                                   << "it is a plan of version 3, made by a newer Tessera; this one reads version 2";
     QTest::newRow("no version") << withValue("version", QJsonValue()) << "it gives no version";
     QTest::newRow("version 0") << withValue("version", 0) << "it gives no version";
     QTest::newRow("version 1.5") << withValue("version", 1.5) << "it gives no version";

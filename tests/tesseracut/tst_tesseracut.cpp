@@ -433,10 +433,10 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
     const QString damaged = writePlan("damaged.json", R"({"format": "tessera-cut-plan", "version": 1, "pag)");
     QTest::newRow("damaged plan") << "four" << QStringList{"--plan", damaged} << 1
                                   << QStringLiteral("--plan %1: it is not JSON").arg(damaged);
-    const QString newer = writePlan("newer.json", R"({"format": "tessera-cut-plan", "version": 2, "pages": [{}]})");
+    const QString newer = writePlan("newer.json", R"({"format": "tessera-cut-plan", "version": 3, "pages": [{}]})");
     QTest::newRow("plan of a newer version")
         << "four" << QStringList{"--plan", newer} << 1
-        << QStringLiteral("--plan %1: it is a plan of version 2, made by a newer Tessera").arg(newer);
+        << QStringLiteral("--plan %1: it is a plan of version 3, made by a newer Tessera").arg(newer);
     const QString missing = m_dir.filePath(QStringLiteral("missing.json"));
     QTest::newRow("plan file missing") << "four" << QStringList{"--plan", missing} << 1
                                        << QStringLiteral("--plan %1: ").arg(missing);
