@@ -107,8 +107,8 @@ void JoinsTest::joinAndSplit_data()
         << Cells{QRect(2, 2, 1, 3)} << cell(1, 1) << cell(2, 2) << Cells{QRect(1, 1, 2, 4)};
     QTest::newRow("joined pieces within it go into it")
         << Cells{wideRow(2), wideRow(4)} << cell(1, 1) << cell(2, 5) << Cells{QRect(1, 1, 2, 5)};
-    QTest::newRow("a joined piece with a neighbour") << Cells{wideRow(1)} << wideRow(1) << cell(2, 2)
-                                                     << Cells{QRect(1, 1, 2, 2)};
+    QTest::newRow("a joined piece with a neighbour")
+        << Cells{wideRow(1)} << wideRow(1) << cell(2, 2) << Cells{QRect(1, 1, 2, 2)};
 }
 
 void JoinsTest::joinAndSplit()
@@ -161,16 +161,15 @@ void JoinsTest::readingOrder_data()
     // A piece narrower than the page makes no band: it is read where its
     // first cell is, left or right.
     const Cells sidebar{QRect(2, 1, 1, 3)};
-    QTest::newRow("Vertical, a column's piece") << sidebar << Order::ColumnByColumn
-                                                << Cells{cell(1, 1), cell(1, 2), cell(1, 3), cell(1, 4), cell(1, 5),
-                                                         QRect(2, 1, 1, 3), cell(2, 4), cell(2, 5)};
+    QTest::newRow("Vertical, a column's piece")
+        << sidebar << Order::ColumnByColumn
+        << Cells{cell(1, 1), cell(1, 2), cell(1, 3), cell(1, 4), cell(1, 5), QRect(2, 1, 1, 3), cell(2, 4), cell(2, 5)};
     QTest::newRow("Right to Left, a column's piece")
         << sidebar << Order::RowByRowRightToLeft
         << Cells{QRect(2, 1, 1, 3), cell(1, 1), cell(1, 2), cell(1, 3), cell(2, 4), cell(1, 4), cell(2, 5), cell(1, 5)};
     QTest::newRow("Vertical, no joins: one band, as ever")
-        << Cells{} << Order::ColumnByColumn
-        << Cells{cell(1, 1), cell(1, 2), cell(1, 3), cell(1, 4), cell(1, 5),
-                 cell(2, 1), cell(2, 2), cell(2, 3), cell(2, 4), cell(2, 5)};
+        << Cells{} << Order::ColumnByColumn << Cells{cell(1, 1), cell(1, 2), cell(1, 3), cell(1, 4), cell(1, 5),
+                                                     cell(2, 1), cell(2, 2), cell(2, 3), cell(2, 4), cell(2, 5)};
 }
 
 void JoinsTest::readingOrder()
@@ -200,8 +199,8 @@ void JoinsTest::joinsFollowTheirCells_data()
     QTest::addColumn<Cells>("kept");
 
     QTest::newRow("another order") << columnLines << Order::ColumnByColumn << Cells{wideRow(1), QRect(1, 3, 1, 2)};
-    QTest::newRow("the column line moved") << QVector<float>{-1.0f, 0.7f} << Order::RowByRow
-                                           << Cells{wideRow(1), QRect(1, 3, 1, 2)};
+    QTest::newRow("the column line moved")
+        << QVector<float>{-1.0f, 0.7f} << Order::RowByRow << Cells{wideRow(1), QRect(1, 3, 1, 2)};
     QTest::newRow("a column added") << QVector<float>{-1.0f, 0.5f, 0.75f} << Order::RowByRow << Cells{};
     QTest::newRow("the column line gone") << QVector<float>{-1.0f} << Order::RowByRow << Cells{};
 }
@@ -212,9 +211,9 @@ void JoinsTest::joinsFollowTheirCells()
     QFETCH(Order, newOrder);
     QFETCH(Cells, kept);
 
-    QVector<Piece> pieces = pieces::cutGrid(pieces::rebuildCuts(columnLines), pieces::rebuildCuts(rowLines),
-                                            float(page.width()), float(page.height()), Order::RowByRow,
-                                            {wideRow(1), QRect(1, 3, 1, 2)});
+    QVector<Piece> pieces
+        = pieces::cutGrid(pieces::rebuildCuts(columnLines), pieces::rebuildCuts(rowLines), float(page.width()),
+                          float(page.height()), Order::RowByRow, {wideRow(1), QRect(1, 3, 1, 2)});
     for (bool deleteMode : {false, true}) {
         QVector<Piece> rebuilt = pieces;
         pieces::rebuildPieces(rebuilt, pieces::rebuildCuts(newColumnLines), pieces::rebuildCuts(rowLines),
@@ -239,8 +238,7 @@ void JoinsTest::aDeletedJoinedPieceGoesAsOne()
                           float(page.width()), float(page.height()), Order::RowByRowRightToLeft, true);
     QCOMPARE(layout.pieces.first().cells(), wideRow(1));
     QVERIFY(layout.pieces.first().deleted);
-    QCOMPARE(std::count_if(layout.pieces.cbegin(), layout.pieces.cend(), [](const Piece &p) { return p.deleted; }),
-             1);
+    QCOMPARE(std::count_if(layout.pieces.cbegin(), layout.pieces.cend(), [](const Piece &p) { return p.deleted; }), 1);
 }
 
 void JoinsTest::overlapOnlyAtTheOuterEdges()
