@@ -133,19 +133,20 @@ void JoinWindowTest::joins_data()
     QTest::addColumn<Cells>("listed");
     QTest::addColumn<Cells>("deleted");
 
-    QTest::newRow("across a row") << Steps(joinTitle)
-                                  << Cells{title, cell(1, 2), cell(2, 2), cell(1, 3), cell(2, 3)} << Cells{};
-    QTest::newRow("across a whole band, from the bottom up")
-        << Steps([](VidudIdiz &w) { drag(w, {0.75, 0.8}, {0.25, 0.4}); })
-        << Cells{cell(1, 1), cell(2, 1), QRect(1, 2, 2, 2)} << Cells{};
+    QTest::newRow("across a row") << Steps(joinTitle) << Cells{title, cell(1, 2), cell(2, 2), cell(1, 3), cell(2, 3)}
+                                  << Cells{};
+    QTest::newRow("across a whole band, from the bottom up") << Steps([](VidudIdiz &w) {
+        drag(w, {0.75, 0.8}, {0.25, 0.4});
+    }) << Cells{cell(1, 1), cell(2, 1), QRect(1, 2, 2, 2)} << Cells{};
     QTest::newRow("split back by a click") << Steps([](VidudIdiz &w) {
         joinTitle(w);
         click(w, {0.4, 0.1});
     }) << Cells{cell(1, 1), cell(2, 1), cell(1, 2), cell(2, 2), cell(1, 3), cell(2, 3)}
                                            << Cells{};
-    QTest::newRow("a click on a plain piece joins nothing")
-        << Steps([](VidudIdiz &w) { click(w, {0.25, 0.4}); })
-        << Cells{cell(1, 1), cell(2, 1), cell(1, 2), cell(2, 2), cell(1, 3), cell(2, 3)} << Cells{};
+    QTest::newRow("a click on a plain piece joins nothing") << Steps([](VidudIdiz &w) {
+        click(w, {0.25, 0.4});
+    }) << Cells{cell(1, 1), cell(2, 1), cell(1, 2), cell(2, 2), cell(1, 3), cell(2, 3)}
+                                                            << Cells{};
     QTest::newRow("deleted as one") << Steps([](VidudIdiz &w) {
         joinTitle(w);
         w.ui->pushButton_delRec->click();
@@ -156,8 +157,7 @@ void JoinWindowTest::joins_data()
     QTest::newRow("then the order Vertical: the title, then each column") << Steps([](VidudIdiz &w) {
         joinTitle(w);
         w.ui->comboBox_order->setCurrentIndex(1);
-    }) << Cells{title, cell(1, 2), cell(1, 3), cell(2, 2), cell(2, 3)}
-                                                                          << Cells{};
+    }) << Cells{title, cell(1, 2), cell(1, 3), cell(2, 2), cell(2, 3)} << Cells{};
     QTest::newRow("undo takes back the last join") << Steps([](VidudIdiz &w) {
         joinTitle(w);
         drag(w, {0.25, 0.4}, {0.25, 0.8});
@@ -180,8 +180,9 @@ void JoinWindowTest::joins_data()
     QTest::newRow("a new line clears the joins") << Steps([](VidudIdiz &w) {
         joinTitle(w);
         w.canvas->replaceLines({-1.0f, 0.2f, 0.6f}, {-1.0f, 0.5f, 0.75f});
-    }) << Cells{cell(1, 1), cell(2, 1), cell(3, 1), cell(1, 2), cell(2, 2), cell(3, 2), cell(1, 3), cell(2, 3),
-                cell(3, 3)} << Cells{};
+    }) << Cells{cell(1, 1), cell(2, 1), cell(3, 1), cell(1, 2), cell(2, 2),
+                cell(3, 2), cell(1, 3), cell(2, 3), cell(3, 3)}
+                                                 << Cells{};
     QTest::newRow("kept through a page change") << Steps([](VidudIdiz &w) {
         joinTitle(w);
         CutPlanAccess::showPage(w, 2);
