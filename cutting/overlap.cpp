@@ -19,8 +19,8 @@ QVector<Piece> grown(const QVector<Piece> &pieces, double amount, QSize pageSize
     int columns = 1;
     int rows = 1;
     for (const Piece &piece : pieces) {
-        columns = std::max(columns, piece.column);
-        rows = std::max(rows, piece.row);
+        columns = std::max(columns, piece.column + piece.columnSpan - 1);
+        rows = std::max(rows, piece.row + piece.rowSpan - 1);
     }
     const double width = pageSize.width();
     const double height = pageSize.height();
@@ -37,11 +37,11 @@ QVector<Piece> grown(const QVector<Piece> &pieces, double amount, QSize pageSize
         // A cut line dragged off the page leaves its edge where it is.
         if (piece.column > 1 && left > 0)
             left = std::max(left - amount, 0.0);
-        if (piece.column < columns && right < width)
+        if (piece.column + piece.columnSpan - 1 < columns && right < width)
             right = std::min(right + amount, width);
         if (piece.row > 1 && top > 0)
             top = std::max(top - amount, 0.0);
-        if (piece.row < rows && bottom < height)
+        if (piece.row + piece.rowSpan - 1 < rows && bottom < height)
             bottom = std::min(bottom + amount, height);
         piece.rect = QRectF(QPointF(left, top), QPointF(right, bottom));
     }

@@ -84,6 +84,49 @@ QString readDeleted(const QJsonObject &object, SavedPage *page)
     return QString();
 }
 
+// Joined pieces as [first column, first row, last column, last row], each
+// within the page's grid and apart from the others, as the window makes them.
+QString readJoined(const QJsonObject &object, SavedPage *page)
+{
+    const QJsonValue value = object.value(QStringLiteral("joined"));
+    if (value.isUndefined())
+        return QString();
+    const QRect grid(1, 1, int(pieces::rebuildCuts(page->vertical).size()) - 1,
+                     int(pieces::rebuildCuts(page->horizontal).size()) - 1);
+    const QString notRectangles
+        = QStringLiteral("\"joined\" is not a list of [first column, first row, last column, last row]");
+    if (!value.isArray())
+        return notRectangles;
+    for (const QJsonValue &item : value.toArray()) {
+        const QJsonArray corners = item.toArray();
+        if (corners.size() != 4)
+            return notRectangles;
+        int cell[4];
+        for (int i = 0; i < 4; ++i) {
+            const double number = corners[i].toDouble(-1);
+            if (!corners[i].isDouble() || number != std::floor(number) || number < 1 || number > maxPiecesOfPage)
+                return notRectangles;
+            cell[i] = int(number);
+        }
+        const QRect join(QPoint(cell[0], cell[1]), QPoint(cell[2], cell[3]));
+        const QString where
+            = QStringLiteral("joined piece [%1, %2, %3, %4]").arg(cell[0]).arg(cell[1]).arg(cell[2]).arg(cell[3]);
+        if (cell[2] < cell[0] || cell[3] < cell[1] || !grid.contains(join))
+            return QStringLiteral("%1 is not a rectangle of the page's %2 x %3 grid")
+                .arg(where)
+                .arg(grid.width())
+                .arg(grid.height());
+        if (join.width() * join.height() < 2)
+            return QStringLiteral("%1 is a single cell").arg(where);
+        for (const QRect &other : std::as_const(page->joined)) {
+            if (other.intersects(join))
+                return QStringLiteral("%1 overlaps another").arg(where);
+        }
+        page->joined.append(join);
+    }
+    return QString();
+}
+
 QString readPage(const QJsonValue &value, SavedPage *page)
 {
     if (!value.isObject())
@@ -102,6 +145,8 @@ QString readPage(const QJsonValue &value, SavedPage *page)
         error = readOrder(order, &own);
         page->order = own;
     }
+    if (error.isEmpty())
+        error = readJoined(object, page);
     return error.isEmpty() ? readDeleted(object, page) : error;
 }
 
@@ -151,6 +196,7 @@ QString suffix()
 QByteArray write(const SavedPlan &plan)
 {
     QJsonArray pages;
+    bool joined = false;
     for (const SavedPage &page : plan.pages) {
         QJsonObject object{{QStringLiteral("vertical"), numbers(page.vertical)},
                            {QStringLiteral("horizontal"), numbers(page.horizontal)}};
@@ -162,10 +208,20 @@ QByteArray write(const SavedPlan &plan)
                 cells.append(QJsonArray{cell.x(), cell.y()});
             object.insert(QStringLiteral("deleted"), cells);
         }
+        if (!page.joined.isEmpty()) {
+            QJsonArray rectangles;
+            for (const QRect &join : page.joined)
+                rectangles.append(QJsonArray{join.left(), join.top(), join.right(), join.bottom()});
+            object.insert(QStringLiteral("joined"), rectangles);
+            joined = true;
+        }
         pages.append(object);
     }
     const QJsonObject root{{QStringLiteral("format"), formatName},
-                           {QStringLiteral("version"), formatVersion},
+                           // The first version that holds the plan, so that a
+                           // plan without joins still opens in a Tessera that
+                           // knows none.
+                           {QStringLiteral("version"), joined ? formatVersion : 1},
                            {QStringLiteral("order"), pieces::orderName(plan.order)},
                            {QStringLiteral("overlapMillimetres"), plan.overlapMillimetres},
                            {QStringLiteral("pages"), pages}};

@@ -1,6 +1,7 @@
 #include "cutting/savedplan.h"
 
 #include "cutting/cutplan.h"
+#include "cutting/joins.h"
 #include "cutting/pagelayouts.h"
 
 #include <algorithm>
@@ -25,9 +26,9 @@ PageLayout layoutOf(const SavedPage &page, pieces::Order planOrder, QSize imageS
     // Pieces keep their flags only in delete mode, which is where the user
     // left them out.
     layout.deleteMode = !page.deleted.isEmpty();
-    pieces::rebuildPieces(layout.pieces, pieces::rebuildCuts(layout.verticalFractions),
-                          pieces::rebuildCuts(layout.horizontalFractions), float(imageSize.width()),
-                          float(imageSize.height()), layout.order, false);
+    layout.pieces = pieces::cutGrid(pieces::rebuildCuts(layout.verticalFractions),
+                                    pieces::rebuildCuts(layout.horizontalFractions), float(imageSize.width()),
+                                    float(imageSize.height()), layout.order, page.joined);
     for (Piece &piece : layout.pieces)
         piece.deleted = page.deleted.contains(QPoint(piece.column, piece.row));
     return layout;
@@ -51,6 +52,7 @@ SavedPlan of(const CutPlan &plan, double overlapMillimetres)
             if (piece.deleted)
                 page.deleted.append(QPoint(piece.column, piece.row));
         }
+        page.joined = joins::of(layout.pieces);
         // Listed by cell, so that the file does not change with the order.
         std::sort(page.deleted.begin(), page.deleted.end(),
                   [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });

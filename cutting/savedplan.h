@@ -3,6 +3,7 @@
 #include "cutting/pieces.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QVector>
 
 #include <optional>
@@ -20,8 +21,10 @@ struct SavedPage
     // The page's own order; a page without one follows the plan's.
     std::optional<pieces::Order> order;
     // The cells (column, row, from 1, from the left and the top) of the
-    // pieces left out.
+    // pieces left out; a joined piece by its top-left cell.
     QVector<QPoint> deleted;
+    // The rectangles of cells joined into one piece, x the column and y the row.
+    QVector<QRect> joined;
 };
 
 struct SavedPlan

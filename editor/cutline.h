@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLineF>
+#include <QRect>
+#include <QSize>
 #include <QVector>
 
 // One cut line: its geometry in display pixels, for hit-testing, and its
@@ -14,7 +16,7 @@ struct CutLine
 
 // The numbers are those the lines' undo records have always used.
 enum class LineKind { None = 0, Horizontal = 1, Vertical = 2, Grid = 3 };
-enum class UndoOp { Add = 1, Delete = 2, Move = 3, Replace = 4 };
+enum class UndoOp { Add = 1, Delete = 2, Move = 3, Replace = 4, Join = 5 };
 // What a left click on the page draws.
 enum class DrawMode { None = 0, Horizontal = 1, Vertical = 2 };
 
@@ -37,6 +39,11 @@ struct UndoRecord
     QVector<float> verticalBefore;
     QVector<float> horizontalAfter;
     QVector<float> verticalAfter;
+    // A join or a split (op Join, kind None): the page's joins before and
+    // after it, on a grid of joinGrid columns x rows.
+    QVector<QRect> joinsBefore;
+    QVector<QRect> joinsAfter;
+    QSize joinGrid;
 };
 
 // One entry of the redo stack: the record an undo took back, and what that

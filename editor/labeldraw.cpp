@@ -1,5 +1,6 @@
 #include "editor/labeldraw.h"
 
+#include "cutting/joins.h"
 #include "cutting/pieces.h"
 #include "editor/cutlinemodel.h"
 
@@ -126,11 +127,46 @@ void labeldraw::recordEdit(const UndoRecord &record)
     redoStack.clear();
 }
 
+void labeldraw::setJoins(const QVector<QRect> &joins)
+{
+    UndoRecord record;
+    record.op = UndoOp::Join;
+    record.joinsBefore = joins::of(pieces);
+    record.joinGrid = gridSize();
+    if (!swapJoins(record.joinsBefore, joins, record.joinGrid))
+        return;
+    record.joinsAfter = joins::of(pieces);
+    if (record.joinsAfter != record.joinsBefore)
+        recordEdit(record);
+}
+
+bool labeldraw::swapJoins(const QVector<QRect> &expected, const QVector<QRect> &wanted, QSize grid)
+{
+    // After a line edit or a page change the joins may be another grid's.
+    if (grid != gridSize() || joins::of(pieces) != expected)
+        return false;
+    pieces::rejoin(pieces, verticalCuts, horizontalCuts, displayWidth, displayHeight, pieceOrder, deleteMode, wanted);
+    moveUndoDepth = 0;
+    emit changed();
+    update();
+    return true;
+}
+
+QSize labeldraw::gridSize() const
+{
+    return QSize(int(verticalCuts.size()) - 1, int(horizontalCuts.size()) - 1);
+}
+
 void labeldraw::backDeline()
 {
     if (undoStack.isEmpty())
         return;
     const UndoRecord record = undoStack.takeLast();
+    if (record.op == UndoOp::Join) {
+        if (swapJoins(record.joinsAfter, record.joinsBefore, record.joinGrid))
+            redoStack.append(RedoRecord{record, {}, {}, displayWidth, displayHeight, 0});
+        return;
+    }
     RedoRecord taken;
     if (cutlines::undo(record, {horizontalLines, verticalLines}, moveUndoDepth, displayWidth, displayHeight, &taken))
         redoStack.append(taken);
@@ -144,6 +180,12 @@ void labeldraw::redo()
     if (redoStack.isEmpty())
         return;
     const RedoRecord record = redoStack.takeLast();
+    if (record.undone.op == UndoOp::Join) {
+        const UndoRecord &join = record.undone;
+        if (swapJoins(join.joinsBefore, join.joinsAfter, join.joinGrid))
+            undoStack.append(join);
+        return;
+    }
     if (cutlines::redo(record, {horizontalLines, verticalLines}, moveUndoDepth, displayWidth, displayHeight))
         undoStack.append(record.undone);
     keepSelectionValid();

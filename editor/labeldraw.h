@@ -51,6 +51,11 @@ public:
     QVector<float> horizontalCuts;
     QVector<Piece> pieces;
     bool deleteMode = false;
+    // In join mode a press on one piece and the release on another make the
+    // rectangle of cells from the one to the other a single piece, and a
+    // click on a joined piece splits it again. The window keeps it apart
+    // from delete mode and the drawing tools.
+    bool joinMode = false;
     // Row by row is the order list's "Horizontal", column by column its "Vertical".
     pieces::Order pieceOrder = pieces::Order::RowByRow;
     // Set by every line add, cleared by the window on a page change; while
@@ -65,6 +70,10 @@ public:
     // Puts lines at the given fractions (placeholders included) in place of
     // every line on the page, as one step that undo takes back.
     void replaceLines(const QVector<float> &horizontal, const QVector<float> &vertical);
+
+    // Puts `joins` (rectangles of grid cells) in place of the page's joined
+    // pieces, as one step that undo takes back.
+    void setJoins(const QVector<QRect> &joins);
 
     // A blank canvas: no page, no lines or pieces, no mode.
     void showNoPage();
@@ -123,6 +132,14 @@ private:
     void appendLine(LineKind kind, float position, float length);
 
     void pickLineAt(const QPointF &point);
+    // The join or split that a press at the cells `pressed` and a release at
+    // `point` make in join mode.
+    void joinOnRelease(const QRect &pressed, const QPointF &point);
+    // Undo and redo of a join: `wanted` in place of the joins when the page
+    // still has `expected` on a grid of that size; false, touching nothing,
+    // otherwise.
+    bool swapJoins(const QVector<QRect> &expected, const QVector<QRect> &wanted, QSize grid);
+    QSize gridSize() const;
     void runLineMenu();
     void dragSelectedLineTo(const QPointF &point);
     QRegion selectedLineBand() const;
@@ -132,4 +149,6 @@ private:
     void drawPieceMarks(QPainter &painter, const QRect &dirty);
 
     PieceMarkPainter m_markPainter;
+    // The cells of the piece a press in join mode hit; null when none did.
+    QRect m_joinPress;
 };

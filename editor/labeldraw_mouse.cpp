@@ -1,5 +1,6 @@
 #include "editor/labeldraw.h"
 
+#include "cutting/joins.h"
 #include "cutting/pieces.h"
 #include "editor/cutlinemodel.h"
 #include "editor/hittest.h"
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <utility>
 
 void labeldraw::mousePressEvent(QMouseEvent *event)
 {
@@ -20,6 +22,14 @@ void labeldraw::mousePressEvent(QMouseEvent *event)
     horizontalHint = nullptr;
 
     const QPointF point = event->position();
+
+    // In join mode a press off the lines picks the piece the join starts at;
+    // the release says where it ends.
+    if (joinMode && !overLine) {
+        const int index = pieces::pieceAt(pieces, point);
+        m_joinPress = index >= 0 ? pieces[index].cells() : QRect();
+        return;
+    }
 
     // In delete-pieces mode a press off the lines, with any button, toggles the
     // piece under the pointer; a press on a line is still line handling.
@@ -140,8 +150,26 @@ void labeldraw::dragSelectedLineTo(const QPointF &point)
     update(changed);
 }
 
-void labeldraw::mouseReleaseEvent(QMouseEvent *)
+void labeldraw::joinOnRelease(const QRect &pressed, const QPointF &point)
 {
+    const int index = pieces::pieceAt(pieces, point);
+    if (index < 0)
+        return;
+    const Piece &released = pieces[index];
+    const QVector<QRect> now = joins::of(pieces);
+    if (released.cells() != pressed)
+        setJoins(joins::joined(now, pressed, released.cells()));
+    else if (released.isJoined())
+        setJoins(joins::split(now, pressed.topLeft()));
+}
+
+void labeldraw::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_joinPress.isNull()) {
+        joinOnRelease(std::exchange(m_joinPress, QRect()), event->position());
+        emit updateRecandLine();
+        return;
+    }
     buttonDown = false;
     if (dragging) {
         dragging = false;

@@ -1,5 +1,6 @@
 #include "editor/labeldraw.h"
 
+#include "cutting/joins.h"
 #include "cutting/pieces.h"
 #include "editor/piecemarks.h"
 
@@ -33,27 +34,47 @@ void labeldraw::paintEvent(QPaintEvent *event)
     drawPieceMarks(painter, event->rect());
 }
 
+namespace {
+
+// The stretches of a line at `fraction` that still separate two pieces, as
+// fractions along it: all of it on a page without joined pieces.
+QVector<std::pair<double, double>> drawnSpans(Qt::Orientation line, float fraction, const QVector<float> &across,
+                                              const QVector<float> &along, const QVector<QRect> &joined)
+{
+    if (joined.isEmpty())
+        return {{0.0, 1.0}};
+    return joins::separatingSpans(line, fraction, across, along, joined);
+}
+
+} // namespace
+
 void labeldraw::drawLines(QPainter &painter, const QRect &dirty)
 {
     const QPen normalPen(lineRed, 1, Qt::SolidLine);
     const QPen selectedPen(Qt::black, 1, Qt::DotLine);
+    const QVector<QRect> joined = joins::of(pieces);
     // Drawn from the fractions, not the stored geometry, so the lines show
-    // exactly the values the pieces are cut at.
+    // exactly the values the pieces are cut at; through a joined piece a line
+    // cuts nothing and is not drawn.
     for (int i = 0; i < horizontalLines.size(); ++i) {
-        const double y = double(displayHeight) * horizontalLines[i].fraction;
+        const float fraction = horizontalLines[i].fraction;
+        const double y = double(displayHeight) * fraction;
         if (y < dirty.top() - 1 || y > dirty.bottom() + 1)
             continue;
         const bool selected = i == selectedHorizontal && (dragging || selectionKind == LineKind::Horizontal);
         painter.setPen(selected ? selectedPen : normalPen);
-        painter.drawLine(QLineF(0, y, displayWidth, y));
+        for (const auto &[from, to] : drawnSpans(Qt::Horizontal, fraction, horizontalCuts, verticalCuts, joined))
+            painter.drawLine(QLineF(displayWidth * from, y, displayWidth * to, y));
     }
     for (int i = 0; i < verticalLines.size(); ++i) {
-        const double x = double(displayWidth) * verticalLines[i].fraction;
+        const float fraction = verticalLines[i].fraction;
+        const double x = double(displayWidth) * fraction;
         if (x < dirty.left() - 1 || x > dirty.right() + 1)
             continue;
         const bool selected = i == selectedVertical && (dragging || selectionKind == LineKind::Vertical);
         painter.setPen(selected ? selectedPen : normalPen);
-        painter.drawLine(QLineF(x, 0, x, displayHeight));
+        for (const auto &[from, to] : drawnSpans(Qt::Vertical, fraction, verticalCuts, horizontalCuts, joined))
+            painter.drawLine(QLineF(x, displayHeight * from, x, displayHeight * to));
     }
 }
 
@@ -65,17 +86,27 @@ void labeldraw::drawOverlapBands(QPainter &painter)
     const double across = double(overlap) * displayWidth / imageWidth;
     const double down = double(overlap) * displayHeight / imageHeight;
     const QRectF page(0, 0, displayWidth, displayHeight);
-    // Lines on the page edge or off it cut nothing, so nothing overlaps there.
+    const QVector<QRect> joined = joins::of(pieces);
+    // Lines on the page edge or off it cut nothing, so nothing overlaps there;
+    // nor inside a joined piece.
     for (const CutLine &line : std::as_const(horizontalLines)) {
         if (line.fraction > 0 && line.fraction < 1) {
             const double y = double(displayHeight) * line.fraction;
-            painter.fillRect(QRectF(0, y - down, displayWidth, 2 * down).intersected(page), band);
+            for (const auto &[from, to] :
+                 drawnSpans(Qt::Horizontal, line.fraction, horizontalCuts, verticalCuts, joined)) {
+                const QRectF stretch(displayWidth * from, y - down, displayWidth * (to - from), 2 * down);
+                painter.fillRect(stretch.intersected(page), band);
+            }
         }
     }
     for (const CutLine &line : std::as_const(verticalLines)) {
         if (line.fraction > 0 && line.fraction < 1) {
             const double x = double(displayWidth) * line.fraction;
-            painter.fillRect(QRectF(x - across, 0, 2 * across, displayHeight).intersected(page), band);
+            for (const auto &[from, to] :
+                 drawnSpans(Qt::Vertical, line.fraction, verticalCuts, horizontalCuts, joined)) {
+                const QRectF stretch(x - across, displayHeight * from, 2 * across, displayHeight * (to - from));
+                painter.fillRect(stretch.intersected(page), band);
+            }
         }
     }
 }

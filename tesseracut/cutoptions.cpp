@@ -90,15 +90,33 @@ QString readSkips(const QString &text, QVector<SkippedPiece> *skipped)
     return QString();
 }
 
+// "1:1+2,3:5+8": a page and two of its pieces, all from 1.
+QString readJoins(const QString &text, QVector<JoinedPieces> *joined)
+{
+    static const QRegularExpression item(QStringLiteral(R"(^(\d{1,9}):(\d{1,9})\+(\d{1,9})$)"));
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        const QRegularExpressionMatch match = item.match(part.trimmed());
+        const int page = match.hasMatch() ? match.captured(1).toInt() : 0;
+        const int first = match.hasMatch() ? match.captured(2).toInt() : 0;
+        const int last = match.hasMatch() ? match.captured(3).toInt() : 0;
+        if (page < 1 || first < 1 || last < 1)
+            return QStringLiteral("--join %1: \"%2\" is not PAGE:A+B, all from 1").arg(text, part);
+        joined->append({page, first, last});
+    }
+    return QString();
+}
+
 const QStringList kValueOptions = {
-    QStringLiteral("--vertical"), QStringLiteral("--horizontal"), QStringLiteral("--grid"), QStringLiteral("--pages"),
-    QStringLiteral("--order"),    QStringLiteral("--overlap"),    QStringLiteral("--skip"), QStringLiteral("--plan"),
+    QStringLiteral("--vertical"), QStringLiteral("--horizontal"), QStringLiteral("--grid"),
+    QStringLiteral("--pages"),    QStringLiteral("--order"),      QStringLiteral("--overlap"),
+    QStringLiteral("--skip"),     QStringLiteral("--plan"),       QStringLiteral("--join"),
 };
 // What a plan file holds already.
 const QStringList kPlanHolds = {
     QStringLiteral("--vertical"), QStringLiteral("--horizontal"), QStringLiteral("--grid"),
     QStringLiteral("--suggest"),  QStringLiteral("--pages"),      QStringLiteral("--same-size-only"),
     QStringLiteral("--order"),    QStringLiteral("--overlap"),    QStringLiteral("--skip"),
+    QStringLiteral("--join"),
 };
 const QStringList kFlagOptions = {
     QStringLiteral("--same-size-only"), QStringLiteral("--suggest"), QStringLiteral("--quiet"),
@@ -126,6 +144,8 @@ QString applyValue(const QString &name, const QString &value, CutOptions &option
         options.planPath = value;
         return value.isEmpty() ? QStringLiteral("--plan needs a file name") : QString();
     }
+    if (name == QLatin1String("--join"))
+        return readJoins(value, &options.joined);
     return readSkips(value, &options.skipped);
 }
 
@@ -244,6 +264,8 @@ QString usageText()
                           "                           of --vertical/--horizontal/--grid\n"
                           "  --skip PAGE:PIECE[,...]  leave out piece PIECE (numbered in the chosen\n"
                           "                           order) of page PAGE\n"
+                          "  --join PAGE:A+B[,...]    make one piece of pieces A and B of page PAGE and\n"
+                          "                           all between them, numbered as before any join\n"
                           "  --plan FILE              cut by a plan saved in the editor (File > Save Cut\n"
                           "                           Plan), instead of the options above; pages past\n"
                           "                           the plan's stay whole\n"

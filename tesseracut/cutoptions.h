@@ -15,6 +15,15 @@ struct SkippedPiece
     int piece = 0;
 };
 
+// Pieces to make one: the rectangle that pieces `first` and `last` of page
+// `page` span (numbered as the page shows them before any join, from 1).
+struct JoinedPieces
+{
+    int page = 0;
+    int first = 0;
+    int last = 0;
+};
+
 // What "tessera-cut IN OUT [options]" asks for.
 struct CutOptions
 {
@@ -29,6 +38,7 @@ struct CutOptions
     double overlapMillimetres = 0;
     bool suggest = false;
     QVector<SkippedPiece> skipped;
+    QVector<JoinedPieces> joined;
     // A cut plan saved by the window: it holds the lines, the orders, the
     // pieces left out and the overlap, so it stands alone.
     QString planPath;

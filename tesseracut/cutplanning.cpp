@@ -1,6 +1,7 @@
 #include "tesseracut/cutplanning.h"
 
 #include "cutting/cutplan.h"
+#include "cutting/joins.h"
 #include "cutting/overlap.h"
 #include "cutting/pagelayouts.h"
 #include "cutting/savedplan.h"
@@ -19,9 +20,52 @@ QVector<float> fractionsOf(const QVector<double> &percents)
     return fractions;
 }
 
+// The cells of piece `number` as `shown` numbers them; null when there is none.
+QRect cellsOfNumber(const QVector<Piece> &shown, int number)
+{
+    const qsizetype found = pieces::pieceNumbers(shown).indexOf(number);
+    return found < 0 ? QRect() : shown.at(found).cells();
+}
+
+int pieceCount(const QVector<Piece> &shown)
+{
+    const QVector<int> numbers = pieces::pieceNumbers(shown);
+    return numbers.isEmpty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
+}
+
+// Makes one piece of each --join's pair and everything between, as a drag in
+// the window's join mode does. The pieces are numbered as `shown`, the pages
+// before any join, number them.
+QString joinPieces(CutPlan &plan, const QVector<QVector<Piece>> &shown, const QVector<JoinedPieces> &joined)
+{
+    QMap<int, QVector<QRect>> joinsOfPage;
+    for (const JoinedPieces &join : joined) {
+        const QString option = QStringLiteral("--join %1:%2+%3").arg(join.page).arg(join.first).arg(join.last);
+        if (!plan.holds(join.page - 1))
+            return QStringLiteral("%1: the document has %2 page(s)").arg(option).arg(plan.pageCount());
+        const QVector<Piece> &pieces = shown.at(join.page - 1);
+        const QRect first = cellsOfNumber(pieces, join.first);
+        const QRect last = cellsOfNumber(pieces, join.last);
+        if (first.isNull() || last.isNull())
+            return QStringLiteral("%1: page %2 has %3 piece(s)").arg(option).arg(join.page).arg(pieceCount(pieces));
+        joinsOfPage[join.page] = joins::joined(joinsOfPage.value(join.page), first, last);
+    }
+    for (auto page = joinsOfPage.cbegin(); page != joinsOfPage.cend(); ++page) {
+        const int index = page.key() - 1;
+        PageLayout layout = plan.page(index);
+        const QSize size = plan.imageSize(index);
+        pieces::rejoin(layout.pieces, pieces::rebuildCuts(layout.verticalFractions),
+                       pieces::rebuildCuts(layout.horizontalFractions), float(size.width()), float(size.height()),
+                       layout.order, false, page.value());
+        plan.store(index, layout);
+    }
+    return QString();
+}
+
 // Deletes the --skip pieces. They are numbered as the window numbers the
-// pieces of the page before any is left out, so "1:1,1:2" means the first two.
-QString deleteSkipped(CutPlan &plan, const QVector<SkippedPiece> &skipped)
+// pieces of the page before any is joined or left out (`shown`), so "1:1,1:2"
+// means the first two; a piece joined into another leaves out the whole.
+QString deleteSkipped(CutPlan &plan, const QVector<QVector<Piece>> &shown, const QVector<SkippedPiece> &skipped)
 {
     QMap<int, QVector<int>> piecesOfPage;
     for (const SkippedPiece &skip : skipped) {
@@ -35,15 +79,17 @@ QString deleteSkipped(CutPlan &plan, const QVector<SkippedPiece> &skipped)
     for (auto page = piecesOfPage.cbegin(); page != piecesOfPage.cend(); ++page) {
         const int index = page.key() - 1;
         PageLayout layout = plan.page(index);
-        const QVector<int> numbers = pieces::pieceNumbers(layout.pieces);
         for (int piece : page.value()) {
-            const qsizetype found = numbers.indexOf(piece);
-            if (found < 0)
+            const QRect cells = cellsOfNumber(shown.at(index), piece);
+            if (cells.isNull())
                 return QStringLiteral("--skip %1:%2: page %1 has %3 piece(s)")
                     .arg(page.key())
                     .arg(piece)
-                    .arg(*std::max_element(numbers.begin(), numbers.end()));
-            layout.pieces[found].deleted = 1;
+                    .arg(pieceCount(shown.at(index)));
+            for (Piece &kept : layout.pieces) {
+                if (kept.cells().contains(cells.topLeft()))
+                    kept.deleted = true;
+            }
         }
         layout.deleteMode = true;
         plan.store(index, layout);
@@ -84,7 +130,10 @@ PlannedCut planCut(const CutOptions &options, const QVector<QSize> &imageSizes,
             pagePlanned(page - 1);
     }
 
-    result.error = deleteSkipped(plan, options.skipped);
+    const QVector<QVector<Piece>> shown = plan.pagePieces();
+    result.error = joinPieces(plan, shown, options.joined);
+    if (result.error.isEmpty())
+        result.error = deleteSkipped(plan, shown, options.skipped);
     if (!result.error.isEmpty())
         return result;
     result.boxText = plan.cropBoxText(overlap::toImagePixels(options.overlapMillimetres));

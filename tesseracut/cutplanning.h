@@ -21,8 +21,8 @@ struct PlannedCut
 // The window's plan for the options, made by the window's own rules
 // (CutPlan): the lines drawn on the first chosen page and applied to the
 // others, or with --suggest each chosen page's own suggestion; the order
-// chosen for the whole document; the --skip pieces deleted; every piece grown
-// by the overlap. `imageSizes` are the document's page images; `suggestion`
+// chosen for the whole document; the --join pieces joined and the --skip
+// pieces deleted; every piece grown by the overlap. `imageSizes` are the document's page images; `suggestion`
 // is asked for a page (from 0) only with --suggest, and `pagePlanned` after
 // each one.
 PlannedCut planCut(const CutOptions &options, const QVector<QSize> &imageSizes,

@@ -106,6 +106,7 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     connect(ui->actionAddHorizontal_Line, &QAction::triggered, this, &VidudIdiz::on_pushButton_drawline_clicked);
     connect(ui->actionAdd_VercalLine, &QAction::triggered, this, &VidudIdiz::on_pushButton_ver_clicked);
     connect(ui->actionDlete_Line, &QAction::triggered, this, &VidudIdiz::on_pushButton_del_line_clicked);
+    connect(ui->actionJoin_Pieces, &QAction::triggered, ui->pushButton_join, &QPushButton::click);
     connect(ui->actionUndo, &QAction::triggered, this, &VidudIdiz::on_pushButton_back_clicked);
     // Both keys that desktops use for redo.
     ui->actionRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});

@@ -84,6 +84,8 @@ public slots:
     void on_pushButton_split_clicked();
     void on_pushButton_apply_clicked();
     void on_pushButton_delRec_clicked();
+    // Join mode, on or off for the page on screen (joinmode.cpp).
+    void on_pushButton_join_clicked();
     void on_pushButton_zoomin_clicked();
     void on_pushButton_zoomout_clicked();
     void on_pushButton_up_clicked();
@@ -188,6 +190,10 @@ private:
     void showDeleteMode(bool on);
     // Asks whether to leave delete mode; on Yes the canvas leaves it.
     bool askToLeaveDeleteMode(QWidget *questionParent);
+
+    // Join mode (joinmode.cpp): the button and the menu entry mirror the
+    // canvas's mode.
+    void showJoinMode(bool on);
 
     // Whether the page image on screen can be read: without one there is no
     // document to draw on, apply or delete pieces of (pageview.cpp).

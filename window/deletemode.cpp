@@ -20,6 +20,7 @@ void VidudIdiz::on_pushButton_delRec_clicked()
         ui->pushButton_ver->setChecked(false);
         ui->pushButton_drawline->setChecked(false);
         canvas->drawMode = DrawMode::None;
+        showJoinMode(false);
     }
     showDeleteMode(on);
     canvas->deleteMode = on;

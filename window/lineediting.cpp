@@ -65,6 +65,7 @@ void VidudIdiz::switchDrawingMode(DrawMode mode)
         canvas->drawMode = mode;
         setCursor(Qt::ArrowCursor);
         other->setChecked(false);
+        showJoinMode(false);
     } else {
         canvas->drawMode = DrawMode::None;
     }

@@ -206,6 +206,7 @@ void VidudIdiz::showNoDocument()
     ui->pushButton_ver->setChecked(false);
     ui->pushButton_drawline->setChecked(false);
     showDeleteMode(false);
+    showJoinMode(false);
 
     {
         // No page to switch to: the page switch would stop at once anyway.

@@ -42,6 +42,9 @@ void VidudIdiz::loadPageIntoCanvas(int page)
     const PageLayout &layout = cutPlan.page(index);
     canvas->deleteMode = layout.deleteMode;
     showDeleteMode(layout.deleteMode);
+    // A page that comes in delete mode has its presses delete.
+    if (layout.deleteMode)
+        showJoinMode(false);
     showPageOrder(layout.order);
 
     QVector<Piece> pieces = pagelayouts::toDisplayPixels(layout.pieces, m_document.zoom);

@@ -82,6 +82,7 @@ class PlanFileTest : public QObject
 private slots:
     void readBackCutsTheSame();
     void whatIsWritten();
+    void joinsKeptAsVersion2();
     void laidOverOtherPageCounts_data();
     void laidOverOtherPageCounts();
     void damagedOrForeign_data();
@@ -137,6 +138,42 @@ void PlanFileTest::whatIsWritten()
     QVERIFY(!pages[1].toObject().contains("deleted"));
 }
 
+void PlanFileTest::joinsKeptAsVersion2()
+{
+    // Two columns under a title as wide as the page, read band by band; the
+    // right column's last piece left out.
+    const Sizes sizes{portrait, landscape};
+    CutPlan drawn;
+    drawn.build(sizes);
+    drawn.followOrder(Order::ColumnByColumn);
+    drawn.setLines(0, {-1.0f, 0.2f, 0.6f}, {-1.0f, 0.5f});
+    PageLayout layout = drawn.page(0);
+    layout.pieces = pieces::cutGrid({0, 0.5f, 1}, {0, 0.2f, 0.6f, 1}, portrait.width(), portrait.height(),
+                                    Order::ColumnByColumn, {QRect(1, 1, 2, 1)});
+    layout.deleteMode = true;
+    layout.pieces.last().deleted = true;
+    drawn.store(0, layout);
+
+    const QJsonObject root = QJsonDocument::fromJson(planfile::write(savedplan::of(drawn, 0))).object();
+    QCOMPARE(root.value("version").toInt(), 2);
+    const QJsonObject page = root.value("pages").toArray().at(0).toObject();
+    QCOMPARE(page.value("joined").toArray(), (QJsonArray{QJsonArray{1, 1, 2, 1}}));
+    QCOMPARE(page.value("deleted").toArray(), (QJsonArray{QJsonArray{2, 3}}));
+    QVERIFY(!root.value("pages").toArray().at(1).toObject().contains("joined"));
+
+    // Read back, and laid over pages twice the size, it cuts alike.
+    const CutPlan read = readBack(drawn, 0, sizes);
+    QCOMPARE(read.cropBoxText(), drawn.cropBoxText());
+    QCOMPARE(read.cropBoxText().count('\n'), 4 + 1);
+    const CutPlan larger = readBack(drawn, 0, {portrait * 2, landscape * 2});
+    QCOMPARE(larger.page(0).pieces.first().rect, QRectF(0, 0, 2550, 660));
+
+    // A plan of version 1, as the window wrote before joins, still reads.
+    QByteArray version1 = validPlan();
+    QVERIFY(version1.contains("\"version\": 1"));
+    QCOMPARE(planfile::read(version1).error, QString());
+}
+
 void PlanFileTest::laidOverOtherPageCounts_data()
 {
     QTest::addColumn<int>("documentPages");
@@ -184,8 +221,8 @@ void PlanFileTest::damagedOrForeign_data()
     QTest::newRow("a list") << QByteArray("[1, 2]") << "it is not a Tessera cut plan";
     QTest::newRow("other JSON") << QByteArray(R"({"name": "package", "version": 1})") << "it is not a Tessera cut plan";
     QTest::newRow("other format") << withValue("format", "tessera-plan") << "it is not a Tessera cut plan";
-    QTest::newRow("newer version") << withValue("version", 2)
-                                   << "it is a plan of version 2, made by a newer Tessera; this one reads version 1";
+    QTest::newRow("newer version") << withValue("version", 3)
+                                   << "it is a plan of version 3, made by a newer Tessera; this one reads version 2";
     QTest::newRow("no version") << withValue("version", QJsonValue()) << "it gives no version";
     QTest::newRow("version 0") << withValue("version", 0) << "it gives no version";
     QTest::newRow("version 1.5") << withValue("version", 1.5) << "it gives no version";
@@ -214,6 +251,23 @@ void PlanFileTest::damagedOrForeign_data()
         << "page 1: deleted piece [3, 1] is not a cell of the page's 2 x 1 grid";
     QTest::newRow("deleted cell 0") << withPage({{"deleted", QJsonArray{QJsonArray{0, 1}}}})
                                     << "page 1: deleted piece [0, 1] is not a cell";
+    QTest::newRow("joined not corners")
+        << withPage({{"vertical", QJsonArray{0.5}}, {"joined", QJsonArray{QJsonArray{1, 1}}}})
+        << "page 1: \"joined\" is not a list of [first column, first row, last column, last row]";
+    QTest::newRow("joined past the grid")
+        << withPage({{"vertical", QJsonArray{0.5}}, {"joined", QJsonArray{QJsonArray{1, 1, 3, 1}}}})
+        << "page 1: joined piece [1, 1, 3, 1] is not a rectangle of the page's 2 x 1 grid";
+    QTest::newRow("joined backwards") << withPage(
+        {{"vertical", QJsonArray{0.5}}, {"joined", QJsonArray{QJsonArray{2, 1, 1, 1}}}})
+                                      << "page 1: joined piece [2, 1, 1, 1] is not a rectangle";
+    QTest::newRow("joined single cell") << withPage(
+        {{"vertical", QJsonArray{0.5}}, {"joined", QJsonArray{QJsonArray{2, 1, 2, 1}}}})
+                                        << "page 1: joined piece [2, 1, 2, 1] is a single cell";
+    QTest::newRow("joined overlapping") << withPage(
+        {{"vertical", QJsonArray{0.5}},
+         {"horizontal", QJsonArray{0.5}},
+         {"joined", QJsonArray{QJsonArray{1, 1, 2, 1}, QJsonArray{2, 1, 2, 2}}}})
+                                        << "page 1: joined piece [2, 1, 2, 2] overlaps another";
     QTest::newRow("deleted cell not whole")
         << withPage({{"deleted", QJsonArray{QJsonArray{1.5, 1}}}}) << "page 1: deleted piece [1.5, 1] is not a cell";
 }

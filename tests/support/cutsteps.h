@@ -2,7 +2,7 @@
 
 // Steps of a user's work in the real window, shared by the end-to-end tests:
 // drawing with the mouse, Apply through the page-range dialog, delete mode,
-// and reading a cut result back.
+// joining pieces, and reading a cut result back.
 
 #include "testpdf.h"
 #include "windowharness.h"
@@ -138,6 +138,22 @@ inline void deletePieceAt(WindowHarness &f, double x, double y)
     QTest::mouseClick(f.window->ui->pushButton_delRec, Qt::LeftButton);
     QVERIFY(f.window->canvas->deleteMode);
     clickPageAt(f, x, y);
+}
+
+// Join Pieces on, a press on the piece at (x1, y1) and the release on the
+// one at (x2, y2), as fractions of the page.
+inline void joinPieces(WindowHarness &f, double x1, double y1, double x2, double y2)
+{
+    if (!f.window->ui->pushButton_join->isChecked())
+        QTest::mouseClick(f.window->ui->pushButton_join, Qt::LeftButton);
+    QVERIFY(f.window->canvas->joinMode);
+    labeldraw *canvas = f.window->canvas;
+    const QPoint from = canvasPoint(canvas, x1, y1);
+    const QPoint to = canvasPoint(canvas, x2, y2);
+    hover(canvas, from);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    hover(canvas, to);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
 }
 
 // The words of each page of a PDF, as poppler reads them; empty when it

@@ -55,6 +55,7 @@ private slots:
     void windowAndCommandLinePlanTheSameBoxes_data();
     void windowAndCommandLinePlanTheSameBoxes();
     void savedPlanCutsAsTheWindow();
+    void joinedPiecesCutAsTheWindow();
 };
 
 void SameBoxesTest::windowAndCommandLinePlanTheSameBoxes_data()
@@ -173,6 +174,50 @@ void SameBoxesTest::savedPlanCutsAsTheWindow()
     QVERIFY(program.waitForFinished(cutTimeoutMs));
     QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
     QCOMPARE(fileContents(programCut), fileContents(windowCut));
+}
+
+// A two-column page whose top row is joined across both columns by the
+// mouse, read in the order Vertical: the saved plan cuts it in tessera-cut as
+// the window cuts it, the joined row one piece before the two columns.
+void SameBoxesTest::joinedPiecesCutAsTheWindow()
+{
+    WindowHarness f(WindowHarness::Converter::Real);
+    QVERIFY(f.isValid());
+    const QString pdf = f.filePath(QStringLiteral("in.pdf"));
+    QCOMPARE(makeQuarterPdf(pdf, {{portrait, 0, false, false, quarterWords(1)}}), QString());
+    f.open(pdf);
+
+    f.window->canvas->replaceLines({-1.0f, 0.5f}, {-1.0f, 0.5f});
+    STEP(joinPieces(f, 0.25, 0.25, 0.75, 0.25));
+    f.window->ui->comboBox_order->setCurrentIndex(1);
+    const QString plan = f.filePath(QStringLiteral("in.tessera-plan.json"));
+    f.prompts->fileAnswers.append(plan);
+    f.window->ui->actionSave_Cut_Plan->trigger();
+    QVERIFY(f.prompts->warnings.isEmpty());
+    const QString windowCut = f.filePath(QStringLiteral("window.pdf"));
+    f.prompts->fileAnswers.append(windowCut);
+    QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(f.prompts->questions.size() + f.prompts->warnings.size(), 1, cutTimeoutMs);
+    QVERIFY2(f.prompts->warnings.isEmpty(), qPrintable(f.prompts->warnings.join(QLatin1Char('\n'))));
+    const QByteArray windowBoxes = fileContents(workspace::cropBoxPath());
+    QCOMPARE(windowBoxes.count('\n'), 3);
+
+    CutOptions options;
+    options.input = pdf;
+    options.planPath = plan;
+    Unwatched progress;
+    QByteArray plannedBoxes;
+    QCOMPARE(planDocument(
+                 options, progress, [](int, int) {}, plannedBoxes),
+             0);
+    QCOMPARE(plannedBoxes, windowBoxes);
+
+    // The top row whole, then the left column's piece, then the right one's.
+    const QStringList words = quarterWords(1);
+    QList<QStringList> pages = wordsByPage(windowCut);
+    QCOMPARE(pages.size(), 3);
+    pages[0].sort();
+    QCOMPARE(pages, (QList<QStringList>{{words[0], words[1]}, {words[2]}, {words[3]}}));
 }
 
 QTEST_MAIN(SameBoxesTest)

@@ -210,6 +210,23 @@ void TesseraCutTest::optionsShapeThePieces_data()
         << QStringList{piece('a', {0, 2}), whole('b'), whole('c'), whole('d')};
     QTest::newRow("skip a whole page") << QStringList{"--vertical", "50", "--pages", "1", "--skip", "2:1"} << false
                                        << leftThenRight('a') + QStringList{whole('c'), whole('d')};
+    // Two columns of three rows, the empty middle row joined across both: in
+    // the vertical order it parts the page into bands, read one after the
+    // other. Pieces 2 and 5 are the middle row's, numbered before the join.
+    QTest::newRow("join a row across the columns")
+        << QStringList{"--grid", "2x3", "--pages", "1", "--order", "vertical", "--join", "1:2+5"} << false
+        << QStringList{piece('a', {0}), piece('a', {1}), piece('a', {}), piece('a', {2}),
+                       piece('a', {3}), whole('b'),      whole('c'),     whole('d')};
+    QTest::newRow("join in the right-to-left columns")
+        << QStringList{"--grid", "2x3", "--pages", "1", "--order", "vertical-rtl", "--join=1:2+5"} << false
+        << QStringList{piece('a', {1}), piece('a', {0}), piece('a', {}), piece('a', {3}),
+                       piece('a', {2}), whole('b'),      whole('c'),     whole('d')};
+    QTest::newRow("join the halves of two pages")
+        << QStringList{"--vertical", "50", "--join", "1:2+1,4:1+2"} << false
+        << QStringList{whole('a')} + leftThenRight('b') + leftThenRight('c') + QStringList{whole('d')};
+    QTest::newRow("skip a piece joined into another leaves out the whole")
+        << QStringList{"--grid", "2x2", "--pages", "1", "--join", "1:1+2", "--skip", "1:2"} << false
+        << QStringList{piece('a', {2}), piece('a', {3}), whole('b'), whole('c'), whole('d')};
 }
 
 void TesseraCutTest::optionsShapeThePieces()
@@ -420,6 +437,12 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
         << "four" << QStringList{"--vertical", "50", "--skip", "5:1"} << 1 << "--skip 5:1: the document has 4";
     QTest::newRow("skip not PAGE:PIECE") << "four" << QStringList{"--vertical", "50", "--skip", "1-2"} << 1
                                          << "--skip 1-2: ";
+    QTest::newRow("join a piece that is not there")
+        << "four" << QStringList{"--vertical", "50", "--join", "1:1+3"} << 1 << "--join 1:1+3: page 1 has 2 piece(s)";
+    QTest::newRow("join on a page past the end")
+        << "four" << QStringList{"--vertical", "50", "--join", "5:1+2"} << 1 << "--join 5:1+2: the document has 4";
+    QTest::newRow("join not PAGE:A+B") << "four" << QStringList{"--vertical", "50", "--join", "1:1"} << 1
+                                       << "--join 1:1: \"1:1\" is not PAGE:A+B";
     QTest::newRow("every piece skipped") << "four" << QStringList{"--vertical", "50",     "--pages",
                                                                   "1",          "--skip", "1:1,1:2,2:1,3:1,4:1"}
                                          << 7 << "no pieces left";
@@ -433,10 +456,10 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
     const QString damaged = writePlan("damaged.json", R"({"format": "tessera-cut-plan", "version": 1, "pag)");
     QTest::newRow("damaged plan") << "four" << QStringList{"--plan", damaged} << 1
                                   << QStringLiteral("--plan %1: it is not JSON").arg(damaged);
-    const QString newer = writePlan("newer.json", R"({"format": "tessera-cut-plan", "version": 2, "pages": [{}]})");
+    const QString newer = writePlan("newer.json", R"({"format": "tessera-cut-plan", "version": 3, "pages": [{}]})");
     QTest::newRow("plan of a newer version")
         << "four" << QStringList{"--plan", newer} << 1
-        << QStringLiteral("--plan %1: it is a plan of version 2, made by a newer Tessera").arg(newer);
+        << QStringLiteral("--plan %1: it is a plan of version 3, made by a newer Tessera").arg(newer);
     const QString missing = m_dir.filePath(QStringLiteral("missing.json"));
     QTest::newRow("plan file missing") << "four" << QStringList{"--plan", missing} << 1
                                        << QStringLiteral("--plan %1: ").arg(missing);
