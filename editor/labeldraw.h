@@ -66,6 +66,17 @@ public:
     // every line on the page, as one step that undo takes back.
     void replaceLines(const QVector<float> &horizontal, const QVector<float> &vertical);
 
+    // Puts lines at the given fractions in place of every line on the page
+    // and leaves out the pieces of the `deleted` cells, in delete mode when
+    // it leaves any out: one step that undo takes back, deleted pieces and
+    // delete mode included.
+    void replaceLayout(const QVector<float> &horizontal, const QVector<float> &vertical,
+                       const QVector<QPoint> &deleted);
+    // Whether undo and redo have a step to take. In delete mode only a step
+    // that puts the pieces back with the lines can be taken.
+    bool canUndo() const;
+    bool canRedo() const;
+
     // A blank canvas: no page, no lines or pieces, no mode.
     void showNoPage();
     // Replaces the page on the canvas. An empty `pcs` gets the whole-page
@@ -116,6 +127,9 @@ protected:
 private:
     // Every edit that undo can take back goes on the history here.
     void recordEdit(const UndoRecord &record);
+    PieceState pieceState() const;
+    // The pieces cut afresh from the lines, then left out as `state` says.
+    void restorePieces(const PieceState &state);
     void keepSelectionValid();
     void relayoutLines();
     // Appends a line without asking for a repaint, which the caller chooses:
