@@ -2,12 +2,12 @@
 
 #include "rendora/pdf/pdfsyntax.h"
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageLabelDocumentHelper.hh>
+#include <qpdf/QPDFObjGen.hh>
 
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace {
@@ -105,33 +105,72 @@ std::string rangeText(const PageLabel &label)
     return text + " >>";
 }
 
+// Deeper than any document nests its labels: a damaged tree is read only so far.
+constexpr int kMaxDepth = 32;
+
+// The ranges of a /PageLabels number tree by their first page. A node is read
+// once however many parents list it, so a tree that shares its nodes, or
+// loops, costs no more than its objects; the first range given for a page
+// holds.
+void collectRanges(QPDFObjectHandle node, int depth, std::set<QPDFObjGen> &visited,
+                   std::map<long long, QPDFObjectHandle> &ranges)
+{
+    if (depth > kMaxDepth || !node.isDictionary() || (node.isIndirect() && !visited.insert(node.getObjGen()).second))
+        return;
+    QPDFObjectHandle nums = node.getKey("/Nums");
+    if (nums.isArray()) {
+        const int count = nums.getArrayNItems();
+        for (int i = 0; i + 1 < count; i += 2) {
+            QPDFObjectHandle key = nums.getArrayItem(i);
+            QPDFObjectHandle value = nums.getArrayItem(i + 1);
+            if (key.isInteger() && key.getIntValue() >= 0 && value.isDictionary())
+                ranges.emplace(key.getIntValue(), value);
+        }
+    }
+    QPDFObjectHandle kids = node.getKey("/Kids");
+    if (kids.isArray()) {
+        const int count = kids.getArrayNItems();
+        for (int i = 0; i < count; ++i)
+            collectRanges(kids.getArrayItem(i), depth + 1, visited, ranges);
+    }
+}
+
 } // namespace
 
 std::vector<PageLabel> pageLabelsOf(QPDFObjectHandle catalog, size_t pageCount)
 {
-    QPDF *pdf = catalog.getOwningQPDF();
-    if (!pdf || !catalog.getKey("/PageLabels").isDictionary())
+    QPDFObjectHandle tree = catalog.getKey("/PageLabels");
+    if (!tree.isDictionary())
+        return {};
+    std::map<long long, QPDFObjectHandle> ranges;
+    std::set<QPDFObjGen> visited;
+    // Damaged labels cost the cut its labels, not the cut.
+    try {
+        collectRanges(tree, 0, visited, ranges);
+    } catch (const std::exception &) {
+        return {};
+    }
+    if (ranges.empty())
         return {};
     static const std::set<std::string> styles = {"/D", "/R", "/r", "/A", "/a"};
     std::vector<PageLabel> labels(pageCount);
-    // Damaged labels cost the cut its labels, not the cut.
-    try {
-        QPDFPageLabelDocumentHelper helper(*pdf);
-        for (size_t i = 0; i < pageCount; ++i) {
-            QPDFObjectHandle range = helper.getLabelForPage((long long)i);
-            if (!range.isDictionary())
-                continue;
-            PageLabel &label = labels[i];
-            QPDFObjectHandle style = range.getKey("/S");
-            if (style.isName() && styles.count(style.getName()))
-                label.style = style.getName().substr(1);
-            if (range.getKey("/P").isString())
-                label.prefix = range.getKey("/P").getStringValue();
-            if (range.getKey("/St").isInteger())
-                label.number = range.getKey("/St").getIntValue();
-        }
-    } catch (const std::exception &) {
-        return {};
+    for (size_t i = 0; i < pageCount; ++i) {
+        // The range that starts last at or before the page.
+        auto range = ranges.upper_bound((long long)i);
+        if (range == ranges.begin())
+            continue;
+        --range;
+        QPDFObjectHandle entry = range->second;
+        PageLabel &label = labels[i];
+        QPDFObjectHandle style = entry.getKey("/S");
+        if (style.isName() && styles.count(style.getName()))
+            label.style = style.getName().substr(1);
+        if (entry.getKey("/P").isString())
+            label.prefix = entry.getKey("/P").getStringValue();
+        const long long start = entry.getKey("/St").isInteger() ? entry.getKey("/St").getIntValue() : 1;
+        const long long offset = (long long)i - range->first;
+        label.number = start > std::numeric_limits<long long>::max() - offset ? std::numeric_limits<long long>::max()
+                                                                              : start + offset;
     }
     return labels;
 }
