@@ -53,10 +53,13 @@ int longBlankRun(int height)
 constexpr double openShare = 0.55;
 
 // Dust, as the content's bounds see it: a patch of ink of at most this many
-// pixels touching no other ink. A speck of two page-image pixels each way
-// makes at most four measured pixels; a hairline, a letter or a page
-// number's stroke makes more.
-constexpr int dustPixels = 4;
+// pixels, no longer than this either way (measured pixels of a page at 150
+// pixels per inch measured at half that: 1.4 mm). A speck of dust, blurred by
+// the scan and the render, makes such a patch. So may a full stop standing
+// apart from its word, which only ends up outside the bounds at the very end
+// of the longest line, by less than the margin a trim keeps.
+constexpr int dustPixels = 12;
+constexpr int dustExtent = 4;
 constexpr int openStretches = 3;
 constexpr double stretchGapShare = 0.10;
 
@@ -308,8 +311,9 @@ QRect PageInk::contentBounds() const
                 }
             }
         }
-        if (pixels > dustPixels)
-            bounds |= QRect(QPoint(left, top), QPoint(right, bottom));
+        const QRect patch(QPoint(left, top), QPoint(right, bottom));
+        if (pixels > dustPixels || std::max(patch.width(), patch.height()) > dustExtent)
+            bounds |= patch;
     }
     return bounds;
 }

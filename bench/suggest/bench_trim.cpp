@@ -10,7 +10,9 @@
 // pixel of the rendered page darker than mid-grey (for a scan, those of the
 // page before it was scanned, so its dust is not content).
 //
-//   QT_QPA_PLATFORM=offscreen build/bin/bench_trim [PAGES_PER_KIND] [REAL.pdf[:PAGES] ...]
+//   QT_QPA_PLATFORM=offscreen build/bin/bench_trim [PAGES_PER_KIND] [--loose] [REAL.pdf[:PAGES] ...]
+//
+// --loose lists the pages whose piece reaches past the margin and 1 mm.
 //
 // Targets: no word and no ink pixel outside the kept piece; with each page
 // its own box, the piece no further than the kept margin and 1 mm from the
@@ -46,11 +48,15 @@ QString pageFile(const QString &folder, int page, const char *suffix)
     return folder + QStringLiteral("/text_pg_%1.%2").arg(page, 4, 10, QLatin1Char('0')).arg(QLatin1String(suffix));
 }
 
+// The converter's render run, as the editor starts it; its progress lines
+// would bury the figures.
 bool render(const QString &converter, const QString &pdf, const QString &folder)
 {
     QDir().mkpath(folder);
-    return QProcess::execute(converter, {QStringLiteral("-htmlformat"), pdf, folder + QStringLiteral("/text.xml")})
-           == 0;
+    QProcess run;
+    run.setStandardOutputFile(QProcess::nullDevice());
+    run.start(converter, {QStringLiteral("-htmlformat"), pdf, folder + QStringLiteral("/text.xml")});
+    return run.waitForFinished(-1) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
 }
 
 // A page as Trim Margins reads it, and the truth it is checked against.
@@ -82,6 +88,9 @@ QVector<QRect> inkRuns(const QImage &image)
     }
     return runs;
 }
+
+// --loose lists every page whose piece reaches past the margin and 1 mm.
+bool listLoose = false;
 
 struct Tally
 {
@@ -129,7 +138,10 @@ Tally trimAll(const QList<Page> &pages, trimming::Sharing sharing)
         ++tally.pages;
         const QRectF piece = keptPiece(boxes[i], size);
         QRectF truth;
-        for (const QRectF &word : page.truthWords) {
+        // A word running off the page is kept as far as the page goes.
+        const QRectF pageArea(QPointF(0, 0), QSizeF(size));
+        for (const QRectF &whole : page.truthWords) {
+            const QRectF word = whole.intersected(pageArea);
             truth |= word;
             if (!piece.contains(word))
                 ++tally.wordsOutside;
@@ -144,14 +156,17 @@ Tally trimAll(const QList<Page> &pages, trimming::Sharing sharing)
             continue;
         }
         if (sharing == trimming::Sharing::EachPage && !truth.isNull()) {
-            const QRectF pageRect(QPointF(0, 0), QSizeF(size));
-            const QRectF allowed = truth.adjusted(-margin, -margin, margin, margin).intersected(pageRect);
+            const QRectF allowed = truth.adjusted(-margin, -margin, margin, margin).intersected(pageArea);
             const double past = std::max({allowed.left() - piece.left(), allowed.top() - piece.top(),
                                           piece.right() - allowed.right(), piece.bottom() - allowed.bottom(), 0.0})
                                 / pixelsPerMm;
             tally.loosest = std::max(tally.loosest, past);
             if (past > 1)
                 ++tally.tooLoose;
+            if (past > 1 && listLoose)
+                std::printf("      page %d: piece %.0f,%.0f-%.0f,%.0f, content %.0f,%.0f-%.0f,%.0f\n", i + 1,
+                            piece.left(), piece.top(), piece.right(), piece.bottom(), truth.left(), truth.top(),
+                            truth.right(), truth.bottom());
         }
         const int set = sharing == trimming::Sharing::OddAndEvenPages && (i + 1) % 2 == 0 ? 1 : 0;
         sets[set].append({size, piece});
@@ -224,6 +239,10 @@ int main(int argc, char *argv[])
     int perKind = 30;
     QStringList documents;
     for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--loose") {
+            listLoose = true;
+            continue;
+        }
         bool isNumber = false;
         const int number = QString::fromLocal8Bit(argv[i]).toInt(&isNumber);
         if (isNumber)
