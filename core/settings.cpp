@@ -4,12 +4,15 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 const QString inputDirKey = QStringLiteral("dir/input");
 const QString overlapKey = QStringLiteral("cut/overlap");
+const QString keepMarginKey = QStringLiteral("cut/keepMargin");
+constexpr double defaultKeepMargin = 2.0;
 
 } // namespace
 
@@ -49,6 +52,20 @@ void setOverlap(double millimetres)
 {
     QSettings ini(settings::filePath(), QSettings::IniFormat);
     ini.setValue(overlapKey, millimetres);
+}
+
+double keepMargin()
+{
+    QSettings ini(settings::filePath(), QSettings::IniFormat);
+    bool isNumber = false;
+    const double millimetres = ini.value(keepMarginKey, defaultKeepMargin).toDouble(&isNumber);
+    return isNumber && std::isfinite(millimetres) ? std::clamp(millimetres, 0.0, 20.0) : defaultKeepMargin;
+}
+
+void setKeepMargin(double millimetres)
+{
+    QSettings ini(settings::filePath(), QSettings::IniFormat);
+    ini.setValue(keepMarginKey, millimetres);
 }
 
 } // namespace settings

@@ -21,4 +21,9 @@ void setInputDir(const QString &folder);
 double overlap();
 void setOverlap(double millimetres);
 
+// "cut/keepMargin": the white a trim keeps around a page's content, in
+// millimetres, 0 to 20; 2 when unset or not a number.
+double keepMargin();
+void setKeepMargin(double millimetres);
+
 } // namespace settings

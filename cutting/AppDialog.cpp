@@ -3,6 +3,8 @@
 
 #include "cutting/pagerange.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSignalBlocker>
 
@@ -13,6 +15,18 @@ AppDialog::AppDialog(QWidget *parent)
     ui->setupUi(this);
     ui->comboBox_all->setEditable(true);
     ui->lineEdit_pagranger_select->setEnabled(false);
+
+    m_sharingLabel = new QLabel(tr("Trim to:"), this);
+    m_sharing = new QComboBox(this);
+    m_sharing->setObjectName(QStringLiteral("comboBox_sharing"));
+    m_sharing->addItems(
+        {tr("Each page its own box"), tr("One box for odd pages and one for even pages"), tr("One box for all pages")});
+    m_sharingLabel->setBuddy(m_sharing);
+    // Above the buttons, below the pages.
+    const int buttons = ui->verticalLayout->indexOf(ui->buttonBox);
+    ui->verticalLayout->insertWidget(buttons, m_sharing);
+    ui->verticalLayout->insertWidget(buttons, m_sharingLabel);
+    showSharingChoice(false);
 }
 
 AppDialog::~AppDialog()
@@ -28,6 +42,18 @@ void AppDialog::setWarning(Warning warning)
 bool AppDialog::onlyPagesOfThisSize() const
 {
     return ui->checkBox_sameSize->isChecked();
+}
+
+void AppDialog::showSharingChoice(bool shown)
+{
+    m_sharingLabel->setVisible(shown);
+    m_sharing->setVisible(shown);
+    adjustSize();
+}
+
+int AppDialog::sharingChoice() const
+{
+    return m_sharing->currentIndex();
 }
 
 void AppDialog::on_radioButton_all_clicked()

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+class QComboBox;
+class QLabel;
+
 namespace Ui {
 class AppDialog;
 }
@@ -28,6 +31,12 @@ public:
     // size is that of the page on screen.
     bool onlyPagesOfThisSize() const;
 
+    // A trim asks one thing more: whether each page keeps its own box, or
+    // the odd and the even pages, or all of them, share one. Hidden unless
+    // shown; the entries in the order of trimming::Sharing.
+    void showSharingChoice(bool shown);
+    int sharingChoice() const;
+
     Ui::AppDialog *ui;
     QString rangeText;
     // 0 "All Pages", 1 "Even Only", 2 "Odd Only"; higher when the user has
@@ -45,4 +54,6 @@ private:
     void takeRangeText();
 
     Warning m_warning;
+    QLabel *m_sharingLabel = nullptr;
+    QComboBox *m_sharing = nullptr;
 };

@@ -51,6 +51,15 @@ int longBlankRun(int height)
 // speck of dust or two), but a column down through a comic's panels,
 // crossing the borders of every row of them, is no gutter.
 constexpr double openShare = 0.55;
+
+// Dust, as the content's bounds see it: a patch of ink of at most this many
+// pixels, no longer than this either way (measured pixels of a page at 150
+// pixels per inch measured at half that: 1.4 mm). A speck of dust, blurred by
+// the scan and the render, makes such a patch. So may a full stop standing
+// apart from its word, which only ends up outside the bounds at the very end
+// of the longest line, by less than the margin a trim keeps.
+constexpr int dustPixels = 12;
+constexpr int dustExtent = 4;
 constexpr int openStretches = 3;
 constexpr double stretchGapShare = 0.10;
 
@@ -265,4 +274,46 @@ PageInk::Columns PageInk::columns(int top, int bottom) const
             = columns.blank[x] || (openRows[x] >= openShare * (bottom - top) && stretches[x] <= openStretches);
     }
     return columns;
+}
+
+QRect PageInk::contentBounds() const
+{
+    QRect bounds;
+    for (const QRect &word : m_words)
+        bounds |= word;
+    // Every patch of ink, its pixels touching side or corner, walked once.
+    std::vector<std::uint8_t> seen(m_ink.size(), 0);
+    std::vector<int> pending;
+    for (int start = 0; start < int(m_ink.size()); ++start) {
+        if (!m_ink[std::size_t(start)] || seen[std::size_t(start)])
+            continue;
+        seen[std::size_t(start)] = 1;
+        pending.assign(1, start);
+        int pixels = 0;
+        int left = m_width, right = -1, top = m_height, bottom = -1;
+        while (!pending.empty()) {
+            const int at = pending.back();
+            pending.pop_back();
+            ++pixels;
+            const int x = at % m_width;
+            const int y = at / m_width;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            for (int ny = std::max(0, y - 1); ny <= std::min(m_height - 1, y + 1); ++ny) {
+                for (int nx = std::max(0, x - 1); nx <= std::min(m_width - 1, x + 1); ++nx) {
+                    const std::size_t next = std::size_t(ny) * m_width + nx;
+                    if (m_ink[next] && !seen[next]) {
+                        seen[next] = 1;
+                        pending.push_back(int(next));
+                    }
+                }
+            }
+        }
+        const QRect patch(QPoint(left, top), QPoint(right, bottom));
+        if (pixels > dustPixels || std::max(patch.width(), patch.height()) > dustExtent)
+            bounds |= patch;
+    }
+    return bounds;
 }

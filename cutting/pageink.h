@@ -67,6 +67,10 @@ public:
     // The columns within rows top .. bottom - 1.
     Columns columns(int top, int bottom) const;
 
+    // The smallest rectangle holding every word and all ink but specks of
+    // dust, in the pixels it is measured in; null on a blank page.
+    QRect contentBounds() const;
+
 private:
     int m_width = 0;
     int m_height = 0;

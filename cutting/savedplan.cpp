@@ -16,6 +16,8 @@ QVector<float> withoutPlaceholders(QVector<float> fractions)
     return fractions;
 }
 
+} // namespace
+
 PageLayout layoutOf(const SavedPage &page, pieces::Order planOrder, QSize imageSize)
 {
     PageLayout layout;
@@ -33,8 +35,6 @@ PageLayout layoutOf(const SavedPage &page, pieces::Order planOrder, QSize imageS
         piece.deleted = page.deleted.contains(QPoint(piece.column, piece.row));
     return layout;
 }
-
-} // namespace
 
 SavedPlan of(const CutPlan &plan, double overlapMillimetres)
 {

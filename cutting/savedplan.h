@@ -4,11 +4,13 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QVector>
 
 #include <optional>
 
 class CutPlan;
+struct PageLayout;
 
 // A document's plan as it outlives the window: what the user chose on each
 // page, not what the pieces measure on this document. Laid over another
@@ -38,6 +40,11 @@ struct SavedPlan
 namespace savedplan {
 
 SavedPlan of(const CutPlan &plan, double overlapMillimetres);
+
+// The layout that `page` gives a page image of `imageSize`: its pieces cut in
+// `planOrder` where it has no order of its own, in delete mode where it
+// leaves pieces out.
+PageLayout layoutOf(const SavedPage &page, pieces::Order planOrder, QSize imageSize);
 
 // Lays `saved` over the pages `plan` and it both have; the plan's other pages
 // become whole pages again. What the pages were before is gone either way.

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QLineF>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QVector>
+
+#include <optional>
 
 // One cut line: its geometry in display pixels, for hit-testing, and its
 // fraction of the page's displayed extent, which is what outlives a zoom or a
@@ -19,6 +22,14 @@ enum class LineKind { None = 0, Horizontal = 1, Vertical = 2, Grid = 3 };
 enum class UndoOp { Add = 1, Delete = 2, Move = 3, Replace = 4, Join = 5 };
 // What a left click on the page draws.
 enum class DrawMode { None = 0, Horizontal = 1, Vertical = 2 };
+
+// Which pieces of a page are left out: its delete mode, and the cells
+// (column, row, from 1) of the pieces deleted in it.
+struct PieceState
+{
+    bool deleteMode = false;
+    QVector<QPoint> deleted;
+};
 
 // One entry of the undo stack. Besides the display-pixel geometry it keeps the
 // line's fraction and the display size it was recorded at, so that an undo
@@ -44,6 +55,11 @@ struct UndoRecord
     QVector<QRect> joinsBefore;
     QVector<QRect> joinsAfter;
     QSize joinGrid;
+    // A replacement that also leaves pieces out (a trim): which were left
+    // out before it, and after it. Undo and redo put them back with the
+    // lines, in delete mode too.
+    std::optional<PieceState> piecesBefore;
+    std::optional<PieceState> piecesAfter;
 };
 
 // One entry of the redo stack: the record an undo took back, and what that

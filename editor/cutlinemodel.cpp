@@ -68,10 +68,17 @@ void layOut(LineLists lists, const QVector<float> &horizontal, const QVector<flo
 {
     lists.horizontal.clear();
     lists.vertical.clear();
-    for (float f : horizontal)
+    // Each line keeps the fraction it was given: back from display pixels it
+    // could come out a bit off, and a page laid out on screen would be cut a
+    // hair apart from the same layout laid over a page that is not.
+    for (float f : horizontal) {
         lists.horizontal.append(horizontalLine(displayHeight * f, displayWidth, displayHeight));
-    for (float f : vertical)
+        lists.horizontal.last().fraction = f;
+    }
+    for (float f : vertical) {
         lists.vertical.append(verticalLine(displayWidth * f, displayHeight, displayWidth));
+        lists.vertical.last().fraction = f;
+    }
 }
 
 // Whether two sets of fractions are the same lines, in whatever order: a drag

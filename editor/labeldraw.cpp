@@ -70,6 +70,58 @@ void labeldraw::replaceLines(const QVector<float> &horizontal, const QVector<flo
     update();
 }
 
+void labeldraw::replaceLayout(const QVector<float> &horizontal, const QVector<float> &vertical,
+                              const QVector<QPoint> &deleted)
+{
+    const PieceState before = pieceState();
+    UndoRecord record
+        = cutlines::replace({horizontalLines, verticalLines}, horizontal, vertical, displayWidth, displayHeight);
+    record.piecesBefore = before;
+    record.piecesAfter = PieceState{!deleted.isEmpty(), deleted};
+    recordEdit(record);
+    linesShown = true;
+    selectedHorizontal = -1;
+    selectedVertical = -1;
+    restorePieces(*record.piecesAfter);
+    update();
+}
+
+bool labeldraw::canUndo() const
+{
+    return !undoStack.isEmpty() && (!deleteMode || undoStack.last().piecesAfter);
+}
+
+bool labeldraw::canRedo() const
+{
+    return !redoStack.isEmpty() && (!deleteMode || redoStack.last().undone.piecesBefore);
+}
+
+PieceState labeldraw::pieceState() const
+{
+    PieceState state{deleteMode, {}};
+    for (const Piece &piece : pieces) {
+        if (deleteMode && piece.deleted)
+            state.deleted.append(QPoint(piece.column, piece.row));
+    }
+    return state;
+}
+
+void labeldraw::restorePieces(const PieceState &state)
+{
+    // Cut out of delete mode first: the flags of the grid the lines made
+    // before belong to no cell of the new one.
+    deleteMode = false;
+    rebuildCuts();
+    if (imageWidth == 0 && imageHeight == 0)
+        pieces.clear();
+    else
+        rebuildPieces();
+    deleteMode = state.deleteMode;
+    for (Piece &piece : pieces)
+        piece.deleted = deleteMode && state.deleted.contains(QPoint(piece.column, piece.row));
+    emit changed();
+}
+
 void labeldraw::delline()
 {
     if ((selectedVertical == -1 && selectedHorizontal == -1) || deleteMode)
@@ -168,10 +220,15 @@ void labeldraw::backDeline()
         return;
     }
     RedoRecord taken;
-    if (cutlines::undo(record, {horizontalLines, verticalLines}, moveUndoDepth, displayWidth, displayHeight, &taken))
+    const bool undone
+        = cutlines::undo(record, {horizontalLines, verticalLines}, moveUndoDepth, displayWidth, displayHeight, &taken);
+    if (undone)
         redoStack.append(taken);
     keepSelectionValid();
-    recut();
+    if (undone && record.piecesBefore)
+        restorePieces(*record.piecesBefore);
+    else
+        recut();
     update();
 }
 
@@ -186,10 +243,15 @@ void labeldraw::redo()
             undoStack.append(join);
         return;
     }
-    if (cutlines::redo(record, {horizontalLines, verticalLines}, moveUndoDepth, displayWidth, displayHeight))
+    const bool redone
+        = cutlines::redo(record, {horizontalLines, verticalLines}, moveUndoDepth, displayWidth, displayHeight);
+    if (redone)
         undoStack.append(record.undone);
     keepSelectionValid();
-    recut();
+    if (redone && record.undone.piecesAfter)
+        restorePieces(*record.undone.piecesAfter);
+    else
+        recut();
     update();
 }
 

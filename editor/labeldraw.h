@@ -74,6 +74,16 @@ public:
     // Puts `joins` (rectangles of grid cells) in place of the page's joined
     // pieces, as one step that undo takes back.
     void setJoins(const QVector<QRect> &joins);
+    // Puts lines at the given fractions in place of every line on the page
+    // and leaves out the pieces of the `deleted` cells, in delete mode when
+    // it leaves any out: one step that undo takes back, deleted pieces and
+    // delete mode included.
+    void replaceLayout(const QVector<float> &horizontal, const QVector<float> &vertical,
+                       const QVector<QPoint> &deleted);
+    // Whether undo and redo have a step to take. In delete mode only a step
+    // that puts the pieces back with the lines can be taken.
+    bool canUndo() const;
+    bool canRedo() const;
 
     // A blank canvas: no page, no lines or pieces, no mode.
     void showNoPage();
@@ -125,6 +135,9 @@ protected:
 private:
     // Every edit that undo can take back goes on the history here.
     void recordEdit(const UndoRecord &record);
+    PieceState pieceState() const;
+    // The pieces cut afresh from the lines, then left out as `state` says.
+    void restorePieces(const PieceState &state);
     void keepSelectionValid();
     void relayoutLines();
     // Appends a line without asking for a repaint, which the caller chooses:

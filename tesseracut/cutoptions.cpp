@@ -9,6 +9,7 @@ namespace {
 
 // The window's Overlap box goes no further.
 constexpr double kMaxOverlapMillimetres = 20;
+constexpr double kMaxKeepMarginMillimetres = 20;
 // More pieces than any page can sensibly be cut into.
 constexpr int kMaxGridCells = 100;
 
@@ -106,17 +107,42 @@ QString readJoins(const QString &text, QVector<JoinedPieces> *joined)
     return QString();
 }
 
+QString readTrim(const QString &value, std::optional<trimming::Sharing> *trim)
+{
+    if (value == QLatin1String("each"))
+        *trim = trimming::Sharing::EachPage;
+    else if (value == QLatin1String("odd-even"))
+        *trim = trimming::Sharing::OddAndEvenPages;
+    else if (value == QLatin1String("all"))
+        *trim = trimming::Sharing::AllPages;
+    else
+        return QStringLiteral("--trim %1: not each, odd-even or all").arg(value);
+    return QString();
+}
+
+QString readKeepMargin(const QString &text, double *millimetres)
+{
+    const std::optional<double> value = number(text);
+    if (!value || *value < 0 || *value > kMaxKeepMarginMillimetres)
+        return QStringLiteral("--keep-margin %1: not a length from 0 to %2 mm")
+            .arg(text)
+            .arg(kMaxKeepMarginMillimetres);
+    *millimetres = *value;
+    return QString();
+}
+
 const QStringList kValueOptions = {
     QStringLiteral("--vertical"), QStringLiteral("--horizontal"), QStringLiteral("--grid"),
     QStringLiteral("--pages"),    QStringLiteral("--order"),      QStringLiteral("--overlap"),
     QStringLiteral("--skip"),     QStringLiteral("--plan"),       QStringLiteral("--join"),
+    QStringLiteral("--trim"),     QStringLiteral("--keep-margin"),
 };
 // What a plan file holds already.
 const QStringList kPlanHolds = {
     QStringLiteral("--vertical"), QStringLiteral("--horizontal"), QStringLiteral("--grid"),
     QStringLiteral("--suggest"),  QStringLiteral("--pages"),      QStringLiteral("--same-size-only"),
     QStringLiteral("--order"),    QStringLiteral("--overlap"),    QStringLiteral("--skip"),
-    QStringLiteral("--join"),
+    QStringLiteral("--join"),     QStringLiteral("--trim"),       QStringLiteral("--keep-margin"),
 };
 const QStringList kFlagOptions = {
     QStringLiteral("--same-size-only"), QStringLiteral("--suggest"), QStringLiteral("--quiet"),
@@ -140,6 +166,10 @@ QString applyValue(const QString &name, const QString &value, CutOptions &option
         return readOrder(value, &options.order);
     if (name == QLatin1String("--overlap"))
         return readOverlap(value, &options.overlapMillimetres);
+    if (name == QLatin1String("--trim"))
+        return readTrim(value, &options.trim);
+    if (name == QLatin1String("--keep-margin"))
+        return readKeepMargin(value, &options.keepMarginMillimetres);
     if (name == QLatin1String("--plan")) {
         options.planPath = value;
         return value.isEmpty() ? QStringLiteral("--plan needs a file name") : QString();
@@ -182,10 +212,18 @@ QString checkTogether(const CutOptions &options, const QStringList &files, const
         = given.contains(QStringLiteral("--vertical")) || given.contains(QStringLiteral("--horizontal"));
     if (sawGrid && sawLines)
         return QStringLiteral("--grid makes its own lines: give it without --vertical and --horizontal");
+    if (given.contains(QStringLiteral("--keep-margin")) && !options.trim)
+        return QStringLiteral("--keep-margin is the margin a trim keeps: give it with --trim");
+    if (options.trim && (options.suggest || sawGrid || sawLines))
+        return QStringLiteral("--trim places each page's lines: give it without --vertical, --horizontal, --grid and "
+                              "--suggest");
+    if (options.trim)
+        return QString();
     if (options.suggest && (sawGrid || sawLines))
         return QStringLiteral("--suggest finds each page's lines: give it without --vertical, --horizontal and --grid");
     if (!options.suggest && options.vertical.isEmpty() && options.horizontal.isEmpty() && !sawGrid)
-        return QStringLiteral("nothing to cut along: give --vertical, --horizontal, --grid, --suggest or --plan");
+        return QStringLiteral(
+            "nothing to cut along: give --vertical, --horizontal, --grid, --suggest, --trim or --plan");
     return QString();
 }
 
@@ -262,6 +300,13 @@ QString usageText()
                           "  --overlap MM             pieces overlap by MM millimetres at every cut\n"
                           "  --suggest                each page's own lines from its blank gaps, instead\n"
                           "                           of --vertical/--horizontal/--grid\n"
+                          "  --trim BOXES             trim each page's white margins, leaving what it\n"
+                          "                           shows as one piece: each (every page its own box),\n"
+                          "                           odd-even (one box for odd and one for even pages)\n"
+                          "                           or all (one box for all pages); pages with nothing\n"
+                          "                           on them stay whole\n"
+                          "  --keep-margin MM         the margin --trim keeps around the content, 0 to\n"
+                          "                           20 millimetres (default 2)\n"
                           "  --skip PAGE:PIECE[,...]  leave out piece PIECE (numbered in the chosen\n"
                           "                           order) of page PAGE\n"
                           "  --join PAGE:A+B[,...]    make one piece of pieces A and B of page PAGE and\n"

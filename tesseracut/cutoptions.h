@@ -1,11 +1,14 @@
 #pragma once
 
 #include "cutting/pieces.h"
+#include "cutting/trimming.h"
 #include "tesseracut/pageselection.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 // A piece to leave out: piece `piece` (as numbered on the page in the chosen
 // order, from 1) of page `page` (from 1).
@@ -37,6 +40,9 @@ struct CutOptions
     pieces::Order order = pieces::Order::RowByRow;
     double overlapMillimetres = 0;
     bool suggest = false;
+    // Each chosen page trimmed to its content, alone or in a shared box.
+    std::optional<trimming::Sharing> trim;
+    double keepMarginMillimetres = 2;
     QVector<SkippedPiece> skipped;
     QVector<JoinedPieces> joined;
     // A cut plan saved by the window: it holds the lines, the orders, the

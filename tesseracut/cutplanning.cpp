@@ -5,6 +5,7 @@
 #include "cutting/overlap.h"
 #include "cutting/pagelayouts.h"
 #include "cutting/savedplan.h"
+#include "cutting/trimming.h"
 
 #include <QMap>
 
@@ -97,10 +98,33 @@ QString deleteSkipped(CutPlan &plan, const QVector<QVector<Piece>> &shown, const
     return QString();
 }
 
+// Each page trimmed as the window's Trim Margins on Pages trims it: the
+// content of every page read first, since a shared box needs them all.
+void trimPages(CutPlan &plan, const QVector<int> &pages, const std::function<QRectF(int)> &contentOf,
+               trimming::Sharing sharing, double keepMillimetres, const std::function<void(int)> &pagePlanned)
+{
+    QVector<QRectF> content;
+    for (int page : pages) {
+        content.append(contentOf(page - 1));
+        pagePlanned(page - 1);
+    }
+    const QVector<QRectF> boxes = trimming::sharedBoxes(pages, content, sharing);
+    const double margin = overlap::toImagePixels(keepMillimetres);
+    for (int i = 0; i < pages.size(); ++i) {
+        const int index = pages[i] - 1;
+        const QSize size = plan.imageSize(index);
+        const QSizeF marginFraction(size.width() > 0 ? margin / size.width() : 0,
+                                    size.height() > 0 ? margin / size.height() : 0);
+        PageLayout layout
+            = savedplan::layoutOf(trimming::trimmedPage(boxes[i], marginFraction), plan.documentOrder(), size);
+        layout.orderChosen = plan.page(index).orderChosen;
+        plan.store(index, layout);
+    }
+}
+
 } // namespace
 
-PlannedCut planCut(const CutOptions &options, const QVector<QSize> &imageSizes,
-                   const std::function<linesuggestion::Lines(int)> &suggestion,
+PlannedCut planCut(const CutOptions &options, const QVector<QSize> &imageSizes, const PageReadings &readings,
                    const std::function<void(int)> &pagePlanned)
 {
     PlannedCut result;
@@ -113,9 +137,11 @@ PlannedCut planCut(const CutOptions &options, const QVector<QSize> &imageSizes,
         pages = plan.pagesSizedLike(pages.first() - 1, pages);
     plan.chooseOrder(pages.first() - 1, options.order);
 
-    if (options.suggest) {
+    if (options.trim) {
+        trimPages(plan, pages, readings.content, *options.trim, options.keepMarginMillimetres, pagePlanned);
+    } else if (options.suggest) {
         for (int page : std::as_const(pages)) {
-            const linesuggestion::Lines lines = suggestion(page - 1);
+            const linesuggestion::Lines lines = readings.suggestion(page - 1);
             plan.setLines(page - 1, pagelayouts::withPlaceholder(lines.horizontal),
                           pagelayouts::withPlaceholder(lines.vertical));
             pagePlanned(page - 1);

@@ -5,6 +5,7 @@
 #include "tesseracut/cutoptions.h"
 
 #include <QByteArray>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QVector>
@@ -18,15 +19,23 @@ struct PlannedCut
     bool nothingLeft = false; // the error is that every piece was left out
 };
 
+// What the pages show, asked for a page (from 0) only where the options need
+// it: the lines the window would suggest (--suggest), and the content a trim
+// keeps, as fractions of the page (--trim; null on a page with nothing on it).
+struct PageReadings
+{
+    std::function<linesuggestion::Lines(int index)> suggestion;
+    std::function<QRectF(int index)> content;
+};
+
 // The window's plan for the options, made by the window's own rules
 // (CutPlan): the lines drawn on the first chosen page and applied to the
-// others, or with --suggest each chosen page's own suggestion; the order
+// others, or with --suggest each chosen page's own suggestion, or with --trim
+// each chosen page trimmed as Trim Margins on Pages trims it; the order
 // chosen for the whole document; the --join pieces joined and the --skip
-// pieces deleted; every piece grown by the overlap. `imageSizes` are the document's page images; `suggestion`
-// is asked for a page (from 0) only with --suggest, and `pagePlanned` after
-// each one.
-PlannedCut planCut(const CutOptions &options, const QVector<QSize> &imageSizes,
-                   const std::function<linesuggestion::Lines(int index)> &suggestion,
+// pieces deleted; every piece grown by the overlap. `imageSizes` are the
+// document's page images; `pagePlanned` is called after each page.
+PlannedCut planCut(const CutOptions &options, const QVector<QSize> &imageSizes, const PageReadings &readings,
                    const std::function<void(int index)> &pagePlanned);
 
 // The plan for a cut plan saved in the window, laid over the document's pages

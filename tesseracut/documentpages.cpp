@@ -2,6 +2,7 @@
 
 #include "contract/converterprotocol.h"
 #include "core/pagewords.h"
+#include "cutting/trimming.h"
 #include "rendora/render/cuttablecheck.h"
 #include "rendora/render/pagetext.h"
 #include "rendora/run/exitcodes.h"
@@ -34,19 +35,36 @@ int DocumentPages::open(const QString &pdfPath, ProgressReporter &progress)
     return toInt(ExitCode::Ok);
 }
 
-linesuggestion::Lines DocumentPages::suggestion(int index) const
+bool DocumentPages::read(int index, QVector<QRectF> &words, QImage &image) const
 {
     if (!m_pages[size_t(index)].readable)
-        return {};
+        return false;
     const std::unique_ptr<Poppler::Page> page = m_source.document->page(index);
     if (!page)
-        return {};
+        return false;
     const QSize pixels = m_imageSizes.at(index);
-    const QImage image = page->renderToImage(converterprotocol::kDotsPerInch, converterprotocol::kDotsPerInch, 0, 0,
-                                             pixels.width(), pixels.height());
+    image = page->renderToImage(converterprotocol::kDotsPerInch, converterprotocol::kDotsPerInch, 0, 0, pixels.width(),
+                                pixels.height());
     // The words go through the page text file's form, the one the window
     // reads them from.
-    const QVector<QRectF> words
-        = pagewords::fromHtml(pageTextHtml(page.get(), converterprotocol::kPixelsPerPoint, pixels, index + 1));
-    return linesuggestion::suggest(words, image, pixels);
+    words = pagewords::fromHtml(pageTextHtml(page.get(), converterprotocol::kPixelsPerPoint, pixels, index + 1));
+    return true;
+}
+
+linesuggestion::Lines DocumentPages::suggestion(int index) const
+{
+    QVector<QRectF> words;
+    QImage image;
+    if (!read(index, words, image))
+        return {};
+    return linesuggestion::suggest(words, image, m_imageSizes.at(index));
+}
+
+QRectF DocumentPages::content(int index) const
+{
+    QVector<QRectF> words;
+    QImage image;
+    if (!read(index, words, image))
+        return QRectF();
+    return trimming::contentBox(words, image, m_imageSizes.at(index));
 }

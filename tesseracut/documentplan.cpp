@@ -46,12 +46,12 @@ int planDocument(const CutOptions &options, ProgressReporter &progress, const Pa
         plan = planCutBy(saved.plan, pages.imageSizes());
         tellPagesOutsidePlan(int(saved.plan.pages.size()), pageCount);
     } else {
-        plan = planCut(
-            options, pages.imageSizes(), [&pages](int index) { return pages.suggestion(index); },
-            [&](int) {
-                progress.tick();
-                pagePlanned(++planned, pageCount);
-            });
+        const PageReadings readings{[&pages](int index) { return pages.suggestion(index); },
+                                    [&pages](int index) { return pages.content(index); }};
+        plan = planCut(options, pages.imageSizes(), readings, [&](int) {
+            progress.tick();
+            pagePlanned(++planned, pageCount);
+        });
     }
     if (!plan.error.isEmpty())
         return fail(plan.nothingLeft ? ExitCode::NoPieces : ExitCode::Usage, plan.error);

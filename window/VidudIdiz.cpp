@@ -93,6 +93,7 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     canvasPalette.setBrush(QPalette::All, QPalette::Window, Qt::white);
     canvas->setPalette(canvasPalette);
     setUpOverlapBox();
+    setUpKeepMarginBox();
     setUpViewerKeys();
 
     setMouseTracking(true);
@@ -101,6 +102,7 @@ VidudIdiz::VidudIdiz(QWidget *parent)
     connect(ui->pushButton_openfile, &QPushButton::clicked, this, &VidudIdiz::on_action_Open_triggered);
     connect(ui->pushButton_save, &QPushButton::clicked, this, &VidudIdiz::on_action_Save_triggered);
     connect(ui->pushButton_suggest, &QPushButton::clicked, this, &VidudIdiz::on_actionSuggest_Cut_Lines_triggered);
+    connect(ui->pushButton_trim, &QPushButton::clicked, this, &VidudIdiz::on_actionTrim_Margins_triggered);
     connect(ui->action_About, &QAction::triggered, this, &VidudIdiz::showAboutDialog);
     connect(ui->pushButton_about, &QPushButton::clicked, this, &VidudIdiz::showAboutDialog);
     connect(ui->actionAddHorizontal_Line, &QAction::triggered, this, &VidudIdiz::on_pushButton_drawline_clicked);

@@ -26,6 +26,7 @@ class QScrollArea;
 class QSplitDialog;
 class ThumbnailStrip;
 class labeldraw;
+struct SavedPage;
 
 namespace Ui {
 class VidudIdiz;
@@ -77,7 +78,7 @@ public slots:
     void on_pushButton_ver_clicked();
     void on_pushButton_del_line_clicked();
     void on_pushButton_back_clicked();
-    // Takes back an undo, on the terms undo has: not in delete mode.
+    // Takes back an undo, on the terms undo has: in delete mode only a trim.
     void on_pushButton_redo_clicked();
     void on_actionDelete_ALL_triggered();
     void on_pushButton_clear_clicked();
@@ -108,6 +109,13 @@ public slots:
     void on_actionSuggest_Cut_Lines_on_Pages_triggered();
     // Kept in the settings; the canvas shows it and the cut job uses it.
     void on_doubleSpinBox_overlap_valueChanged(double millimetres);
+    // The white margins cut away (trimming.cpp): on the page on screen, as
+    // one undoable step, or on pages chosen in the range dialog, each page
+    // to its own content or to a box its odd or even pages or all share.
+    // The kept margin is kept in the settings.
+    void on_actionTrim_Margins_triggered();
+    void on_actionTrim_Margins_on_Pages_triggered();
+    void on_doubleSpinBox_keepMargin_valueChanged(double millimetres);
     // The whole plan kept in a file and laid over a document again
     // (cutplanfiles.cpp).
     void on_actionSave_Cut_Plan_triggered();
@@ -181,6 +189,9 @@ private:
     QByteArray cropBoxText() const;
     // The "Overlap:" box starts from the settings (overlapbox.cpp).
     void setUpOverlapBox();
+    void setUpKeepMarginBox();
+    // Lays a trim over the page on screen through the canvas.
+    void trimShownPage(const SavedPage &trimmed);
     void setUpViewerKeys();
     void showFirstPage();
     void showLastPage();

@@ -178,14 +178,19 @@ void VidudIdiz::on_pushButton_del_line_clicked()
 
 void VidudIdiz::on_pushButton_back_clicked()
 {
-    if (!canvas->deleteMode && !canvas->undoStack.isEmpty())
-        canvas->backDeline();
+    if (!canvas->canUndo())
+        return;
+    canvas->backDeline();
+    // A trim taken back may leave delete mode, or come back to it.
+    showDeleteMode(canvas->deleteMode);
 }
 
 void VidudIdiz::on_pushButton_redo_clicked()
 {
-    if (!canvas->deleteMode)
-        canvas->redo();
+    if (!canvas->canRedo())
+        return;
+    canvas->redo();
+    showDeleteMode(canvas->deleteMode);
 }
 
 void VidudIdiz::on_actionDelete_ALL_triggered()

@@ -174,6 +174,15 @@ std::string streamData(QPDFObjectHandle stream)
     return std::string(reinterpret_cast<const char *>(data->getBuffer()), data->getSize());
 }
 
+// Each page's label as a viewer shows it.
+QStringList labelsOf(Poppler::Document &document)
+{
+    QStringList labels;
+    for (int i = 0; i < document.numPages(); ++i)
+        labels.append(document.page(i)->label());
+    return labels;
+}
+
 // Appended to (a table, a stream) and written anew: both writers.
 void addLayoutRows()
 {
@@ -193,6 +202,8 @@ private slots:
     void everyPieceKeepsItsLinksNotesAndBookmarks();
     void aDeletedPageLeavesNothingBehind_data();
     void aDeletedPageLeavesNothingBehind();
+    void piecesAreLabelledAfterTheirPages_data();
+    void piecesAreLabelledAfterTheirPages();
     void manyLinksAcrossTheCutAreAllClipped();
     void aLinkToAPageLeftOutLeadsToTheTopOfTheNextPiece();
     void aFieldTreeSharingItsNodesIsCutAtOnce();
@@ -269,7 +280,7 @@ void CropLinksTest::everyPieceKeepsItsLinksNotesAndBookmarks()
     QCOMPARE(outline.getTopLevelOutlines()[2].getCount(), -1);
 
     QPDFObjectHandle root = result.pdf().getRoot();
-    QVERIFY(!root.hasKey("/PageLabels")); // "i, ii, iii" would mislabel six pieces
+    QCOMPARE(result.indexOf(root.getKey("/OpenAction").getKey("/D").getArrayItem(0)), 5);
     QVERIFY(root.getKey("/PageMode").isNameAndEquals("/UseOutlines"));
     QCOMPARE(streamData(root.getKey("/Metadata")), std::string(linkfixture::kXmp));
 
@@ -277,6 +288,7 @@ void CropLinksTest::everyPieceKeepsItsLinksNotesAndBookmarks()
     std::unique_ptr<Poppler::Document> viewed = Poppler::Document::load(out);
     QVERIFY(viewed);
     QCOMPARE(viewed->info("Title"), QString("Cut paper"));
+    QCOMPARE(labelsOf(*viewed), QStringList({"ia", "ib", "1a", "1b", "2a", "2b"}));
     const std::vector<std::unique_ptr<Poppler::Link>> links = viewed->page(1)->links();
     QCOMPARE(links.size(), size_t(1));
     QCOMPARE(links[0]->linkType(), Poppler::Link::Goto);
@@ -332,6 +344,67 @@ void CropLinksTest::aDeletedPageLeavesNothingBehind()
     std::unique_ptr<Poppler::Document> viewed = Poppler::Document::load(out);
     QVERIFY(viewed);
     QCOMPARE(viewed->numPages(), 4);
+}
+
+void CropLinksTest::piecesAreLabelledAfterTheirPages_data()
+{
+    QTest::addColumn<QString>("pageLabels");
+    QTest::addColumn<QString>("boxes");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("openingPiece"); // -1: the cut opens where a reader likes
+
+    const QString whole = QStringLiteral("%1 0 0 612 792 \n");
+    const QString top = QStringLiteral("%1 0 0 612 396 \n");
+    const QString romanThenArabic = QStringLiteral("<< /Nums [0 << /S /r >> 1 << /S /D >>] >>");
+    QTest::newRow("a page kept whole or as one piece keeps its label")
+        << romanThenArabic << whole.arg(0) + top.arg(1) + linkfixture::halvesOf(2)
+        << QStringList({"i", "1", "2a", "2b"}) << 3;
+    QTest::newRow("the opening page left out: no opening action")
+        << romanThenArabic << linkfixture::halvesOf(0) + whole.arg(1) << QStringList({"ia", "ib", "1"}) << -1;
+    QTest::newRow("prefix, letters and a start")
+        << QStringLiteral("<< /Nums [0 << /S /A /P (App-) /St 26 >>] >>") << linkfixture::halvesOf(0) + whole.arg(1)
+        << QStringList({"App-Za", "App-Zb", "App-AA"}) << -1;
+    QTest::newRow("roman past ten, and a page with no number")
+        << QStringLiteral("<< /Nums [0 << /S /R /St 14 >> 2 << /P (Cover) >>] >>")
+        << whole.arg(0) + linkfixture::halvesOf(1) + whole.arg(2) << QStringList({"XIV", "XVa", "XVb", "Cover"}) << 3;
+    QTest::newRow("no labels in the source, none in the cut")
+        << QString() << linkfixture::halvesOf(0) << QStringList({"1", "2"}) << -1;
+}
+
+void CropLinksTest::piecesAreLabelledAfterTheirPages()
+{
+    QFETCH(QString, pageLabels);
+    QFETCH(QString, boxes);
+    QFETCH(QStringList, expected);
+    QFETCH(int, openingPiece);
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.pdf"), box = dir.filePath("box.txt"), out = dir.filePath("out.pdf");
+    QCOMPARE(linkfixture::make(in, FileLayout::ClassicTable), QString());
+    {
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(in).constData());
+        if (pageLabels.isEmpty())
+            pdf.getRoot().removeKey("/PageLabels");
+        else
+            pdf.getRoot().replaceKey("/PageLabels", QPDFObjectHandle::parse(pageLabels.toStdString()));
+        const QByteArray labelledName = QFile::encodeName(dir.filePath("labelled.pdf"));
+        QPDFWriter writer(pdf, labelledName.constData());
+        writer.write();
+    }
+    QVERIFY(QFile::remove(in) && QFile::rename(dir.filePath("labelled.pdf"), in));
+
+    const ConverterRun run = cut(in, box, out, boxes);
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
+    QCOMPARE(qpdfCheckProblems(out), QString());
+    std::unique_ptr<Poppler::Document> viewed = Poppler::Document::load(out);
+    QVERIFY(viewed);
+    QCOMPARE(labelsOf(*viewed), expected);
+    Cut result(out);
+    QPDFObjectHandle opening = result.pdf().getRoot().getKey("/OpenAction");
+    if (openingPiece < 0)
+        QVERIFY(opening.isNull());
+    else
+        QCOMPARE(result.indexOf(opening.getKey("/D").getArrayItem(0)), openingPiece);
 }
 
 void CropLinksTest::manyLinksAcrossTheCutAreAllClipped()

@@ -93,7 +93,10 @@ void addDocumentParts(QPDF &pdf, std::vector<QPDFObjectHandle> &pages)
         = QPDFObjectHandle::parse(&pdf, "<< /Dests << /Names [(chapter.three) [" + ref(pages[2])
                                             + " /XYZ 0 750 null] (unused.name) [" + ref(pages[0]) + " /Fit]] >> >>");
     pdf.getRoot().replaceKey("/Names", names);
-    pdf.getRoot().replaceKey("/PageLabels", QPDFObjectHandle::parse("<< /Nums [0 << /S /r >>] >>"));
+    pdf.getRoot().replaceKey("/PageLabels", QPDFObjectHandle::parse("<< /Nums [0 << /S /r >> 1 << /S /D >>] >>"));
+    pdf.getRoot().replaceKey("/OpenAction", QPDFObjectHandle::parse(&pdf, "<< /S /GoTo /D [" + ref(pages[2]) + " /XYZ "
+                                                                              + std::to_string(kTargetX) + " "
+                                                                              + std::to_string(kTargetY) + " 0] >>"));
     QPDFObjectHandle metadata = QPDFObjectHandle::newStream(&pdf, kXmp);
     metadata.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
     metadata.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));

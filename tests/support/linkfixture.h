@@ -13,15 +13,17 @@
 //          "city" (bottom half);
 //  page 3: a text field "name" holding "Ada" (top half);
 // a two-level outline (One > One lower, 2) Two, Three > Three lower, "One" open
-// and "Three" closed), an unused named destination, page labels, a title and
-// XMP metadata. Laid out as layout.
+// and "Three" closed), an unused named destination, page labels "i", "1", "2",
+// an opening action leading where page 1's second link does, a title and XMP
+// metadata. Laid out as layout.
 namespace linkfixture {
 
 constexpr double kPageWidth = 612;
 constexpr double kPageHeight = 792;
 constexpr double kMiddle = 396;
 
-// The point the link on page 1 leads to, in page 3's user space.
+// The point the link on page 1 and the opening action lead to, in page 3's
+// user space.
 constexpr double kTargetX = 72;
 constexpr double kTargetY = 200;
 // Where the link across page 2's middle lies.

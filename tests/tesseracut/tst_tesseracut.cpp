@@ -119,6 +119,8 @@ private slots:
     void optionsShapeThePieces();
     void overlapGrowsThePiecesAcrossTheCuts();
     void suggestCutsEachSpreadAtItsGutter();
+    void trimKeepsEveryWordInOnePieceAPage_data();
+    void trimKeepsEveryWordInOnePieceAPage();
     void pagesNumberedAsTheWindowNumbersThem();
     void planCutsThePages_data();
     void planCutsThePages();
@@ -305,6 +307,52 @@ void TesseraCutTest::suggestCutsEachSpreadAtItsGutter()
     QCOMPARE(pagesOf(out), expected);
 }
 
+void TesseraCutTest::trimKeepsEveryWordInOnePieceAPage_data()
+{
+    QTest::addColumn<QString>("boxes");
+    QTest::addColumn<bool>("oddPagesAlike");
+    QTest::newRow("each") << "each" << false;
+    QTest::newRow("odd-even") << "odd-even" << true;
+    QTest::newRow("all") << "all" << true;
+}
+
+// A book whose text block sits further right on odd pages than on even
+// ones, and moves a little on each, and a blank last page.
+void TesseraCutTest::trimKeepsEveryWordInOnePieceAPage()
+{
+    QFETCH(QString, boxes);
+    QFETCH(bool, oddPagesAlike);
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("book.pdf"));
+    QList<testpdf::Page> pages;
+    for (int page = 1; page <= 4; ++page) {
+        testpdf::Page text{kLetter, {}, Qt::white};
+        const double left = (page % 2 ? 140 : 90) + 6 * page;
+        for (int line = 0; line < 20; ++line)
+            text.words.append(
+                {QStringLiteral("p%1w%2").arg(page).arg(line), {left + 9 * (line % 3), 120.0 + 24 * line}});
+        pages.append(text);
+    }
+    pages.append(testpdf::Page{kLetter, {}, Qt::white});
+    QVERIFY(testpdf::write(book, pages));
+    const QString out = dir.filePath(QStringLiteral("trimmed.pdf"));
+
+    const Run run = tesseraCut({book, out, "--trim", boxes, "--keep-margin", "3"});
+
+    QVERIFY2(run.exitCode == 0, run.standardError.constData());
+    // One piece a page, with all of the page's words.
+    QCOMPARE(pagesOf(out), pagesOf(book));
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(out);
+    QVERIFY(document);
+    QList<QSizeF> sizes;
+    for (int i = 0; i < 4; ++i) {
+        sizes.append(document->page(i)->pageSizeF());
+        QVERIFY2(sizes[i].width() < 400 && sizes[i].height() < 650, qPrintable(QString::number(i + 1)));
+    }
+    QCOMPARE(document->page(4)->pageSizeF(), kLetter);
+    QCOMPARE(sizes[0] == sizes[2] && sizes[1] == sizes[3], oddPagesAlike);
+}
+
 // Page 2 is no page at all: poppler passes over it and would show page 3 in
 // its place, the window shows it blank in page 1's size. The cut follows the
 // window: page 2 cut as the blank page shown, page 3 as the landscape page
@@ -412,6 +460,14 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
                                      << "--grid makes its own lines";
     QTest::newRow("suggest with lines") << "four" << QStringList{"--suggest", "--grid", "2x1"} << 1
                                         << "--suggest finds each page's lines";
+    QTest::newRow("trim of no known kind")
+        << "four" << QStringList{"--trim", "both"} << 1 << "--trim both: not each, odd-even or all";
+    QTest::newRow("trim with lines") << "four" << QStringList{"--trim", "each", "--vertical", "50"} << 1
+                                     << "--trim places each page's lines";
+    QTest::newRow("keep margin past the window's box") << "four" << QStringList{"--trim", "all", "--keep-margin", "21"}
+                                                       << 1 << "--keep-margin 21: not a length from 0 to 20 mm";
+    QTest::newRow("keep margin without trim") << "four" << QStringList{"--vertical", "50", "--keep-margin", "2"} << 1
+                                              << "--keep-margin is the margin a trim keeps";
     QTest::newRow("unknown order") << "four" << QStringList{"--vertical", "50", "--order", "diagonal"} << 1
                                    << "--order diagonal: ";
     QTest::newRow("page past the end") << "four" << QStringList{"--vertical", "50", "--pages", "2,9"} << 1

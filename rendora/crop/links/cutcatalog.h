@@ -11,7 +11,8 @@ struct CutLinks;
 // actions all refer to source pages; with them gone nothing in the cut points
 // at a page that is not in it. Only the removed entries' keys are looked at,
 // so the outline and the like are never loaded. The outline, the named
-// destinations and the form come back re-aimed through carriedCatalogEntries().
+// destinations, the form, the opening action and the page labels come back
+// re-aimed through carriedCatalogEntries().
 void keepDocumentWideEntries(QPDFObjectHandle catalog);
 
 // The entries the cut's catalog takes from the links carried over (" /Key

@@ -18,6 +18,25 @@ std::string givenText(QPDFObjectHandle value)
     return isGiven(value) ? objectText(value) : std::string();
 }
 
+// The cut's /OpenAction: a destination or an action, aimed as a link's is.
+// Empty where it led to a place the cut does not keep.
+std::string cutOpenAction(std::string_view value, DestinationAimer &aimer, SourceObjects &objects)
+{
+    if (value.empty())
+        return std::string();
+    const Aim aim
+        = pdfsyntax::isDictionary(resolved(value, objects)) ? aimer.aimAction(value) : aimer.aimDestination(value);
+    switch (aim.outcome) {
+    case Aim::Outcome::Unchanged:
+        return std::string(value);
+    case Aim::Outcome::Changed:
+        return aim.text;
+    case Aim::Outcome::Nowhere:
+        break;
+    }
+    return std::string();
+}
+
 } // namespace
 
 LinkSources linkSourcesOf(const std::vector<SourcePage> &pages, SourceObjects &objects, QPDFObjectHandle catalog)
@@ -40,6 +59,8 @@ LinkSources linkSourcesOf(const std::vector<SourcePage> &pages, SourceObjects &o
     QPDFObjectHandle names = catalog.getKey("/Names");
     sources.nameTree = names.isDictionary() ? givenText(names.getKey("/Dests")) : std::string();
     sources.acroForm = givenText(catalog.getKey("/AcroForm"));
+    sources.openAction = givenText(catalog.getKey("/OpenAction"));
+    sources.pageLabels = pageLabelsOf(catalog, pages.size());
     sources.opensOutline = catalog.getKey("/PageMode").isNameAndEquals("/UseOutlines");
     return sources;
 }
@@ -62,6 +83,8 @@ CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator, const
     CutAnnotations annotations = cutAnnotations(sources.pageAnnots, locator, pieceReferences, aimer, objects, cut);
     const std::string outlines = cutOutline(sources.outlines, aimer, objects, cut);
     const std::string form = cutForm(sources.acroForm, annotations.keptWidgets, objects, cut);
+    const std::string openAction = cutOpenAction(sources.openAction, aimer, objects);
+    const std::string labels = cutPageLabels(sources.pageLabels, locator, piecePages.size());
 
     CutLinks links;
     links.annots = std::move(annotations.annots);
@@ -75,6 +98,10 @@ CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator, const
         links.catalogEntries += " /Dests " + dests;
     if (!form.empty())
         links.catalogEntries += " /AcroForm " + form;
+    if (!openAction.empty())
+        links.catalogEntries += " /OpenAction " + openAction;
+    if (!labels.empty())
+        links.catalogEntries += " /PageLabels " + labels;
     links.nameTree = aimer.writeUsedNameTree(cut);
     return links;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rendora/crop/links/cutpagelabels.h"
 #include "rendora/crop/plan/piecelocator.h"
 #include "rendora/pdf/sourceobjects.h"
 #include "rendora/pdf/sourcepages.h"
@@ -20,7 +21,9 @@ struct LinkSources
     std::string dests;
     std::string nameTree; // /Names /Dests
     std::string acroForm;
-    bool opensOutline = false; // /PageMode /UseOutlines
+    std::string openAction;
+    std::vector<PageLabel> pageLabels; // per page, empty when it has none
+    bool opensOutline = false;         // /PageMode /UseOutlines
 };
 
 // The sources as the source's pages (objects: read as text) and its catalog
@@ -31,14 +34,16 @@ LinkSources linkSourcesOf(const std::vector<SourcePage> &pages, SourceObjects &o
 struct CutLinks
 {
     std::vector<std::string> annots; // per output page: its /Annots value, empty for none
-    // " /Key value" entries for the cut's catalog: /Outlines, /Dests, /AcroForm.
+    // " /Key value" entries for the cut's catalog: /Outlines, /Dests,
+    // /AcroForm, /OpenAction, /PageLabels.
     std::string catalogEntries;
     std::string nameTree; // the cut's /Names /Dests value, empty for none
 };
 
-// Annotations go onto the pieces (see cutAnnotations()), the outline and the
-// named destinations are re-aimed (cutOutline(), DestinationAimer), the form
-// keeps the fields that have a widget left (cutForm()). Everything the cut
+// Annotations go onto the pieces (see cutAnnotations()), the outline, the
+// opening action and the named destinations are re-aimed (cutOutline(),
+// DestinationAimer), the form keeps the fields that have a widget left
+// (cutForm()), the pieces are labelled after their pages (cutPageLabels()). Everything the cut
 // changes or adds is written into cut. piecePages: each output page's object.
 CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator, const std::vector<QPDFObjGen> &piecePages,
                   SourceObjects &objects, CutObjects &cut);

@@ -1,0 +1,88 @@
+#include "cutsteps.h"
+
+#include <QComboBox>
+
+using namespace cutsteps;
+
+// Trim Margins on Pages through the real window and the converter this tree
+// builds: a book whose text sits further right on odd pages than on even
+// ones, and a blank page, trimmed with one box for the odd pages and one for
+// the even, then cut and read back.
+class TrimEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oddAndEvenPagesKeepTheirWordsInBoxesOfTheirOwn();
+};
+
+void TrimEndToEndTest::oddAndEvenPagesKeepTheirWordsInBoxesOfTheirOwn()
+{
+    WindowHarness f(WindowHarness::Converter::Real);
+    QVERIFY(f.isValid());
+    QList<testpdf::Page> pages;
+    QList<QStringList> words;
+    for (int page = 1; page <= 4; ++page) {
+        testpdf::Page text{portrait, {}, Qt::white};
+        QStringList onPage;
+        // The even pages' text is wider too, so that the two boxes differ in
+        // size.
+        const double left = (page % 2 ? 180 : 100) + 10 * page;
+        const double indent = page % 2 ? 15 : 40;
+        for (int line = 0; line < 12; ++line) {
+            onPage.append(QStringLiteral("p%1l%2").arg(page).arg(line));
+            text.words.append({onPage.last(), {left + indent * (line % 4), 150.0 + 30 * line}});
+        }
+        pages.append(text);
+        words.append(onPage);
+    }
+    pages.append(testpdf::Page{portrait, {}, Qt::white});
+    words.append(QStringList());
+    STEP(openNewPdf(f, QStringLiteral("book.pdf"), pages));
+
+    bool answered = false;
+    QTimer::singleShot(0, f.window.get(), [&answered] {
+        auto *dialog = qobject_cast<AppDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QTest::mouseClick(dialog->ui->radioButton_all, Qt::LeftButton);
+        dialog->ui->comboBox_all->setCurrentIndex(0);
+        auto *sharing = dialog->findChild<QComboBox *>(QStringLiteral("comboBox_sharing"));
+        if (sharing)
+            sharing->setCurrentIndex(1);
+        QTest::mouseClick(dialog->ui->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        answered = sharing != nullptr;
+    });
+    f.window->ui->actionTrim_Margins_on_Pages->trigger();
+    QVERIFY(answered);
+
+    const QString out = f.filePath(QStringLiteral("trimmed.pdf"));
+    f.prompts->fileAnswers = {out};
+    QTest::mouseClick(f.window->ui->pushButton_save, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(f.prompts->questions.size(), 1, cutTimeoutMs);
+    QCOMPARE(f.prompts->warnings, QStringList());
+
+    // One piece a page, with every word of its page.
+    const QList<QStringList> cut = wordsByPage(out);
+    QCOMPARE(cut.size(), words.size());
+    for (int i = 0; i < cut.size(); ++i) {
+        QStringList found = cut[i];
+        found.sort();
+        QStringList expected = words[i];
+        expected.sort();
+        QCOMPARE(found, expected);
+    }
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(out);
+    QVERIFY(document);
+    QList<QSizeF> sizes;
+    for (int i = 0; i < document->numPages(); ++i)
+        sizes.append(document->page(i)->pageSizeF());
+    QVERIFY(sizes[0].width() < 400 && sizes[0].height() < 500);
+    QCOMPARE(sizes[0], sizes[2]);
+    QCOMPARE(sizes[1], sizes[3]);
+    QVERIFY(sizes[0] != sizes[1]);
+    QCOMPARE(sizes[4], portrait);
+}
+
+QTEST_MAIN(TrimEndToEndTest)
+#include "tst_trimendtoend.moc"
