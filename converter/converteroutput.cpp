@@ -135,4 +135,11 @@ QString failureMessage(int exitCode, const QString &standardError)
     return meaning.isEmpty() ? line : meaning + QLatin1Char('\n') + line;
 }
 
+converterprotocol::PasswordProblem passwordProblem(int exitCode, const QString &standardError)
+{
+    if (exitCode != int(ExitCode::Encrypted))
+        return converterprotocol::PasswordProblem::None;
+    return converterprotocol::passwordProblemIn(lastLine(standardError));
+}
+
 } // namespace converter
