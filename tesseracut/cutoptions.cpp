@@ -91,8 +91,9 @@ QString readSkips(const QString &text, QVector<SkippedPiece> *skipped)
 }
 
 const QStringList kValueOptions = {
-    QStringLiteral("--vertical"), QStringLiteral("--horizontal"), QStringLiteral("--grid"), QStringLiteral("--pages"),
-    QStringLiteral("--order"),    QStringLiteral("--overlap"),    QStringLiteral("--skip"), QStringLiteral("--plan"),
+    QStringLiteral("--vertical"), QStringLiteral("--horizontal"), QStringLiteral("--grid"),
+    QStringLiteral("--pages"),    QStringLiteral("--order"),      QStringLiteral("--overlap"),
+    QStringLiteral("--skip"),     QStringLiteral("--plan"),       QStringLiteral("--password-file"),
 };
 // What a plan file holds already.
 const QStringList kPlanHolds = {
@@ -103,6 +104,7 @@ const QStringList kPlanHolds = {
 const QStringList kFlagOptions = {
     QStringLiteral("--same-size-only"), QStringLiteral("--suggest"), QStringLiteral("--quiet"),
     QStringLiteral("--help"),           QStringLiteral("-h"),        QStringLiteral("--version"),
+    QStringLiteral("--password-stdin"),
 };
 
 QString applyValue(const QString &name, const QString &value, CutOptions &options)
@@ -126,6 +128,10 @@ QString applyValue(const QString &name, const QString &value, CutOptions &option
         options.planPath = value;
         return value.isEmpty() ? QStringLiteral("--plan needs a file name") : QString();
     }
+    if (name == QLatin1String("--password-file")) {
+        options.passwordFile = value;
+        return value.isEmpty() ? QStringLiteral("--password-file needs a file name") : QString();
+    }
     return readSkips(value, &options.skipped);
 }
 
@@ -137,6 +143,8 @@ void applyFlag(const QString &name, CutOptions &options)
         options.suggest = true;
     else if (name == QLatin1String("--quiet"))
         options.quiet = true;
+    else if (name == QLatin1String("--password-stdin"))
+        options.passwordStdin = true;
     else if (name == QLatin1String("--version"))
         options.version = true;
     else
@@ -148,6 +156,8 @@ QString checkTogether(const CutOptions &options, const QStringList &files, const
 {
     if (files.size() != 2)
         return QStringLiteral("give IN.pdf and OUT.pdf (%1 file name(s) given); see --help").arg(files.size());
+    if (options.passwordStdin && !options.passwordFile.isEmpty())
+        return QStringLiteral("give --password-file or --password-stdin, not both");
     if (!options.planPath.isEmpty()) {
         for (const QString &name : kPlanHolds) {
             if (given.contains(name))
@@ -226,34 +236,38 @@ ParsedOptions parseCutOptions(const QStringList &arguments)
 
 QString usageText()
 {
-    return QStringLiteral("usage: tessera-cut IN.pdf OUT.pdf [options]\n"
-                          "Cuts the pages of IN.pdf into pieces, each piece a page of OUT.pdf, by the\n"
-                          "same rules as the Tessera editor. OUT may be IN; IN stays whole on failure.\n"
-                          "\n"
-                          "  --vertical P[,P...]      vertical cut lines at P percent of the page's width\n"
-                          "                           as shown (e.g. 50, or 33.3,66.7)\n"
-                          "  --horizontal P[,P...]    horizontal cut lines at P percent of its height\n"
-                          "  --grid CxR               C columns and R rows of equal pieces (e.g. 2x1);\n"
-                          "                           given twice, the last one counts\n"
-                          "  --pages PAGES            the pages to cut: \"1,3,5-7\", \"odd\", \"even\" or\n"
-                          "                           \"all\" (default); the others stay whole\n"
-                          "  --same-size-only         of those, only the pages the size of the first one\n"
-                          "  --order ORDER            horizontal (default), vertical, rtl, vertical-rtl\n"
-                          "  --overlap MM             pieces overlap by MM millimetres at every cut\n"
-                          "  --suggest                each page's own lines from its blank gaps, instead\n"
-                          "                           of --vertical/--horizontal/--grid\n"
-                          "  --skip PAGE:PIECE[,...]  leave out piece PIECE (numbered in the chosen\n"
-                          "                           order) of page PAGE\n"
-                          "  --plan FILE              cut by a plan saved in the editor (File > Save Cut\n"
-                          "                           Plan), instead of the options above; pages past\n"
-                          "                           the plan's stay whole\n"
-                          "  --quiet                  no progress on standard error\n"
-                          "  --help, --version\n"
-                          "\n"
-                          "Percent positions are of the page as a viewer shows it: its crop box,\n"
-                          "turned by its rotation. Exit code 0 on success; otherwise one line\n"
-                          "\"tessera-cut: \" and the reason on standard error, and the code:\n"
-                          "1 bad option or plan file, 2 file not found, 3 not a PDF, 4 damaged or not cuttable,\n"
-                          "5 password-protected, 6 a planned piece misses its page, 7 no pieces left,\n"
-                          "8 cannot write OUT, 9-11 the PDF libraries failed.\n");
+    return QStringLiteral(
+        "usage: tessera-cut IN.pdf OUT.pdf [options]\n"
+        "Cuts the pages of IN.pdf into pieces, each piece a page of OUT.pdf, by the\n"
+        "same rules as the Tessera editor. OUT may be IN; IN stays whole on failure.\n"
+        "\n"
+        "  --vertical P[,P...]      vertical cut lines at P percent of the page's width\n"
+        "                           as shown (e.g. 50, or 33.3,66.7)\n"
+        "  --horizontal P[,P...]    horizontal cut lines at P percent of its height\n"
+        "  --grid CxR               C columns and R rows of equal pieces (e.g. 2x1);\n"
+        "                           given twice, the last one counts\n"
+        "  --pages PAGES            the pages to cut: \"1,3,5-7\", \"odd\", \"even\" or\n"
+        "                           \"all\" (default); the others stay whole\n"
+        "  --same-size-only         of those, only the pages the size of the first one\n"
+        "  --order ORDER            horizontal (default), vertical, rtl, vertical-rtl\n"
+        "  --overlap MM             pieces overlap by MM millimetres at every cut\n"
+        "  --suggest                each page's own lines from its blank gaps, instead\n"
+        "                           of --vertical/--horizontal/--grid\n"
+        "  --skip PAGE:PIECE[,...]  leave out piece PIECE (numbered in the chosen\n"
+        "                           order) of page PAGE\n"
+        "  --plan FILE              cut by a plan saved in the editor (File > Save Cut\n"
+        "                           Plan), instead of the options above; pages past\n"
+        "                           the plan's stay whole\n"
+        "  --password-file FILE     the password of a locked IN: the first line of FILE\n"
+        "  --password-stdin         the password: the first line of standard input\n"
+        "  --quiet                  no progress on standard error\n"
+        "  --help, --version\n"
+        "\n"
+        "Percent positions are of the page as a viewer shows it: its crop box,\n"
+        "turned by its rotation. Exit code 0 on success; otherwise one line\n"
+        "\"tessera-cut: \" and the reason on standard error, and the code:\n"
+        "1 bad option or plan file, 2 file not found, 3 not a PDF, 4 damaged or not cuttable,\n"
+        "5 IN needs a password or the one given is wrong, 6 a planned piece misses its page, 7 no pieces left,\n"
+        "8 cannot write OUT, 9-11 the PDF libraries failed.\n"
+        "A locked IN is cut locked alike: the same passwords and permissions.\n");
 }

@@ -105,13 +105,13 @@ void CropPasswordsTest::lockedDocumentIsShownAndCutLocked_data()
     QTest::addColumn<bool>("printing");
     QTest::addColumn<QByteArray>("given");
 
-    QTest::newRow("RC4 128, user password") << int(Method::Rc4_128) << QByteArray("rc4 user")
-                                            << QByteArray("rc4 owner") << true << QByteArray("rc4 user");
-    QTest::newRow("AES 128, owner password given") << int(Method::Aes128) << QByteArray("aes user")
-                                                   << QByteArray("aes owner") << false << QByteArray("aes owner");
-    QTest::newRow("AES 256, user password beyond ASCII") << int(Method::Aes256) << QByteArray("pässwörd 256")
-                                                         << QByteArray("owner 256") << false
-                                                         << QByteArray("pässwörd 256");
+    QTest::newRow("RC4 128, user password")
+        << int(Method::Rc4_128) << QByteArray("rc4 user") << QByteArray("rc4 owner") << true << QByteArray("rc4 user");
+    QTest::newRow("AES 128, owner password given")
+        << int(Method::Aes128) << QByteArray("aes user") << QByteArray("aes owner") << false << QByteArray("aes owner");
+    QTest::newRow("AES 256, user password beyond ASCII")
+        << int(Method::Aes256) << QByteArray("pässwörd 256") << QByteArray("owner 256") << false
+        << QByteArray("pässwörd 256");
     // Opens without a password; the owner's restrictions stay on the cut.
     QTest::newRow("AES 256, owner restrictions only")
         << int(Method::Aes256) << QByteArray() << QByteArray("owner only") << false << QByteArray();
