@@ -135,10 +135,8 @@ QString failureMessage(int exitCode, const QString &standardError)
     return meaning.isEmpty() ? line : meaning + QLatin1Char('\n') + line;
 }
 
-converterprotocol::PasswordProblem passwordProblem(int exitCode, const QString &standardError)
+converterprotocol::PasswordProblem passwordProblem(const QString &standardError)
 {
-    if (exitCode != int(ExitCode::Encrypted))
-        return converterprotocol::PasswordProblem::None;
     return converterprotocol::passwordProblemIn(lastLine(standardError));
 }
 

@@ -36,8 +36,9 @@ QStringList cropRemarks(const QString &standardError);
 // or stopped making progress and was given up).
 QString failureMessage(int exitCode, const QString &standardError);
 
-// Whether a run failed for want of the right password, and which way: the
-// editor then asks for one instead of showing the failure.
-converterprotocol::PasswordProblem passwordProblem(int exitCode, const QString &standardError);
+// Whether a failed run ended for want of the right password, and which way,
+// by its reason line: the editor then asks for one instead of showing the
+// failure.
+converterprotocol::PasswordProblem passwordProblem(const QString &standardError);
 
 } // namespace converter

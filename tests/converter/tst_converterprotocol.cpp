@@ -218,10 +218,9 @@ void ConverterProtocolTest::passwordsReadAsWritten()
     for (const PasswordProblem problem : {PasswordProblem::Needed, PasswordProblem::Wrong}) {
         const QString reason = converterprotocol::passwordReason(QStringLiteral("/tmp/a b.pdf"), problem);
         const QString printed = QString::fromLocal8Bit(printedOn(stderr, [&] { fail(ExitCode::Encrypted, reason); }));
-        QCOMPARE(converter::passwordProblem(toInt(ExitCode::Encrypted), printed), problem);
-        QCOMPARE(converter::passwordProblem(toInt(ExitCode::Damaged), printed), PasswordProblem::None);
+        QCOMPARE(converter::passwordProblem(printed), problem);
     }
-    QCOMPARE(converter::passwordProblem(toInt(ExitCode::Encrypted), QStringLiteral("rendora: password-protected\n")),
+    QCOMPARE(converter::passwordProblem(QStringLiteral("rendora: damaged PDF: wrong password.pdf (no pages)\n")),
              PasswordProblem::None);
 }
 

@@ -45,7 +45,7 @@ bool WindowHarness::installConverter(Converter converter)
 #ifdef TESSERA_CONVERTER_DIR
         // Both names, as scripts/run installs them: "pgraster.dll" renders for
         // the file dialog, "rendora" cuts.
-        for (const QString name : {QStringLiteral("pgraster.dll"), QStringLiteral("rendora")}) {
+        for (const QString &name : {QStringLiteral("pgraster.dll"), QStringLiteral("rendora")}) {
             if (!QFile::link(QStringLiteral(TESSERA_CONVERTER_DIR "/") + name, folder.filePath(name)))
                 return false;
         }
