@@ -1,6 +1,5 @@
 #include "window/VidudIdiz.h"
 
-#include "window/openingsession.h"
 #include "window/prompts.h"
 
 #include <QFileInfo>

@@ -32,9 +32,9 @@ void writeLockedPdf(WindowHarness &f, const QString &name)
 {
     const QString plain = f.filePath(QStringLiteral("plain.pdf"));
     QVERIFY(testpdf::write(plain, {{portrait, {{"Left", {100, 400}}, {"Right", {400, 400}}}}}));
-    QCOMPARE(QProcess::execute(QStringLiteral("qpdf"), {"--encrypt", kUser, kOwner, "256", "--", plain,
-                                                        f.filePath(name)}),
-             0);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("qpdf"), {"--encrypt", kUser, kOwner, "256", "--", plain, f.filePath(name)}),
+        0);
     QVERIFY(QFile::remove(plain));
 }
 
@@ -73,8 +73,8 @@ void OpenLockedTest::wrongThenRightPasswordOpensAndCutsLocked()
     qInstallMessageHandler(logLine);
     f.prompts->passwordAnswers = {QStringLiteral("not it"), kUser};
     f.open(f.filePath(QStringLiteral("locked.pdf")));
-    QCOMPARE(f.prompts->passwordQuestions,
-             QStringList({title + QStringLiteral("|locked.pdf|"), title + QStringLiteral("|locked.pdf|Wrong password.")}));
+    QCOMPARE(f.prompts->passwordQuestions, QStringList({title + QStringLiteral("|locked.pdf|"),
+                                                        title + QStringLiteral("|locked.pdf|Wrong password.")}));
     QCOMPARE(f.prompts->warnings, QStringList());
     QCOMPARE(f.window->ui->label_pagenumber->text(), QStringLiteral("/1"));
 
