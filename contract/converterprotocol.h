@@ -22,6 +22,33 @@ namespace converterprotocol {
 inline constexpr char kRenderOption[] = "-htmlformat";
 inline constexpr char kCropOption[] = "-crop";
 
+// ---- The password
+//
+//     rendora -password-stdin -htmlformat ...   either run, before its option
+//
+// The first line of standard input is then the password the input PDF is
+// opened with, user or owner, in UTF-8 and ended by "\n"; the render run's
+// page requests follow it. A password never goes on the command line, where
+// every user of the machine can read it in the process list. A password that
+// holds a "\n" cannot be given.
+inline constexpr char kPasswordOption[] = "-password-stdin";
+
+inline QByteArray passwordLine(const QByteArray &password)
+{
+    return password + '\n';
+}
+
+// The password in one line, without its "\n"; a "\r" before it, which an
+// editor on Windows leaves in a password file, is not part of it.
+inline QByteArray readPasswordLine(QByteArray line)
+{
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
 // ---- Exit codes
 
 // The editor maps these to messages and tessera-cut's manual lists them, so
@@ -129,6 +156,29 @@ inline constexpr ReasonRemark kNotCuttable{"the document can be viewed but not c
 // Poppler stalled or crashed on the file; the pages shown come from qpdf's
 // copy of it without its form.
 inline constexpr ReasonRemark kShownFromCopy{"the document is shown from a repaired copy without its form fields: "};
+
+// Why a run ended with ExitCode::Encrypted: "IN: needs a password" when it was
+// given none (or the empty one), "IN: wrong password" when the one it was
+// given opens nothing.
+enum class PasswordProblem { None, Needed, Wrong };
+inline constexpr char kNeedsPassword[] = "needs a password";
+inline constexpr char kWrongPassword[] = "wrong password";
+
+inline QString passwordReason(const QString &pdfPath, PasswordProblem problem)
+{
+    return pdfPath + QLatin1String(": ")
+           + QLatin1String(problem == PasswordProblem::Wrong ? kWrongPassword : kNeedsPassword);
+}
+
+// The problem a reason line (without the program's prefix) names.
+inline PasswordProblem passwordProblemIn(const QString &reason)
+{
+    if (reason.endsWith(QLatin1String(": ") + QLatin1String(kWrongPassword)))
+        return PasswordProblem::Wrong;
+    if (reason.endsWith(QLatin1String(": ") + QLatin1String(kNeedsPassword)))
+        return PasswordProblem::Needed;
+    return PasswordProblem::None;
+}
 
 // ---- The render run's progress lines on standard output
 //

@@ -68,6 +68,14 @@ ConverterRun cropRun(const QString &boxPath, const QString &pdfPath, const QStri
     return run(rendoraName(), QLatin1String(converterprotocol::kCropOption), {boxPath, pdfPath, outPath});
 }
 
+ConverterRun withPasswordOnStandardInput(ConverterRun run)
+{
+    const QLatin1String option(converterprotocol::kPasswordOption);
+    run.arguments.prepend(option);
+    run.commandLine = quoted(run.program) + QLatin1Char(' ') + option + run.commandLine.mid(quoted(run.program).size());
+    return run;
+}
+
 void logValue(const QString &label, const QString &value)
 {
     // nospace: Qt's stream would drop the trailing space of the line.

@@ -35,6 +35,11 @@ ConverterRun renderRun(const QString &programName, const QString &pdfPath, const
 // The crop run of rendora: "PROGRAM" -crop "BOX" "PDF" "OUT".
 ConverterRun cropRun(const QString &boxPath, const QString &pdfPath, const QString &outPath);
 
+// The same run given the document's password on the first line of its
+// standard input (contract/converterprotocol.h): the command line, which
+// other users see in the process list and the log keeps, says only that.
+ConverterRun withPasswordOnStandardInput(ConverterRun run);
+
 // Writes the debug line `label "value" ` (the log's form for a labelled
 // value). The value is written as it is, not escaped, so a logged command line
 // can be copied from the log and run by hand.

@@ -135,4 +135,9 @@ QString failureMessage(int exitCode, const QString &standardError)
     return meaning.isEmpty() ? line : meaning + QLatin1Char('\n') + line;
 }
 
+converterprotocol::PasswordProblem passwordProblem(const QString &standardError)
+{
+    return converterprotocol::passwordProblemIn(lastLine(standardError));
+}
+
 } // namespace converter

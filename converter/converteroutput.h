@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contract/converterprotocol.h"
+
 #include <QString>
 #include <QVector>
 
@@ -33,5 +35,10 @@ QStringList cropRemarks(const QString &standardError);
 // of the plan that does not fit the document, the converter's work crashed,
 // or stopped making progress and was given up).
 QString failureMessage(int exitCode, const QString &standardError);
+
+// Whether a failed run ended for want of the right password, and which way,
+// by its reason line: the editor then asks for one instead of showing the
+// failure.
+converterprotocol::PasswordProblem passwordProblem(const QString &standardError);
 
 } // namespace converter

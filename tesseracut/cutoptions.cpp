@@ -132,10 +132,10 @@ QString readKeepMargin(const QString &text, double *millimetres)
 }
 
 const QStringList kValueOptions = {
-    QStringLiteral("--vertical"), QStringLiteral("--horizontal"), QStringLiteral("--grid"),
-    QStringLiteral("--pages"),    QStringLiteral("--order"),      QStringLiteral("--overlap"),
-    QStringLiteral("--skip"),     QStringLiteral("--plan"),       QStringLiteral("--join"),
-    QStringLiteral("--trim"),     QStringLiteral("--keep-margin"),
+    QStringLiteral("--vertical"), QStringLiteral("--horizontal"),  QStringLiteral("--grid"),
+    QStringLiteral("--pages"),    QStringLiteral("--order"),       QStringLiteral("--overlap"),
+    QStringLiteral("--skip"),     QStringLiteral("--plan"),        QStringLiteral("--join"),
+    QStringLiteral("--trim"),     QStringLiteral("--keep-margin"), QStringLiteral("--password-file"),
 };
 // What a plan file holds already.
 const QStringList kPlanHolds = {
@@ -147,6 +147,7 @@ const QStringList kPlanHolds = {
 const QStringList kFlagOptions = {
     QStringLiteral("--same-size-only"), QStringLiteral("--suggest"), QStringLiteral("--quiet"),
     QStringLiteral("--help"),           QStringLiteral("-h"),        QStringLiteral("--version"),
+    QStringLiteral("--password-stdin"),
 };
 
 QString applyValue(const QString &name, const QString &value, CutOptions &options)
@@ -176,6 +177,10 @@ QString applyValue(const QString &name, const QString &value, CutOptions &option
     }
     if (name == QLatin1String("--join"))
         return readJoins(value, &options.joined);
+    if (name == QLatin1String("--password-file")) {
+        options.passwordFile = value;
+        return value.isEmpty() ? QStringLiteral("--password-file needs a file name") : QString();
+    }
     return readSkips(value, &options.skipped);
 }
 
@@ -187,6 +192,8 @@ void applyFlag(const QString &name, CutOptions &options)
         options.suggest = true;
     else if (name == QLatin1String("--quiet"))
         options.quiet = true;
+    else if (name == QLatin1String("--password-stdin"))
+        options.passwordStdin = true;
     else if (name == QLatin1String("--version"))
         options.version = true;
     else
@@ -198,6 +205,8 @@ QString checkTogether(const CutOptions &options, const QStringList &files, const
 {
     if (files.size() != 2)
         return QStringLiteral("give IN.pdf and OUT.pdf (%1 file name(s) given); see --help").arg(files.size());
+    if (options.passwordStdin && !options.passwordFile.isEmpty())
+        return QStringLiteral("give --password-file or --password-stdin, not both");
     if (!options.planPath.isEmpty()) {
         for (const QString &name : kPlanHolds) {
             if (given.contains(name))
@@ -314,6 +323,8 @@ QString usageText()
                           "  --plan FILE              cut by a plan saved in the editor (File > Save Cut\n"
                           "                           Plan), instead of the options above; pages past\n"
                           "                           the plan's stay whole\n"
+                          "  --password-file FILE     the password of a locked IN: the first line of FILE\n"
+                          "  --password-stdin         the password: the first line of standard input\n"
                           "  --quiet                  no progress on standard error\n"
                           "  --help, --version\n"
                           "\n"
@@ -321,6 +332,7 @@ QString usageText()
                           "turned by its rotation. Exit code 0 on success; otherwise one line\n"
                           "\"tessera-cut: \" and the reason on standard error, and the code:\n"
                           "1 bad option or plan file, 2 file not found, 3 not a PDF, 4 damaged or not cuttable,\n"
-                          "5 password-protected, 6 a planned piece misses its page, 7 no pieces left,\n"
-                          "8 cannot write OUT, 9-11 the PDF libraries failed.\n");
+                          "5 a password needed or wrong, 6 a planned piece misses its page, 7 no pieces left,\n"
+                          "8 cannot write OUT, 9-11 the PDF libraries failed.\n"
+                          "A locked IN is cut locked alike: the same passwords and permissions.\n");
 }

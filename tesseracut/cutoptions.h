@@ -48,6 +48,11 @@ struct CutOptions
     // A cut plan saved by the window: it holds the lines, the orders, the
     // pieces left out and the overlap, so it stands alone.
     QString planPath;
+    // Where the password of a locked IN comes from: the first line of a file,
+    // or of standard input. Never an argument, which every user of the
+    // machine can read in the process list.
+    QString passwordFile;
+    bool passwordStdin = false;
     bool quiet = false;
     bool help = false;
     bool version = false;

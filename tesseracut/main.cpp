@@ -1,11 +1,13 @@
 #include "rendora/crop/plan/boxfile.h"
 #include "rendora/crop/write/cutdocument.h"
+#include "rendora/run/documentpassword.h"
 #include "rendora/run/exitcodes.h"
 #include "rendora/run/guardedrun.h"
 #include "rendora/run/pdfinput.h"
 #include "rendora/run/programarguments.h"
 #include "tesseracut/cutoptions.h"
 #include "tesseracut/documentplan.h"
+#include "tesseracut/givenpassword.h"
 
 #include <QSaveFile>
 #include <QStringList>
@@ -69,6 +71,11 @@ int main(int argc, char **argv)
     }
     if (!parsed.error.isEmpty())
         return fail(ExitCode::Usage, parsed.error);
+    QByteArray password;
+    if (const QString error = readGivenPassword(options, &password); !error.isEmpty())
+        return fail(ExitCode::Usage, error);
+    // Set before the guarded child is made, which reads the document with it.
+    setDocumentPassword(password);
     if (const int code = checkPdfInput(options.input))
         return code;
 

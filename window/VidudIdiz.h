@@ -241,7 +241,12 @@ private:
     void deletePageFiles();
     // The opening from the moment the document's path is known: the window
     // names the document and the converter renders its pages.
-    void beginOpening(const QString &path, OpeningSource source);
+    // password: given by the user for a locked document (passwordopening.cpp).
+    void beginOpening(const QString &path, OpeningSource source, const QByteArray &password = QByteArray());
+    // A locked document: asks for its password ("Wrong password." after a
+    // wrong one) and opens it again with it; Cancel leaves no document.
+    void askPasswordAndOpenAgain(bool wrongBefore);
+    OpeningSource m_openingSource = OpeningSource::FileDialog;
     // No document: what the window shows at start-up, after a failed or a
     // cancelled opening. The one reset of everything a document sets.
     void showNoDocument();

@@ -45,7 +45,9 @@ void ConverterProcess::start(const QString &program, const QStringList &argument
 
 void ConverterProcess::send(const QByteArray &bytes)
 {
-    if (m_process && m_process->state() == QProcess::Running)
+    // QProcess keeps what is written while the program is still starting and
+    // passes it on once it runs: the password goes in right after start().
+    if (m_process && m_process->state() != QProcess::NotRunning)
         m_process->write(bytes);
 }
 

@@ -68,7 +68,7 @@ void VidudIdiz::on_action_Save_triggered()
     ui->progressBar_cut->setRange(0, 200);
     ui->progressBar_cut->setValue(189);
 
-    m_cutJob->start(boxPath, m_document.path(), outputPath);
+    m_cutJob->start(boxPath, m_document.path(), outputPath, m_document.password());
 }
 
 QByteArray VidudIdiz::cropBoxText() const

@@ -18,9 +18,11 @@ bool CutJob::isRunning() const
     return m_run->isRunning();
 }
 
-void CutJob::start(const QString &boxPath, const QString &documentPath, const QString &outputPath)
+void CutJob::start(const QString &boxPath, const QString &documentPath, const QString &outputPath,
+                   const QByteArray &password)
 {
-    const ConverterRun run = converter::cropRun(boxPath, documentPath, outputPath);
+    const ConverterRun cut = converter::cropRun(boxPath, documentPath, outputPath);
+    const ConverterRun run = password.isEmpty() ? cut : converter::withPasswordOnStandardInput(cut);
     converter::logValue(QStringLiteral("PNG FILE CMD"), run.commandLine);
 
     m_outputPath = outputPath;
@@ -38,4 +40,6 @@ void CutJob::start(const QString &boxPath, const QString &documentPath, const QS
         },
         Qt::SingleShotConnection);
     m_run->start(run.program, run.arguments);
+    if (!password.isEmpty())
+        m_run->send(converterprotocol::passwordLine(password));
 }

@@ -18,7 +18,9 @@ public:
     // One job at a time: a second run would rewrite the box file while the
     // first converter reads it.
     bool isRunning() const;
-    void start(const QString &boxPath, const QString &documentPath, const QString &outputPath);
+    // A non-empty password goes to the converter on its standard input.
+    void start(const QString &boxPath, const QString &documentPath, const QString &outputPath,
+               const QByteArray &password = QByteArray());
 
     // Of the last job: why it failed, empty when it succeeded; a run that
     // ended well but left no output file failed too.

@@ -1,14 +1,16 @@
 #include "window/opendocument.h"
 
-void OpenDocument::open(const QString &path)
+void OpenDocument::open(const QString &path, const QByteArray &password)
 {
     m_path = path;
+    m_password = password;
     renderingEnded();
 }
 
 void OpenDocument::close()
 {
     m_path.clear();
+    m_password.clear();
     currentImage.clear();
     renderingEnded();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 
@@ -19,7 +20,13 @@ public:
     }
     // The document being opened or shown from now on; its pages are whatever
     // the page folder holds until expectPages() says otherwise.
-    void open(const QString &path);
+    // password: what opens a locked document, kept for its cut; never
+    // written anywhere.
+    void open(const QString &path, const QByteArray &password = QByteArray());
+    const QByteArray &password() const
+    {
+        return m_password;
+    }
     // No document: what the window shows at start-up.
     void close();
 
@@ -56,6 +63,7 @@ public:
 
 private:
     QString m_path;
+    QByteArray m_password;
     QVector<bool> m_rendered;
     int m_renderedCount = 0;
 };

@@ -74,18 +74,20 @@ void VidudIdiz::removeFolder(QString folder)
     }
 }
 
-void VidudIdiz::beginOpening(const QString &path, OpeningSource source)
+void VidudIdiz::beginOpening(const QString &path, OpeningSource source, const QByteArray &password)
 {
+    m_openingSource = source;
     ui->pushButton_save->setEnabled(true);
     setWindowTitle(m_baseTitle + QStringLiteral(" - ") + path);
     settings::setInputDir(QFileInfo(path).absolutePath());
-    m_document.open(path);
+    m_document.open(path, password);
     m_notCuttable.clear();
 
     const QString programName
         = source == OpeningSource::FileDialog ? converter::pgrasterName() : converter::rendoraName();
-    const ConverterRun run
+    const ConverterRun plain
         = converter::renderRun(programName, path, workspace::pageFolder() + QStringLiteral("/text.xml"));
+    const ConverterRun run = password.isEmpty() ? plain : converter::withPasswordOnStandardInput(plain);
     if (source == OpeningSource::FileDialog) {
         converter::logValue(QStringLiteral("PNG FILE pgraster.dll DIR"), run.program);
         converter::logValue(QStringLiteral("open file com"), run.commandLine);
@@ -97,7 +99,7 @@ void VidudIdiz::beginOpening(const QString &path, OpeningSource source)
     m_progressDialog->setCancelButton(nullptr);
     m_progressDialog->setWindowModality(Qt::WindowModal);
 
-    m_openingSession->start(run);
+    m_openingSession->start(run, password);
 }
 
 bool VidudIdiz::refuseCutOfViewOnlyDocument()
@@ -126,6 +128,10 @@ void VidudIdiz::closeProgressDia()
     workspace::ensureFolder(workspace::uploadFolder());
 
     const OpeningResult &result = m_openingSession->result();
+    if (result.password != converterprotocol::PasswordProblem::None) {
+        askPasswordAndOpenAgain(result.password == converterprotocol::PasswordProblem::Wrong);
+        return;
+    }
     m_notCuttable = result.notCuttable;
     // Every announced page arrived: the document has been on screen, maybe
     // with the user's lines on it, since the announcement.

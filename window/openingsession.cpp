@@ -22,7 +22,7 @@ OpeningSession::OpeningSession(QObject *parent)
     connect(m_converter, &ConverterProcess::done, this, &OpeningSession::converterDone);
 }
 
-void OpeningSession::start(const ConverterRun &run)
+void OpeningSession::start(const ConverterRun &run, const QByteArray &password)
 {
     // A new reader per run: a line left half-read by the last one must not
     // start this one's.
@@ -37,6 +37,9 @@ void OpeningSession::start(const ConverterRun &run)
     m_textPage = 0;
     m_running = true;
     m_converter->start(run.program, run.arguments);
+    // First on standard input, before any page request.
+    if (!password.isEmpty())
+        m_converter->send(converterprotocol::passwordLine(password));
 }
 
 void OpeningSession::requestPage(int page)
@@ -65,6 +68,7 @@ void OpeningSession::converterDone(bool ok, const QString &reason, const QString
         return;
     if (!ok) {
         m_result.failure = reason;
+        m_result.password = converter::passwordProblem(standardError);
         finish();
         return;
     }

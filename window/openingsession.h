@@ -1,5 +1,8 @@
 #pragma once
 
+#include "contract/converterprotocol.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -22,6 +25,8 @@ struct OpeningResult
     QString failure;
     QString notice;
     QString notCuttable;
+    // The document is locked: no password was given, or a wrong one.
+    converterprotocol::PasswordProblem password = converterprotocol::PasswordProblem::None;
 };
 
 // One render run of the converter that opens a document, from its start to
@@ -36,7 +41,9 @@ class OpeningSession : public QObject
 public:
     explicit OpeningSession(QObject *parent = nullptr);
 
-    void start(const ConverterRun &run);
+    // A non-empty password goes to the converter on its standard input: the
+    // run is then one made by converter::withPasswordOnStandardInput().
+    void start(const ConverterRun &run, const QByteArray &password = QByteArray());
     // Asks the running converter to render page `page` (from 1) next, with
     // the pages after it: the page the user went to before it had its turn.
     void requestPage(int page);

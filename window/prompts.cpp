@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -39,6 +41,18 @@ bool DialogPrompts::askDiscard(QWidget *parent, const QString &title, const QStr
     box.setStandardButtons(QMessageBox::Discard | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Discard;
+}
+
+std::optional<QString> DialogPrompts::askPassword(QWidget *parent, const QString &title, const QString &fileName,
+                                                  bool wrongBefore)
+{
+    const QString question = QObject::tr("%1 is protected by a password. Password:").arg(fileName);
+    const QString label = wrongBefore ? QObject::tr("Wrong password.") + QLatin1Char('\n') + question : question;
+    bool ok = false;
+    const QString password = QInputDialog::getText(parent, title, label, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return password;
 }
 
 void DialogPrompts::warn(QWidget *parent, const QString &title, const QString &text)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QUrl;
 class QWidget;
 
@@ -30,6 +32,13 @@ public:
     // Discard and Cancel, Cancel the default. True for Discard.
     virtual bool askDiscard(QWidget *parent, const QString &title, const QString &text) = 0;
 
+    // The password of the locked document `fileName`, in a field that hides
+    // what is typed, under "Wrong password." when the last one given was
+    // wrong. Nothing when the user cancelled.
+    virtual std::optional<QString> askPassword(QWidget *parent, const QString &title, const QString &fileName,
+                                               bool wrongBefore)
+        = 0;
+
     // A warning with a single OK button.
     virtual void warn(QWidget *parent, const QString &title, const QString &text) = 0;
 
@@ -47,6 +56,8 @@ public:
                          const QString &filter) override;
     bool askYesNo(QWidget *parent, const QString &title, const QString &text, const QString &informativeText) override;
     bool askDiscard(QWidget *parent, const QString &title, const QString &text) override;
+    std::optional<QString> askPassword(QWidget *parent, const QString &title, const QString &fileName,
+                                       bool wrongBefore) override;
     void warn(QWidget *parent, const QString &title, const QString &text) override;
     void openExternal(const QUrl &url) override;
 };

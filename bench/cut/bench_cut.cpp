@@ -59,6 +59,11 @@ public:
     {
         return true;
     }
+    // The bench cuts no locked document: Cancel.
+    std::optional<QString> askPassword(QWidget *, const QString &, const QString &, bool) override
+    {
+        return std::nullopt;
+    }
     void warn(QWidget *, const QString &, const QString &text) override
     {
         failure = text;

@@ -17,6 +17,11 @@ public:
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override;
     bool askYesNo(QWidget *, const QString &, const QString &, const QString &) override;
     bool askDiscard(QWidget *, const QString &, const QString &) override;
+    // The bench opens no locked document: Cancel.
+    std::optional<QString> askPassword(QWidget *, const QString &, const QString &, bool) override
+    {
+        return std::nullopt;
+    }
     void warn(QWidget *, const QString &, const QString &text) override;
     void openExternal(const QUrl &) override;
 };

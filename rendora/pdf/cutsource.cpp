@@ -4,6 +4,7 @@
 #include "rendora/pdf/objectnumbering.h"
 #include "rendora/pdf/objecttext.h"
 #include "rendora/pdf/qpdfobjects.h"
+#include "rendora/run/documentpassword.h"
 
 #include <qpdf/QPDF.hh>
 
@@ -52,7 +53,7 @@ std::optional<XrefTail> updatableTail(QPDF &pdf, const QString &pdfPath)
 void openSource(QPDF &pdf, const QString &pdfPath)
 {
     pdf.setSuppressWarnings(true);
-    pdf.processFile(QFile::encodeName(pdfPath).constData());
+    pdf.processFile(QFile::encodeName(pdfPath).constData(), documentPassword().constData());
     // QPDFWriter puts /Size into the trailer it writes only in place of the
     // source's own entry: a source without one (readers repair that) would be
     // written as a file that neither poppler nor qpdf opens. Any value does;

@@ -38,7 +38,8 @@ struct CutSource
 };
 
 // Opens the PDF with qpdf as both runs do: repairs kept quiet (a repaired file
-// is fine), an encrypted file opened with the empty password, the trailer made
+// is fine), an encrypted file opened with the run's password
+// (documentpassword.h), the trailer made
 // fit for QPDFWriter. Throws QPDFExc.
 void openSource(QPDF &pdf, const QString &pdfPath);
 

@@ -2,6 +2,7 @@
 
 #include "rendora/pdf/objectnumbering.h"
 #include "rendora/render/repairedcopy.h"
+#include "rendora/run/documentpassword.h"
 #include "rendora/run/exitcodes.h"
 #include "rendora/run/guardedrun.h"
 
@@ -51,7 +52,7 @@ bool fileNumberedFarBeyondItsObjects(const QString &pdfPath)
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         pdf.setAttemptRecovery(false);
-        pdf.processFile(QFile::encodeName(pdfPath).constData());
+        pdf.processFile(QFile::encodeName(pdfPath).constData(), documentPassword().constData());
         return numberedFarBeyondItsObjects(pdf);
     } catch (const std::exception &) {
         return false;
@@ -72,7 +73,10 @@ int RenderSource::readableCount() const
 
 std::unique_ptr<Poppler::Document> openDocument(const QByteArray &contents)
 {
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(contents);
+    // Poppler tries the owner password first, then the user password: the
+    // one password given may be either.
+    std::unique_ptr<Poppler::Document> document
+        = Poppler::Document::loadFromData(contents, documentPassword(), documentPassword());
     if (document && !document->isLocked()) {
         document->setRenderBackend(Poppler::Document::SplashBackend);
         // What a viewer shows: smooth text and graphics.
@@ -96,7 +100,7 @@ int readRenderSource(const QString &pdfPath, RenderFrom from, RenderSource &sour
     source = renderSourceFrom(file.readAll());
     file.close();
     if (source.document && source.document->isLocked())
-        return fail(ExitCode::Encrypted, QStringLiteral("password-protected: %1").arg(pdfPath));
+        return passwordFailure(pdfPath);
     progress.tick();
     if (readsEveryPage(source))
         return toInt(ExitCode::Ok);

@@ -49,6 +49,6 @@ enum class RenderFrom { File, CopyWithoutForm };
 // numbering from there on is not to be trusted.
 //
 // Returns an ExitCode, with the reason printed, when the file cannot be read
-// at all (not found, password-protected); otherwise Ok, with source.document
+// at all (not found, locked by a password it was not given); otherwise Ok, with source.document
 // null when poppler cannot open the file or the copy.
 int readRenderSource(const QString &pdfPath, RenderFrom from, RenderSource &source, ProgressReporter &progress);

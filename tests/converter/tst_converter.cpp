@@ -18,7 +18,7 @@ const QString rendora = QStringLiteral("rendora.exe");
 const QString rendora = QStringLiteral("rendora");
 #endif
 
-enum RunKind { RenderPgraster, RenderRendora, Crop };
+enum RunKind { RenderPgraster, RenderRendora, Crop, LockedCrop };
 
 // The three runs of the editor; `paths` are PDF and output file, or box file,
 // PDF and output file for the crop run.
@@ -31,6 +31,8 @@ ConverterRun makeRun(RunKind kind, const QStringList &paths)
         return converter::renderRun(converter::rendoraName(), paths.at(0), paths.at(1));
     case Crop:
         break;
+    case LockedCrop:
+        return converter::withPasswordOnStandardInput(converter::cropRun(paths.at(0), paths.at(1), paths.at(2)));
     }
     return converter::cropRun(paths.at(0), paths.at(1), paths.at(2));
 }
@@ -105,6 +107,10 @@ void ConverterCommandTest::commandLine_data()
     QTest::newRow("crop, paths with spaces")
         << Crop << QStringList{"%D/box.txt", "/home/ana/in put.pdf", "/home/ana/out put.pdf"}
         << R"("%D/%R" -crop "%D/box.txt" "/home/ana/in put.pdf" "/home/ana/out put.pdf")";
+    // The password goes on standard input; the command line says only that.
+    QTest::newRow("crop of a locked document")
+        << LockedCrop << QStringList{"%D/box.txt", "/home/ana/in.pdf", "/home/ana/out.pdf"}
+        << R"("%D/%R" -password-stdin -crop "%D/box.txt" "/home/ana/in.pdf" "/home/ana/out.pdf")";
 #ifdef Q_OS_WIN
     QTest::newRow("Windows separators become slashes")
         << Crop << QStringList{"%D/box.txt", "C:\\Docs\\in.pdf", "C:\\Docs\\out.pdf"}

@@ -35,6 +35,7 @@ private slots:
     void progressLinesReadAsWritten();
     void remarksReadAsWritten();
     void pageRequestsReadAsWritten();
+    void passwordsReadAsWritten();
     void failuresReadAsWritten_data();
     void failuresReadAsWritten();
 };
@@ -198,6 +199,29 @@ void ConverterProtocolTest::pageRequestsReadAsWritten()
          {QByteArray(), QByteArray("page"), QByteArray("page 0"), QByteArray("page -3"), QByteArray("page 9 9"),
           QByteArray("pages 9"), QByteArray("page x"), QByteArray("page 99999999999")})
         QCOMPARE(converterprotocol::readPageRequest(other), 0);
+}
+
+void ConverterProtocolTest::passwordsReadAsWritten()
+{
+    // Spaces and letters beyond ASCII are part of a password; a "\r" left by
+    // a Windows editor in a password file is not.
+    for (const QByteArray &password :
+         {QByteArray("secret"), QByteArray(" two words "), QByteArray("pässwörd"), QByteArray()}) {
+        const QByteArray line = converterprotocol::passwordLine(password);
+        QCOMPARE(line.count('\n'), 1);
+        QVERIFY(line.endsWith('\n'));
+        QCOMPARE(converterprotocol::readPasswordLine(line), password);
+        QCOMPARE(converterprotocol::readPasswordLine(line.chopped(1) + "\r\n"), password);
+    }
+
+    using converterprotocol::PasswordProblem;
+    for (const PasswordProblem problem : {PasswordProblem::Needed, PasswordProblem::Wrong}) {
+        const QString reason = converterprotocol::passwordReason(QStringLiteral("/tmp/a b.pdf"), problem);
+        const QString printed = QString::fromLocal8Bit(printedOn(stderr, [&] { fail(ExitCode::Encrypted, reason); }));
+        QCOMPARE(converter::passwordProblem(printed), problem);
+    }
+    QCOMPARE(converter::passwordProblem(QStringLiteral("rendora: damaged PDF: wrong password.pdf (no pages)\n")),
+             PasswordProblem::None);
 }
 
 void ConverterProtocolTest::remarksReadAsWritten()

@@ -217,10 +217,12 @@ QString converterPath()
     return QStringLiteral(TESSERA_BIN_DIR "/rendora");
 }
 
-ConverterRun runConverter(const QStringList &arguments, int timeoutMs)
+ConverterRun runConverter(const QStringList &arguments, int timeoutMs, const QByteArray &standardInput)
 {
     QProcess process;
     process.start(converterPath(), arguments);
+    process.write(standardInput);
+    process.closeWriteChannel();
     ConverterRun run;
     run.finished = process.waitForFinished(timeoutMs);
     if (!run.finished) {
@@ -230,6 +232,37 @@ ConverterRun runConverter(const QStringList &arguments, int timeoutMs)
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.standardError = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
+}
+
+QString protectPdf(const QString &path, const Protection &protection)
+{
+    const QString rewritten = path + QStringLiteral(".locked");
+    try {
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(path).constData());
+        const QByteArray rewrittenName = QFile::encodeName(rewritten);
+        QPDFWriter writer(pdf, rewrittenName.constData());
+        const char *user = protection.user.constData();
+        const char *owner = protection.owner.constData();
+        const qpdf_r3_print_e print = protection.printing ? qpdf_r3p_full : qpdf_r3p_none;
+        switch (protection.method) {
+        case Protection::Method::Rc4_128:
+            writer.setR3EncryptionParametersInsecure(user, owner, true, true, true, true, true, true, print);
+            break;
+        case Protection::Method::Aes128:
+            writer.setR4EncryptionParametersInsecure(user, owner, true, true, true, true, true, true, print, true,
+                                                     true);
+            break;
+        case Protection::Method::Aes256:
+            writer.setR6EncryptionParameters(user, owner, true, true, true, true, true, true, print, true);
+            break;
+        }
+        writer.write();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+    QFile::remove(path);
+    return QFile::rename(rewritten, path) ? QString() : QStringLiteral("cannot rename %1").arg(rewritten);
 }
 
 QString wordsOn(const Poppler::Page &page)

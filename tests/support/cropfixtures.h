@@ -47,6 +47,22 @@ QString makeQuarterPdf(const QString &path, const QVector<PageSpec> &pages, cons
 // Rewrites the PDF at path (a file qpdf writes as a classic table) in layout.
 QString applyLayout(const QString &path, FileLayout layout);
 
+// How a fixture is locked: the security handler, the two passwords (an empty
+// user password opens the document without asking) and whether printing is
+// allowed, the permission the tests follow through a cut.
+struct Protection
+{
+    enum class Method { Rc4_128, Aes128, Aes256 };
+    Method method = Method::Aes256;
+    QByteArray user;
+    QByteArray owner;
+    bool printing = false;
+};
+
+// Rewrites the PDF at path locked as protection says. An empty string on
+// success, otherwise what went wrong.
+QString protectPdf(const QString &path, const Protection &protection);
+
 // What `qpdf --check` says about the file when it finds an error or a warning;
 // an empty string when it finds none.
 QString qpdfCheckProblems(const QString &path);
@@ -62,8 +78,9 @@ struct ConverterRun
 };
 
 // Runs build/bin/rendora with arguments, waiting at most
-// timeoutMs.
-ConverterRun runConverter(const QStringList &arguments, int timeoutMs = 60000);
+// timeoutMs; standardInput is written to it and then closed.
+ConverterRun runConverter(const QStringList &arguments, int timeoutMs = 60000,
+                          const QByteArray &standardInput = QByteArray());
 QString converterPath();
 
 // The words poppler finds on the page, in reading order, separated by spaces.

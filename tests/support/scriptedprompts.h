@@ -39,6 +39,11 @@ public:
     bool discardAnswer = true;
     // "title|text" of every such question.
     QStringList discardQuestions;
+    // Typed into the next password dialogs in turn; none left is Cancel.
+    QStringList passwordAnswers;
+    // "title|file name|Wrong password." (or nothing after the last "|") of
+    // every password dialog.
+    QStringList passwordQuestions;
     // "title|text" of every warning.
     QStringList warnings;
     QList<QUrl> openedUrls;
@@ -71,6 +76,18 @@ public:
         return discardAnswer;
     }
 
+    std::optional<QString> askPassword(QWidget *, const QString &title, const QString &fileName,
+                                       bool wrongBefore) override
+    {
+        passwordQuestions.append(
+            QStringList{title, fileName, wrongBefore ? QStringLiteral("Wrong password.") : QString()}.join(
+                QLatin1Char('|')));
+        if (whileShown)
+            whileShown();
+        if (passwordAnswers.isEmpty())
+            return std::nullopt;
+        return passwordAnswers.takeFirst();
+    }
     void warn(QWidget *, const QString &title, const QString &text) override
     {
         warnings.append(title + QLatin1Char('|') + text);

@@ -72,10 +72,12 @@ struct Run
     QByteArray standardError;
 };
 
-Run tesseraCut(const QStringList &arguments)
+Run tesseraCut(const QStringList &arguments, const QByteArray &standardInput = QByteArray())
 {
     QProcess process;
     process.start(QStringLiteral(TESSERA_BIN_DIR "/tessera-cut"), arguments);
+    process.write(standardInput);
+    process.closeWriteChannel();
     Run run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -85,10 +87,10 @@ Run tesseraCut(const QStringList &arguments)
 }
 
 // Each page's words, sorted, as "piece" writes them.
-QStringList pagesOf(const QString &pdf)
+QStringList pagesOf(const QString &pdf, const QByteArray &password = QByteArray())
 {
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
-    if (!document)
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf, QByteArray(), password);
+    if (!document || document->isLocked())
         return {QStringLiteral("(unreadable)")};
     QStringList pages;
     for (int i = 0; i < document->numPages(); ++i) {
@@ -126,6 +128,8 @@ private slots:
     void planCutsThePages();
     void failsWithOneLineAndLeavesTheFilesAlone_data();
     void failsWithOneLineAndLeavesTheFilesAlone();
+    void lockedInputIsCutLockedAlike_data();
+    void lockedInputIsCutLockedAlike();
     void progressOnLongDocumentsUnlessQuiet();
     void helpAndManPageNameTheSameOptions();
 
@@ -446,7 +450,17 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone_data()
     QTest::newRow("file not found") << "missing.pdf" << half << 2 << "file not found: ";
     QTest::newRow("not a PDF") << "letter.txt" << half << 3 << "not a PDF: ";
     QTest::newRow("damaged") << "damaged.pdf" << half << 4 << "damaged";
-    QTest::newRow("password-protected") << "locked.pdf" << half << 5 << "password-protected";
+    // "{IN}" stands for the input's path.
+    QTest::newRow("password missing") << "locked.pdf" << half << 5 << "{IN}: needs a password\n";
+    const QString wrong = writePlan("wrong password.txt", "not the password\n");
+    QTest::newRow("password wrong") << "locked.pdf" << half + QStringList{"--password-file", wrong} << 5
+                                    << "{IN}: wrong password\n";
+    const QString noFile = m_dir.filePath(QStringLiteral("no password.txt"));
+    QTest::newRow("password file missing") << "locked.pdf" << half + QStringList{"--password-file", noFile} << 1
+                                           << QStringLiteral("--password-file %1: ").arg(noFile);
+    QTest::newRow("password from two places")
+        << "locked.pdf" << half + QStringList{"--password-stdin", "--password-file", wrong} << 1
+        << "give --password-file or --password-stdin, not both";
     QTest::newRow("viewed but not cut") << "short count.pdf" << half << 4
                                         << "the document can be viewed but not cut: it reads as 3 pages for "
                                            "cutting, not as the 2 shown";
@@ -541,6 +555,7 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone()
 
     QTemporaryDir dir;
     const QString in = dir.filePath(input == QLatin1String("four") ? QStringLiteral("four.pdf") : input);
+    reason.replace(QLatin1String("{IN}"), in);
     if (input == QLatin1String("four")) {
         QVERIFY(QFile::copy(m_source, in));
     } else if (input == QLatin1String("letter.txt")) {
@@ -576,6 +591,41 @@ void TesseraCutTest::failsWithOneLineAndLeavesTheFilesAlone()
         // No OUT, and no temporary file left beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
     }
+}
+
+void TesseraCutTest::lockedInputIsCutLockedAlike_data()
+{
+    QTest::addColumn<bool>("fromStandardInput");
+    QTest::addColumn<QByteArray>("password");
+    QTest::newRow("user password from a file") << false << QByteArray("user pass");
+    QTest::newRow("owner password on standard input") << true << QByteArray("owner pass");
+}
+
+// The cut opens with the source's user password and not without, and the
+// password is the first line of what is given, not the newline after it.
+void TesseraCutTest::lockedInputIsCutLockedAlike()
+{
+    QFETCH(bool, fromStandardInput);
+    QFETCH(QByteArray, password);
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("locked.pdf"));
+    QVERIFY(QFile::copy(m_source, in));
+    QCOMPARE(protectPdf(in, {Protection::Method::Aes128, "user pass", "owner pass", false}), QString());
+    const QString out = dir.filePath(QStringLiteral("out.pdf"));
+    const QString passwordFile = dir.filePath(QStringLiteral("password.txt"));
+    QFile file(passwordFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(password + "\n");
+    file.close();
+
+    const QStringList arguments = {in, out, "--vertical", "50", "--quiet"};
+    const Run run = fromStandardInput ? tesseraCut(arguments + QStringList{"--password-stdin"}, password + "\n")
+                                      : tesseraCut(arguments + QStringList{"--password-file", passwordFile});
+
+    QVERIFY2(run.exitCode == 0, run.standardError.constData());
+    QCOMPARE(pagesOf(out), QStringList{QStringLiteral("(unreadable)")});
+    QCOMPARE(pagesOf(out, "user pass").size(), 8);
+    QCOMPARE(pagesOf(out, "user pass").first(), leftThenRight('a').first());
 }
 
 void TesseraCutTest::progressOnLongDocumentsUnlessQuiet()

@@ -12,6 +12,7 @@
 #include "rendora/crop/write/writingorder.h"
 #include "rendora/pdf/cutsource.h"
 #include "rendora/pdf/qpdfobjects.h"
+#include "rendora/run/documentpassword.h"
 #include "rendora/run/exitcodes.h"
 #include "rendora/run/guardedrun.h"
 #include "rendora/run/pdfinput.h"
@@ -33,7 +34,7 @@ namespace {
 int openFailure(const QPDFExc &e, const QString &pdfPath)
 {
     if (e.getErrorCode() == qpdf_e_password)
-        return fail(ExitCode::Encrypted, QStringLiteral("password-protected: %1").arg(pdfPath));
+        return passwordFailure(pdfPath);
     return unreadableInput(
         pdfPath, QStringLiteral("damaged PDF: %1 (%2)").arg(pdfPath, QString::fromStdString(e.getMessageDetail())));
 }

@@ -1,5 +1,7 @@
 #include "rendora/crop/write/encryptioncheck.h"
 
+#include "rendora/run/documentpassword.h"
+
 #include <poppler-qt6.h>
 
 #include <qpdf/Buffer.hh>
@@ -30,7 +32,8 @@ bool viewersReadEncryptionOf(QPDF &source)
         const QByteArray written(reinterpret_cast<const char *>(buffer->getBuffer()), int(buffer->getSize()));
         // Poppler's complaints about the sample are no news for the user.
         Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
-        const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(written);
+        const std::unique_ptr<Poppler::Document> document
+            = Poppler::Document::loadFromData(written, documentPassword(), documentPassword());
         return document && !document->isLocked() && document->numPages() == 1 && document->page(0);
     } catch (const std::exception &) {
         return false;

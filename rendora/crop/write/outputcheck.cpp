@@ -2,6 +2,7 @@
 
 #include "rendora/pdf/fileobjects.h"
 #include "rendora/pdf/sourcepages.h"
+#include "rendora/run/documentpassword.h"
 #include "rendora/run/platform.h"
 
 #include <poppler-qt6.h>
@@ -40,7 +41,8 @@ QString qpdfProblem(int handle, int pageCount, bool *warned, ProgressReporter &p
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile("the cut PDF", file, true);
+        // The cut keeps the source's encryption, and opens with its password.
+        pdf.processFile("the cut PDF", file, true, documentPassword().constData());
         const size_t pages = pageCountOf(pdf, handle, progress);
         *warned = pdf.anyWarnings();
         if (pages != size_t(pageCount))
@@ -56,7 +58,8 @@ QString popplerProblem(QFile &file, int pageCount)
     if (!file.seek(0))
         return QStringLiteral("it cannot be opened again");
     Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
+    const std::unique_ptr<Poppler::Document> document
+        = Poppler::Document::load(&file, documentPassword(), documentPassword());
     if (!document || document->isLocked())
         return QStringLiteral("poppler cannot open it");
     const int pages = document->numPages();
