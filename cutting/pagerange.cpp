@@ -1,5 +1,6 @@
 #include "cutting/pagerange.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -88,6 +89,19 @@ Result parse(const QString &text, int pageCount)
         result.invalid += (last - first + 1) - std::max<qint64>(to - from + 1, 0);
     }
     return result;
+}
+
+QVector<int> withoutRepeats(const QVector<int> &pages)
+{
+    QVector<int> once;
+    QSet<int> seen;
+    for (int page : pages) {
+        if (!seen.contains(page)) {
+            seen.insert(page);
+            once.append(page);
+        }
+    }
+    return once;
 }
 
 } // namespace pagerange

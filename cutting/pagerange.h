@@ -61,4 +61,8 @@ struct Result
 // texts with empty items such as 1,,,2 get that far.
 Result parse(const QString &text, int pageCount);
 
+// The pages as chosen, each once, where it first comes: a range such as
+// "1-3,2" names a page twice, and a page is worked on once.
+QVector<int> withoutRepeats(const QVector<int> &pages);
+
 } // namespace pagerange

@@ -5,11 +5,11 @@
 #include "core/workspace.h"
 #include "cutting/linesuggestion.h"
 #include "cutting/pagelayouts.h"
+#include "cutting/pagerange.h"
 #include "editor/labeldraw.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QSet>
 #include <QStatusBar>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -59,17 +59,10 @@ void VidudIdiz::on_actionSuggest_Cut_Lines_on_Pages_triggered()
         return;
 
     const int shown = ui->spinBox_pagenumber->value();
-    QVector<int> pages;
-    QSet<int> seen;
-    for (int page : std::as_const(chosen)) {
-        if (!seen.contains(page)) {
-            seen.insert(page);
-            pages.append(page);
-        }
-    }
+    QVector<int> pages = pagerange::withoutRepeats(chosen);
     // The page on screen takes its lines through the canvas, so that undo
     // can take them back; its delete mode has to be left first.
-    if (seen.contains(shown) && canvas->deleteMode && !askToLeaveDeleteMode(this))
+    if (pages.contains(shown) && canvas->deleteMode && !askToLeaveDeleteMode(this))
         pages.removeAll(shown);
 
     // Each page is read and measured on its own, so they all go at once.

@@ -7,12 +7,12 @@
 #include "cutting/AppDialog.h"
 #include "cutting/overlap.h"
 #include "cutting/pagelayouts.h"
+#include "cutting/pagerange.h"
 #include "cutting/trimming.h"
 #include "editor/labeldraw.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QtConcurrent/QtConcurrentMap>
@@ -90,14 +90,7 @@ void VidudIdiz::on_actionTrim_Margins_on_Pages_triggered()
         return;
     const auto sharing = trimming::Sharing(m_rangeDialog->sharingChoice());
 
-    QVector<int> pages;
-    QSet<int> seen;
-    for (int page : std::as_const(chosen)) {
-        if (!seen.contains(page)) {
-            seen.insert(page);
-            pages.append(page);
-        }
-    }
+    const QVector<int> pages = pagerange::withoutRepeats(chosen);
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QVector<QRectF> content = QtConcurrent::blockingMapped(
