@@ -70,6 +70,23 @@ bool answerRangeDialog(const std::function<void()> &open, const std::function<vo
     return shown;
 }
 
+void writePageWords(int page, const QVector<QRectF> &words)
+{
+    QByteArray html = "<!DOCTYPE html>\n<html>\n<body>\n";
+    for (const QRectF &word : words) {
+        html += QStringLiteral("<span style=\"left: %1px; top: %2px; width: %3px; height: %4px;\">word</span>\n")
+                    .arg(word.x(), 0, 'f', 1)
+                    .arg(word.y(), 0, 'f', 1)
+                    .arg(word.width(), 0, 'f', 1)
+                    .arg(word.height(), 0, 'f', 1)
+                    .toUtf8();
+    }
+    html += "</body>\n</html>\n";
+    QFile file(workspace::pageTextPath(page));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(html);
+}
+
 QString piecesDiffer(const QVector<Piece> &actual, const QVector<Piece> &expected)
 {
     auto describe = [](const QVector<Piece> &pieces) {

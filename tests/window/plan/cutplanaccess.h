@@ -2,6 +2,7 @@
 
 #include "windowharness.h"
 
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QVector>
@@ -17,6 +18,10 @@ struct Piece;
 // way `choose` does and presses OK (or Cancel). False when no dialog came up.
 bool answerRangeDialog(const std::function<void()> &open, const std::function<void(AppDialog &)> &choose,
                        bool accept = true);
+
+// The page text file of `page` (from 1) in the workspace, holding these
+// words in the converter's form.
+void writePageWords(int page, const QVector<QRectF> &words);
 
 // Empty when the two lists hold the same pieces to a thousandth of a pixel,
 // else what differs: expected pieces are written as decimals, which a float

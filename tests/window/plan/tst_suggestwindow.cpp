@@ -13,7 +13,6 @@
 #include "ui_VidudIdiz.h"
 #include "window/VidudIdiz.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QStatusBar>
 #include <QtTest>
@@ -24,24 +23,6 @@ namespace {
 
 const QSize portrait(1275, 1650);
 const QSize spread(2550, 1650);
-
-// The page text file of `page` with these words, in the converter's form.
-void writeWords(int page, const QVector<QRectF> &words)
-{
-    QByteArray html = "<!DOCTYPE html>\n<html>\n<body>\n";
-    for (const QRectF &word : words) {
-        html += QStringLiteral("<span style=\"left: %1px; top: %2px; width: %3px; height: %4px;\">word</span>\n")
-                    .arg(word.x(), 0, 'f', 1)
-                    .arg(word.y(), 0, 'f', 1)
-                    .arg(word.width(), 0, 'f', 1)
-                    .arg(word.height(), 0, 'f', 1)
-                    .toUtf8();
-    }
-    html += "</body>\n</html>\n";
-    QFile file(workspace::pageTextPath(page));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(html);
-}
 
 // A spread whose two pages of text meet at `gutter` (a fraction of its width).
 QVector<QRectF> spreadAround(double gutter)
@@ -94,7 +75,7 @@ void SuggestWindowTest::pageOnScreenAndUndo()
     VidudIdiz &window = *test.window;
     showWindow(window);
     CutPlanAccess::openPages(window, test.filePath("in.pdf"), {spread});
-    writeWords(1, spreadAround(0.52));
+    writePageWords(1, spreadAround(0.52));
     window.canvas->addVertical(window.canvas->displayWidth * 0.25f, window.canvas->displayHeight);
     window.canvas->addHorizontalLine(window.canvas->displayHeight * 0.75f, window.canvas->displayWidth);
     CutPlanAccess::repaint(window);
@@ -154,10 +135,10 @@ void SuggestWindowTest::pagesEachFromTheirOwnContent()
     VidudIdiz &window = *test.window;
     // A cover, then three spreads whose gutter drifts.
     CutPlanAccess::openPages(window, test.filePath("comic.pdf"), {portrait, spread, spread, spread});
-    writeWords(1, textblocks::block(QRect(150, 150, 975, 1350)));
+    writePageWords(1, textblocks::block(QRect(150, 150, 975, 1350)));
     const double gutters[] = {0.47, 0.5, 0.53};
     for (int page = 2; page <= 4; ++page)
-        writeWords(page, spreadAround(gutters[page - 2]));
+        writePageWords(page, spreadAround(gutters[page - 2]));
     CutPlanAccess::showPage(window, 3);
 
     const auto open = [&window] { window.ui->actionSuggest_Cut_Lines_on_Pages->trigger(); };
@@ -189,7 +170,7 @@ void SuggestWindowTest::deleteModeIsLeftFirst()
     VidudIdiz &window = *test.window;
     showWindow(window);
     CutPlanAccess::openPages(window, test.filePath("in.pdf"), {spread});
-    writeWords(1, spreadAround(0.5));
+    writePageWords(1, spreadAround(0.5));
     QTest::mouseClick(window.ui->pushButton_delRec, Qt::LeftButton);
     QVERIFY(window.canvas->deleteMode);
 

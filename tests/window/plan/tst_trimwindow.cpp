@@ -7,7 +7,6 @@
 #include "textblocks.h"
 
 #include "core/settings.h"
-#include "core/workspace.h"
 #include "cutting/AppDialog.h"
 #include "cutting/overlap.h"
 #include "editor/labeldraw.h"
@@ -16,31 +15,12 @@
 #include "window/VidudIdiz.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QStatusBar>
 #include <QtTest>
 
 namespace {
 
 const QSize letter(1275, 1650);
-
-// The page text file of `page` with these words, in the converter's form.
-void writeWords(int page, const QVector<QRectF> &words)
-{
-    QByteArray html = "<!DOCTYPE html>\n<html>\n<body>\n";
-    for (const QRectF &word : words) {
-        html += QStringLiteral("<span style=\"left: %1px; top: %2px; width: %3px; height: %4px;\">word</span>\n")
-                    .arg(word.x(), 0, 'f', 1)
-                    .arg(word.y(), 0, 'f', 1)
-                    .arg(word.width(), 0, 'f', 1)
-                    .arg(word.height(), 0, 'f', 1)
-                    .toUtf8();
-    }
-    html += "</body>\n</html>\n";
-    QFile file(workspace::pageTextPath(page));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(html);
-}
 
 QRectF boundsOf(const QVector<QRectF> &words)
 {
@@ -92,7 +72,7 @@ void TrimWindowTest::pageOnScreenUndoAndRedo()
     showWindow(window);
     CutPlanAccess::openPages(window, test.filePath("in.pdf"), {letter});
     const QVector<QRectF> words = textblocks::block(QRect(200, 240, 860, 1150));
-    writeWords(1, words);
+    writePageWords(1, words);
     window.canvas->addVertical(window.canvas->displayWidth * 0.5f, window.canvas->displayHeight);
     CutPlanAccess::repaint(window);
     const PageLayout before = window.cutPlan.page(0);
@@ -158,8 +138,8 @@ void TrimWindowTest::pagesWithSharedBoxes()
     const QRect blocks[] = {QRect(260, 200, 850, 1200), QRect(160, 210, 850, 1180), QRect(250, 230, 860, 1150),
                             QRect(150, 190, 840, 1230)};
     for (int page = 1; page <= 4; ++page)
-        writeWords(page, textblocks::block(blocks[page - 1]));
-    writeWords(5, {});
+        writePageWords(page, textblocks::block(blocks[page - 1]));
+    writePageWords(5, {});
     CutPlanAccess::showPage(window, 2);
 
     const auto open = [&window] { window.ui->actionTrim_Margins_on_Pages->trigger(); };
