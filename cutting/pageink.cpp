@@ -101,8 +101,9 @@ QImage halved(const QImage &image)
 // that is, clearly darker than the paper around it. The paper is the
 // brightest tenth of each column, so that a scan's grey binding shadow
 // counts as paper; it is never taken for darker than a shadow can make it,
-// so that a grey picture still counts as ink.
-void markInk(const QImage &gray, std::vector<std::uint8_t> &mask)
+// so that a grey picture still counts as ink. Marks in `clear` the ink that
+// is darker than half-way between the paper and the darkest ink.
+void markInk(const QImage &gray, std::vector<std::uint8_t> &mask, std::vector<std::uint8_t> &clear)
 {
     const int width = gray.width();
     const int height = gray.height();
@@ -138,11 +139,58 @@ void markInk(const QImage &gray, std::vector<std::uint8_t> &mask)
         const int columnPaper = level(columnLevels.data() + std::size_t(x) * 256, sampled, 0.90);
         threshold[x] = std::clamp(columnPaper, paper - 80, paper) - margin;
     }
+    const int clearLevel = (paper + darkest) / 2;
     for (int y = 0; y < height; ++y) {
         const uchar *line = gray.constScanLine(y);
         std::uint8_t *row = mask.data() + std::size_t(y) * width;
-        for (int x = 0; x < width; ++x)
+        std::uint8_t *clearRow = clear.data() + std::size_t(y) * width;
+        for (int x = 0; x < width; ++x) {
             row[x] |= std::uint8_t(line[x] < threshold[x]);
+            clearRow[x] = std::uint8_t(line[x] < clearLevel);
+        }
+    }
+}
+
+// Calls `patch(bounds, pixels, marked)` for every patch of `mask` (pixels
+// touching side or corner), walked once: `pixels` are its pixels' indices,
+// `marked` says whether any of them is set in `other` (which may be empty).
+template<typename Patch>
+void forEachPatch(const std::vector<std::uint8_t> &mask, const std::vector<std::uint8_t> &other, int width, int height,
+                  Patch patch)
+{
+    std::vector<std::uint8_t> seen(mask.size(), 0);
+    std::vector<int> pending;
+    std::vector<int> pixels;
+    for (int start = 0; start < int(mask.size()); ++start) {
+        if (!mask[std::size_t(start)] || seen[std::size_t(start)])
+            continue;
+        seen[std::size_t(start)] = 1;
+        pending.assign(1, start);
+        pixels.clear();
+        bool marked = false;
+        int left = width, right = -1, top = height, bottom = -1;
+        while (!pending.empty()) {
+            const int at = pending.back();
+            pending.pop_back();
+            pixels.push_back(at);
+            marked = marked || (!other.empty() && other[std::size_t(at)]);
+            const int x = at % width;
+            const int y = at / width;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny) {
+                for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
+                    const std::size_t next = std::size_t(ny) * width + nx;
+                    if (mask[next] && !seen[next]) {
+                        seen[next] = 1;
+                        pending.push_back(int(next));
+                    }
+                }
+            }
+        }
+        patch(QRect(QPoint(left, top), QPoint(right, bottom)), pixels, marked);
     }
 }
 
@@ -156,8 +204,10 @@ PageInk PageInk::measure(const QVector<QRectF> &words, const QImage &image, QSiz
     ink.m_width = hasImage ? gray.width() : std::max(0, pageSize.width() / 2);
     ink.m_height = hasImage ? gray.height() : std::max(0, pageSize.height() / 2);
     ink.m_ink.assign(std::size_t(ink.m_width) * ink.m_height, 0);
-    if (hasImage)
-        markInk(gray, ink.m_ink);
+    if (hasImage) {
+        ink.m_clearInk.assign(ink.m_ink.size(), 0);
+        markInk(gray, ink.m_ink, ink.m_clearInk);
+    }
 
     // Words in the pixels measured here, each grown to whole pixels.
     const double sx = pageSize.width() > 0 ? double(ink.m_width) / pageSize.width() : 0;
@@ -281,39 +331,26 @@ QRect PageInk::contentBounds() const
     QRect bounds;
     for (const QRect &word : m_words)
         bounds |= word;
-    // Every patch of ink, its pixels touching side or corner, walked once.
-    std::vector<std::uint8_t> seen(m_ink.size(), 0);
-    std::vector<int> pending;
-    for (int start = 0; start < int(m_ink.size()); ++start) {
-        if (!m_ink[std::size_t(start)] || seen[std::size_t(start)])
-            continue;
-        seen[std::size_t(start)] = 1;
-        pending.assign(1, start);
-        int pixels = 0;
-        int left = m_width, right = -1, top = m_height, bottom = -1;
-        while (!pending.empty()) {
-            const int at = pending.back();
-            pending.pop_back();
-            ++pixels;
-            const int x = at % m_width;
-            const int y = at / m_width;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-            for (int ny = std::max(0, y - 1); ny <= std::min(m_height - 1, y + 1); ++ny) {
-                for (int nx = std::max(0, x - 1); nx <= std::min(m_width - 1, x + 1); ++nx) {
-                    const std::size_t next = std::size_t(ny) * m_width + nx;
-                    if (m_ink[next] && !seen[next]) {
-                        seen[next] = 1;
-                        pending.push_back(int(next));
-                    }
-                }
-            }
-        }
-        const QRect patch(QPoint(left, top), QPoint(right, bottom));
-        if (pixels > dustPixels || std::max(patch.width(), patch.height()) > dustExtent)
-            bounds |= patch;
-    }
+    const auto isDust = [](const QRect &patch, const std::vector<int> &pixels) {
+        return int(pixels.size()) <= dustPixels && std::max(patch.width(), patch.height()) <= dustExtent;
+    };
+    // A speck of dust next to a letter is joined to it by the blur of both,
+    // so ink that holds clear ink is read by its clear ink alone, where the
+    // blur does not join them and the speck is dust on its own.
+    std::vector<std::uint8_t> solid(m_clearInk.size(), 0);
+    forEachPatch(m_clearInk, {}, m_width, m_height, [&](const QRect &patch, const std::vector<int> &pixels, bool) {
+        if (isDust(patch, pixels))
+            return;
+        bounds |= patch;
+        for (int at : pixels)
+            solid[std::size_t(at)] = 1;
+    });
+    // The rest is read whole: pale content (a light picture, grey text), and
+    // small print whose letters are each no bigger than dust.
+    forEachPatch(m_ink, solid, m_width, m_height,
+                 [&](const QRect &patch, const std::vector<int> &pixels, bool holdsSolidInk) {
+                     if (!holdsSolidInk && !isDust(patch, pixels))
+                         bounds |= patch;
+                 });
     return bounds;
 }

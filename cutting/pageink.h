@@ -77,6 +77,8 @@ private:
     double m_lineHeight = 0;
     // The words' boxes, grown to whole pixels and clipped to the page.
     QVector<QRect> m_words;
-    // One byte per pixel, 1 for ink.
+    // One byte per pixel, 1 for ink; and for the clear ink (none without an
+    // image).
     std::vector<std::uint8_t> m_ink;
+    std::vector<std::uint8_t> m_clearInk;
 };

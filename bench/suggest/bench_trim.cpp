@@ -2,7 +2,8 @@
 // benchmark makes the suggestion benchmark's test book (testbook.h), has the
 // converter this tree builds render it as the editor would, and has the same
 // pages scanned (grey paper, dust, a binding's shadow, no text layer); real
-// documents given on the command line are rendered too. On every page it
+// documents given on the command line are rendered too, and read both with
+// their text layer and without it, by their ink alone, as a scan is read. On every page it
 // reads the content as Trim Margins does (the page's words and its image,
 // the image already decoded), trims it with each page its own box, with one
 // box for odd and one for even pages, and with one box for all, and checks
@@ -290,6 +291,9 @@ int main(int argc, char *argv[])
             return 1;
         }
         met = report(qPrintable(path), readRendered(folder, count, folder, false)) && met;
+        // Read as a scan would be, by its ink alone: layouts none of us drew.
+        const QString asScan = path + QStringLiteral(", its text layer left out");
+        met = report(qPrintable(asScan), readRendered(folder, count, folder, true)) && met;
     }
     std::printf("  targets: %s\n", met ? "met" : "MISSED");
     return 0;

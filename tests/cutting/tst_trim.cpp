@@ -1,6 +1,7 @@
 // Margins trimmed to what a page shows: a small document laid out by the
 // test (a typeset page, a scan, a picture running off the page, a blank
-// page), trimmed page by page and with shared boxes.
+// page, a scan with a speck against its text), trimmed page by page and with
+// shared boxes.
 
 #include "cutting/cutplan.h"
 #include "cutting/overlap.h"
@@ -11,6 +12,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(trimming::Sharing)
 
@@ -59,6 +62,27 @@ TestPage scanned()
     for (int i = 0; i < 40; ++i)
         painter.fillRect(QRect((i * 397) % letter.width(), (i * 631) % letter.height(), 2, 2), Qt::black);
     return {QStringLiteral("scanned"), {}, dusty, clean};
+}
+
+TestPage speckAgainstTheText()
+{
+    // A speck of dust just right of the longest line, joined to its last
+    // word by the pale blur of both, as a scanner leaves them.
+    QImage clean = paper(QColor(236, 236, 236));
+    const QVector<QRectF> words = textblocks::block(QRect(140, 160, 960, 1300));
+    const QRectF last = *std::max_element(words.begin(), words.end(),
+                                          [](const QRectF &a, const QRectF &b) { return a.right() < b.right(); });
+    {
+        QPainter painter(&clean);
+        for (const QRectF &word : words)
+            painter.fillRect(word, QColor(20, 20, 20));
+    }
+    QImage dusty = clean;
+    QPainter painter(&dusty);
+    const int y = int(last.center().y());
+    painter.fillRect(QRectF(last.right(), y - 2, 7, 5), QColor(170, 170, 170));
+    painter.fillRect(QRectF(last.right() + 2, y - 1, 3, 3), QColor(25, 25, 25));
+    return {QStringLiteral("speck against the text"), {}, dusty, clean};
 }
 
 TestPage bleedingPicture()
@@ -134,8 +158,8 @@ void TrimTest::everyPageKeepsItsContentAndLittleElse_data()
 void TrimTest::everyPageKeepsItsContentAndLittleElse()
 {
     QFETCH(trimming::Sharing, sharing);
-    const QVector<TestPage> document = {typeset(), scanned(), bleedingPicture(), blank()};
-    const QVector<int> pages = {1, 2, 3, 4};
+    const QVector<TestPage> document = {typeset(), scanned(), bleedingPicture(), blank(), speckAgainstTheText()};
+    const QVector<int> pages = {1, 2, 3, 4, 5};
     QVector<QRectF> content;
     for (const TestPage &page : document)
         content.append(trimming::contentBox(page.words, page.image, letter));
