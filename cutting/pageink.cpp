@@ -63,6 +63,13 @@ constexpr int dustExtent = 4;
 constexpr int openStretches = 3;
 constexpr double stretchGapShare = 0.10;
 
+// A colour pixel's darkest channel: a pale blue sky or a yellow mark is as
+// far from white paper as its colour is, which its brightness hides.
+int deepest(QRgb pixel)
+{
+    return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+}
+
 // The image at half its size each way, each pixel the darkest of the four it
 // stands for, so that a thin stroke stays. A page image is read once, in
 // its own format where it is grey or 32-bit colour, as the converter writes.
@@ -89,8 +96,8 @@ QImage halved(const QImage &image)
         const auto *lower = reinterpret_cast<const QRgb *>(colour.constScanLine(2 * y + 1));
         uchar *line = half.scanLine(y);
         for (int x = 0; x < width; ++x) {
-            const int darkest = std::min(std::min(qGray(upper[2 * x]), qGray(upper[2 * x + 1])),
-                                         std::min(qGray(lower[2 * x]), qGray(lower[2 * x + 1])));
+            const int darkest = std::min(std::min(deepest(upper[2 * x]), deepest(upper[2 * x + 1])),
+                                         std::min(deepest(lower[2 * x]), deepest(lower[2 * x + 1])));
             line[x] = uchar(darkest);
         }
     }
@@ -334,19 +341,35 @@ QRect PageInk::contentBounds() const
     const auto isDust = [](const QRect &patch, const std::vector<int> &pixels) {
         return int(pixels.size()) <= dustPixels && std::max(patch.width(), patch.height()) <= dustExtent;
     };
-    // A speck of dust next to a letter is joined to it by the blur of both,
-    // so ink that holds clear ink is read by its clear ink alone, where the
-    // blur does not join them and the speck is dust on its own.
+    // A speck of dust next to a letter is joined to it by the pale blur of
+    // both; the clear ink keeps them apart. So the ink is read without the
+    // specks of clear ink and the blur that touches them, and then whatever
+    // holds no more than specks is read whole, as a speck or a word of
+    // small print standing alone is.
     std::vector<std::uint8_t> solid(m_clearInk.size(), 0);
+    std::vector<std::uint8_t> unspecked = m_ink;
     forEachPatch(m_clearInk, {}, m_width, m_height, [&](const QRect &patch, const std::vector<int> &pixels, bool) {
-        if (isDust(patch, pixels))
+        if (!isDust(patch, pixels)) {
+            for (int at : pixels)
+                solid[std::size_t(at)] = 1;
             return;
-        bounds |= patch;
-        for (int at : pixels)
-            solid[std::size_t(at)] = 1;
+        }
+        for (int at : pixels) {
+            const int x = at % m_width;
+            const int y = at / m_width;
+            for (int ny = std::max(0, y - 1); ny <= std::min(m_height - 1, y + 1); ++ny) {
+                for (int nx = std::max(0, x - 1); nx <= std::min(m_width - 1, x + 1); ++nx) {
+                    const std::size_t near = std::size_t(ny) * m_width + nx;
+                    if (!m_clearInk[near] || near == std::size_t(at))
+                        unspecked[near] = 0;
+                }
+            }
+        }
     });
-    // The rest is read whole: pale content (a light picture, grey text), and
-    // small print whose letters are each no bigger than dust.
+    forEachPatch(unspecked, {}, m_width, m_height, [&](const QRect &patch, const std::vector<int> &pixels, bool) {
+        if (!isDust(patch, pixels))
+            bounds |= patch;
+    });
     forEachPatch(m_ink, solid, m_width, m_height,
                  [&](const QRect &patch, const std::vector<int> &pixels, bool holdsSolidInk) {
                      if (!holdsSolidInk && !isDust(patch, pixels))

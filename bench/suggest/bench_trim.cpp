@@ -3,8 +3,8 @@
 // converter this tree builds render it as the editor would, and has the same
 // pages scanned (grey paper, dust, a binding's shadow, no text layer); real
 // documents given on the command line are rendered too, and read both with
-// their text layer and without it, by their ink alone, as a scan is read. On every page it
-// reads the content as Trim Margins does (the page's words and its image,
+// their text layer and without it, by their ink alone, as a scan is read.
+// On every page it reads the content as Trim Margins does (the page's words and its image,
 // the image already decoded), trims it with each page its own box, with one
 // box for odd and one for even pages, and with one box for all, and checks
 // the piece kept against the truth: the words of the text layer and every
@@ -42,7 +42,10 @@
 namespace {
 
 constexpr double keptMillimetres = 2;
-constexpr int inkLevel = 128; // darker than this is content beyond doubt
+// A pixel is content where some colour of it is darker than this: text and
+// lines, and pale pictures too (a light blue sky is content to whoever
+// trims the page), but not the pale edge of a letter.
+constexpr int inkLevel = 192;
 
 QString pageFile(const QString &folder, int page, const char *suffix)
 {
@@ -73,16 +76,17 @@ struct Page
 QVector<QRect> inkRuns(const QImage &image)
 {
     QVector<QRect> runs;
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    for (int y = 0; y < gray.height(); ++y) {
-        const uchar *line = gray.constScanLine(y);
-        for (int x = 0; x < gray.width();) {
-            if (line[x] >= inkLevel) {
+    const QImage colour = image.convertToFormat(QImage::Format_RGB32);
+    const auto isInk = [](QRgb pixel) { return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < inkLevel; };
+    for (int y = 0; y < colour.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(colour.constScanLine(y));
+        for (int x = 0; x < colour.width();) {
+            if (!isInk(line[x])) {
                 ++x;
                 continue;
             }
             const int from = x;
-            while (x < gray.width() && line[x] < inkLevel)
+            while (x < colour.width() && isInk(line[x]))
                 ++x;
             runs.append(QRect(from, y, x - from, 1));
         }
@@ -292,8 +296,12 @@ int main(int argc, char *argv[])
         }
         met = report(qPrintable(path), readRendered(folder, count, folder, false)) && met;
         // Read as a scan would be, by its ink alone: layouts none of us drew.
-        const QString asScan = path + QStringLiteral(", its text layer left out");
-        met = report(qPrintable(asScan), readRendered(folder, count, folder, true)) && met;
+        // The truth is the ink too, as the boxes of the words (a font's
+        // height above its letters) are not on a scan.
+        QList<Page> asScan = readRendered(folder, count, folder, true);
+        for (Page &page : asScan)
+            page.truthWords.clear();
+        met = report(qPrintable(path + QStringLiteral(", its text layer left out")), asScan) && met;
     }
     std::printf("  targets: %s\n", met ? "met" : "MISSED");
     return 0;

@@ -1,6 +1,6 @@
 // Margins trimmed to what a page shows: a small document laid out by the
 // test (a typeset page, a scan, a picture running off the page, a blank
-// page, a scan with a speck against its text), trimmed page by page and with
+// page, a scan with a speck against its text, a pale drawing), trimmed page by page and with
 // shared boxes.
 
 #include "cutting/cutplan.h"
@@ -97,12 +97,31 @@ TestPage bleedingPicture()
     return {QStringLiteral("picture off the edge"), words, image, image};
 }
 
+TestPage paleDrawing()
+{
+    // A light blue drawing above the text, its outline pale all round but
+    // for the black line that points at it.
+    QVector<QRectF> words = textblocks::block(QRect(200, 500, 850, 700));
+    QImage image = paper();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(170, 190, 225), 3));
+    painter.setBrush(QColor(205, 218, 245));
+    painter.drawEllipse(QRectF(450, 220, 300, 120));
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawLine(QPointF(700, 300), QPointF(900, 420));
+    for (const QRectF &word : words)
+        painter.fillRect(word, Qt::black);
+    return {QStringLiteral("pale drawing"), words, image, image};
+}
+
 TestPage blank()
 {
     return {QStringLiteral("blank"), {}, paper(), paper()};
 }
 
-// The smallest rectangle holding a page's words and every pixel of its ink.
+// The smallest rectangle holding a page's words and every pixel of its ink:
+// whatever some colour of is well darker than the paper.
 QRectF contentOf(const TestPage &page)
 {
     QRectF content;
@@ -111,7 +130,7 @@ QRectF contentOf(const TestPage &page)
     for (int y = 0; y < page.ink.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(page.ink.constScanLine(y));
         for (int x = 0; x < page.ink.width(); ++x) {
-            if (qGray(line[x]) < 160)
+            if (std::min({qRed(line[x]), qGreen(line[x]), qBlue(line[x])}) < 192)
                 content |= QRectF(x, y, 1, 1);
         }
     }
@@ -158,8 +177,9 @@ void TrimTest::everyPageKeepsItsContentAndLittleElse_data()
 void TrimTest::everyPageKeepsItsContentAndLittleElse()
 {
     QFETCH(trimming::Sharing, sharing);
-    const QVector<TestPage> document = {typeset(), scanned(), bleedingPicture(), blank(), speckAgainstTheText()};
-    const QVector<int> pages = {1, 2, 3, 4, 5};
+    const QVector<TestPage> document
+        = {typeset(), scanned(), bleedingPicture(), blank(), speckAgainstTheText(), paleDrawing()};
+    const QVector<int> pages = {1, 2, 3, 4, 5, 6};
     QVector<QRectF> content;
     for (const TestPage &page : document)
         content.append(trimming::contentBox(page.words, page.image, letter));
