@@ -24,6 +24,7 @@
 #include <QXmlStreamWriter>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -115,19 +116,23 @@ QImage blankImage(QSize pixels)
     return image;
 }
 
-// Renders and writes the pages the queue hands out until there are none
-// left or the run has failed. Poppler::Document is not thread-safe, so each
-// worker opens its own from the shared bytes of the file. A page poppler
-// cannot render is written blank, in its size, without words.
-void renderPages(const QByteArray &contents, const QDir &outDir, const std::vector<ShownPage> &sizes, PageQueue &queue,
-                 RunRecord &record, ProgressReporter &progress, ProgressLines &lines)
+// Renders and writes the pages `take` hands out until it gives -1 or the run
+// has failed. Poppler::Document is not thread-safe, so each worker opens its
+// own from the shared bytes of the file. A page poppler cannot render is
+// written blank, in its size, without words.
+void renderPages(const QByteArray &contents, const QDir &outDir, const std::vector<ShownPage> &sizes,
+                 const std::function<int()> &take, RunRecord &record, ProgressReporter &progress, ProgressLines &lines)
 {
-    const std::unique_ptr<Poppler::Document> document = openDocument(contents);
-    if (!document) {
-        record.recordFailure(1, ExitCode::Failed, QStringLiteral("the document cannot be opened a second time"));
-        return;
-    }
-    for (int index = queue.next(); index >= 0 && !record.failed(); index = queue.next()) {
+    // Opened with the first page, as the worker of pages asked for may never
+    // get one.
+    std::unique_ptr<Poppler::Document> document;
+    for (int index = take(); index >= 0 && !record.failed(); index = take()) {
+        if (!document)
+            document = openDocument(contents);
+        if (!document) {
+            record.recordFailure(1, ExitCode::Failed, QStringLiteral("the document cannot be opened a second time"));
+            return;
+        }
         const int pageNumber = index + 1;
         const QSize pixels = sizes[size_t(index)].pixels;
         std::unique_ptr<Poppler::Page> page = sizes[size_t(index)].readable ? document->page(index) : nullptr;
@@ -220,11 +225,17 @@ int renderDocument(const QString &pdfPath, const QString &xmlPath, RenderFrom fr
     const auto queue = std::make_shared<PageQueue>(pageCount);
     listenForPageRequests(queue);
     RunRecord record;
+    const auto render = [&](const std::function<int()> &take) {
+        renderPages(source.contents, outDir, sizes, take, record, progress, lines);
+    };
+    std::thread askedPages([&] { render([&] { return queue->nextAsked(); }); });
     std::vector<std::thread> workers;
     for (int i = 0; i < threadCount; ++i)
-        workers.emplace_back([&] { renderPages(source.contents, outDir, sizes, *queue, record, progress, lines); });
+        workers.emplace_back([&] { render([&] { return queue->next(); }); });
     for (std::thread &worker : workers)
         worker.join();
+    queue->close();
+    askedPages.join();
     if (record.failed())
         return record.reportFailure();
 

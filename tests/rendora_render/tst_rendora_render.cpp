@@ -21,6 +21,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -141,6 +143,9 @@ private slots:
     void progressLinesAnnouncePagesAndFollowTheirFiles();
     void requestedPagesComeNext_data();
     void requestedPagesComeNext();
+    void aPageAskedForGoesToAWorkerOfItsOwn_data();
+    void aPageAskedForGoesToAWorkerOfItsOwn();
+    void theWorkerOfPagesAskedForWaitsUntilTheQueueCloses();
     void aPageAskedForOnStandardInputIsRenderedNext();
     void rotatedPageIsShownTurned_data();
     void rotatedPageIsShownTurned();
@@ -568,6 +573,66 @@ void RendoraRenderTest::requestedPagesComeNext()
         got.append(queue.next());
     }
     QCOMPARE(got, handedOut);
+}
+
+// Steps in order: a number asks for that page (from 0), "next" and "asked"
+// take a page as the run's workers do, "close" closes the queue; the pages
+// taken, in order.
+void RendoraRenderTest::aPageAskedForGoesToAWorkerOfItsOwn_data()
+{
+    QTest::addColumn<int>("pageCount");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("taken");
+
+    QTest::newRow("the page asked for, the others the pages after it")
+        << 10 << QStringList{"next", "6", "asked", "next", "next"} << QList<int>{0, 6, 7, 8};
+    QTest::newRow("taken by the others first") << 10 << QStringList{"6", "next", "2", "asked"} << QList<int>{6, 2};
+    QTest::newRow("the latest first") << 10 << QStringList{"3", "8", "asked", "asked"} << QList<int>{8, 3};
+    QTest::newRow("a page done already is not asked for")
+        << 5 << QStringList{"next", "0", "4", "asked", "close", "asked"} << QList<int>{0, 4, -1};
+    QTest::newRow("outside the document") << 3 << QStringList{"-1", "3", "close", "asked"} << QList<int>{-1};
+}
+
+void RendoraRenderTest::aPageAskedForGoesToAWorkerOfItsOwn()
+{
+    QFETCH(int, pageCount);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, taken);
+    PageQueue queue(pageCount);
+    QList<int> got;
+    for (const QString &step : steps) {
+        if (step == QLatin1String("next"))
+            got.append(queue.next());
+        else if (step == QLatin1String("asked"))
+            got.append(queue.nextAsked());
+        else if (step == QLatin1String("close"))
+            queue.close();
+        else
+            queue.request(step.toInt());
+    }
+    QCOMPARE(got, taken);
+}
+
+// The worker of pages asked for waits for a request, and for the end of the
+// run when none comes.
+void RendoraRenderTest::theWorkerOfPagesAskedForWaitsUntilTheQueueCloses()
+{
+    PageQueue queue(20);
+    std::atomic<int> first{-2};
+    std::atomic<int> second{-2};
+    std::thread worker([&] {
+        first = queue.nextAsked();
+        second = queue.nextAsked();
+    });
+    QTest::qWait(50);
+    QCOMPARE(first.load(), -2);
+    queue.request(12);
+    QTRY_COMPARE(first.load(), 12);
+    QTest::qWait(50);
+    QCOMPARE(second.load(), -2);
+    queue.close();
+    worker.join();
+    QCOMPARE(second.load(), -1);
 }
 
 // The editor writes "page N" on the converter's standard input when the user
