@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -107,7 +108,15 @@ struct Tally
     double loosest = 0;      // mm past the kept margin, the most on any page
     int sharedDiffering = 0; // shared boxes: pages of one size whose pieces differ in their set
     QList<double> contentMs;
+    QList<double> contentCpuMs; // the time the thread ran: what a shared machine's load leaves out
 };
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 QRectF keptPiece(const QRectF &box, QSize size)
 {
@@ -129,8 +138,10 @@ Tally trimAll(const QList<Page> &pages, trimming::Sharing sharing)
     for (int i = 0; i < pages.size(); ++i) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuMs();
         content.append(trimming::contentBox(pages[i].words, pages[i].image, pages[i].image.size()));
         tally.contentMs.append(timer.nsecsElapsed() / 1e6);
+        tally.contentCpuMs.append(threadCpuMs() - cpuStart);
         numbers.append(i + 1);
     }
     const QVector<QRectF> boxes = trimming::sharedBoxes(numbers, content, sharing);
@@ -213,7 +224,8 @@ bool report(const char *title, const QList<Page> &pages)
                         tally.loosest);
         else
             std::printf(", pages differing from their set %d", tally.sharedDiffering);
-        std::printf(", %.2f ms a page (longest %.2f)\n", ms, longest);
+        std::printf(", %.2f ms a page (longest %.2f; %.2f ms of the processor's time)\n", ms, longest,
+                    mean(tally.contentCpuMs));
         met = met && tally.wordsOutside == 0 && tally.inkOutside == 0 && tally.tooLoose == 0
               && tally.sharedDiffering == 0 && ms < 20;
     }
