@@ -158,12 +158,10 @@ void markInk(const QImage &gray, std::vector<std::uint8_t> &mask, std::vector<st
     }
 }
 
-// Calls `patch(bounds, pixels, marked)` for every patch of `mask` (pixels
-// touching side or corner), walked once: `pixels` are its pixels' indices,
-// `marked` says whether any of them is set in `other` (which may be empty).
+// Calls `patch(bounds, pixels)` for every patch of `mask` (pixels touching
+// side or corner), walked once; `pixels` are its pixels' indices.
 template<typename Patch>
-void forEachPatch(const std::vector<std::uint8_t> &mask, const std::vector<std::uint8_t> &other, int width, int height,
-                  Patch patch)
+void forEachPatch(const std::vector<std::uint8_t> &mask, int width, int height, Patch patch)
 {
     std::vector<std::uint8_t> seen(mask.size(), 0);
     std::vector<int> pending;
@@ -174,13 +172,11 @@ void forEachPatch(const std::vector<std::uint8_t> &mask, const std::vector<std::
         seen[std::size_t(start)] = 1;
         pending.assign(1, start);
         pixels.clear();
-        bool marked = false;
         int left = width, right = -1, top = height, bottom = -1;
         while (!pending.empty()) {
             const int at = pending.back();
             pending.pop_back();
             pixels.push_back(at);
-            marked = marked || (!other.empty() && other[std::size_t(at)]);
             const int x = at % width;
             const int y = at / width;
             left = std::min(left, x);
@@ -197,8 +193,52 @@ void forEachPatch(const std::vector<std::uint8_t> &mask, const std::vector<std::
                 }
             }
         }
-        patch(QRect(QPoint(left, top), QPoint(right, bottom)), pixels, marked);
+        patch(QRect(QPoint(left, top), QPoint(right, bottom)), pixels);
     }
+}
+
+// What a walk of a patch found, per pixel.
+enum Reached : std::uint8_t { NotWalked, HoldsSolid, WalkedWhole };
+
+// The patch of `mask` holding `start`, walked nearest first until it reaches
+// a pixel of `solid` or of a patch found to hold some: then false, and its
+// pixels walked are marked so. Otherwise true, with its bounds and size.
+bool walkWithoutSolid(const std::vector<std::uint8_t> &mask, const std::vector<std::uint8_t> &solid,
+                      std::vector<std::uint8_t> &reached, int width, int height, int start, QRect *bounds, int *size)
+{
+    std::vector<int> walked(1, start);
+    reached[std::size_t(start)] = WalkedWhole;
+    bool holdsSolid = solid[std::size_t(start)] != 0;
+    int left = width, right = -1, top = height, bottom = -1;
+    for (std::size_t i = 0; i < walked.size() && !holdsSolid; ++i) {
+        const int x = walked[i] % width;
+        const int y = walked[i] / width;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1) && !holdsSolid; ++ny) {
+            for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
+                const std::size_t next = std::size_t(ny) * width + nx;
+                if (!mask[next] || reached[next] == WalkedWhole)
+                    continue;
+                if (solid[next] || reached[next] == HoldsSolid) {
+                    holdsSolid = true;
+                    break;
+                }
+                reached[next] = WalkedWhole;
+                walked.push_back(int(next));
+            }
+        }
+    }
+    if (holdsSolid) {
+        for (int at : walked)
+            reached[std::size_t(at)] = HoldsSolid;
+        return false;
+    }
+    *bounds = QRect(QPoint(left, top), QPoint(right, bottom));
+    *size = int(walked.size());
+    return true;
 }
 
 } // namespace
@@ -338,8 +378,8 @@ QRect PageInk::contentBounds() const
     QRect bounds;
     for (const QRect &word : m_words)
         bounds |= word;
-    const auto isDust = [](const QRect &patch, const std::vector<int> &pixels) {
-        return int(pixels.size()) <= dustPixels && std::max(patch.width(), patch.height()) <= dustExtent;
+    const auto isDust = [](const QRect &patch, int size) {
+        return size <= dustPixels && std::max(patch.width(), patch.height()) <= dustExtent;
     };
     // A speck of dust next to a letter is joined to it by the pale blur of
     // both; the clear ink keeps them apart. So the ink is read without the
@@ -348,12 +388,14 @@ QRect PageInk::contentBounds() const
     // small print standing alone is.
     std::vector<std::uint8_t> solid(m_clearInk.size(), 0);
     std::vector<std::uint8_t> unspecked = m_ink;
-    forEachPatch(m_clearInk, {}, m_width, m_height, [&](const QRect &patch, const std::vector<int> &pixels, bool) {
-        if (!isDust(patch, pixels)) {
+    std::vector<int> specks; // a pixel of each
+    forEachPatch(m_clearInk, m_width, m_height, [&](const QRect &patch, const std::vector<int> &pixels) {
+        if (!isDust(patch, int(pixels.size()))) {
             for (int at : pixels)
                 solid[std::size_t(at)] = 1;
             return;
         }
+        specks.push_back(pixels.front());
         for (int at : pixels) {
             const int x = at % m_width;
             const int y = at / m_width;
@@ -366,14 +408,17 @@ QRect PageInk::contentBounds() const
             }
         }
     });
-    forEachPatch(unspecked, {}, m_width, m_height, [&](const QRect &patch, const std::vector<int> &pixels, bool) {
-        if (!isDust(patch, pixels))
+    forEachPatch(unspecked, m_width, m_height, [&](const QRect &patch, const std::vector<int> &pixels) {
+        if (!isDust(patch, int(pixels.size())))
             bounds |= patch;
     });
-    forEachPatch(m_ink, solid, m_width, m_height,
-                 [&](const QRect &patch, const std::vector<int> &pixels, bool holdsSolidInk) {
-                     if (!holdsSolidInk && !isDust(patch, pixels))
-                         bounds |= patch;
-                 });
+    std::vector<std::uint8_t> reached(m_ink.size(), NotWalked);
+    for (int start : specks) {
+        QRect patch;
+        int size = 0;
+        if (reached[std::size_t(start)] == NotWalked
+            && walkWithoutSolid(m_ink, solid, reached, m_width, m_height, start, &patch, &size) && !isDust(patch, size))
+            bounds |= patch;
+    }
     return bounds;
 }
