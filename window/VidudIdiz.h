@@ -271,6 +271,11 @@ private:
     void cancelOpening();
     // Refuses, with a word in the status bar, what needs every page rendered.
     bool refuseWhileRendering();
+    // Has the converter render first those of `pages` not rendered yet, and
+    // waits for them with a dialog the user may cancel; false when cancelled
+    // or when the run ended without them. What reads the pages' images
+    // (suggestions and trims on pages) works so during the run.
+    bool renderFirst(const QVector<int> &pages);
     // Refuses the same way what needs the page on screen and the sizes of the
     // others only (Apply, Cut and Save): those work on a big book long before
     // its last page is rendered.

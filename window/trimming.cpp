@@ -78,8 +78,7 @@ void VidudIdiz::on_actionTrim_Margins_triggered()
 
 void VidudIdiz::on_actionTrim_Margins_on_Pages_triggered()
 {
-    // The pages are read from their images, which may not all exist yet.
-    if (refuseWhileRendering() || cutPlan.pageCount() == 0 || !pageImageLoads())
+    if (cutPlan.pageCount() == 0 || !pageImageLoads())
         return;
     QVector<int> chosen;
     int leftOut = 0;
@@ -91,6 +90,9 @@ void VidudIdiz::on_actionTrim_Margins_on_Pages_triggered()
     const auto sharing = trimming::Sharing(m_rangeDialog->sharingChoice());
 
     const QVector<int> pages = pagerange::withoutRepeats(chosen);
+    // The pages are read from their images, which may not all exist yet.
+    if (!renderFirst(pages))
+        return;
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QVector<QRectF> content = QtConcurrent::blockingMapped(

@@ -1,5 +1,7 @@
 #include "cutsteps.h"
 
+#include "core/workspace.h"
+
 #include <QComboBox>
 
 using namespace cutsteps;
@@ -14,6 +16,7 @@ class TrimEndToEndTest : public QObject
 
 private slots:
     void oddAndEvenPagesKeepTheirWordsInBoxesOfTheirOwn();
+    void pagesFarAheadOfTheRunAreRenderedFirstAndTrimmed();
 };
 
 void TrimEndToEndTest::oddAndEvenPagesKeepTheirWordsInBoxesOfTheirOwn()
@@ -82,6 +85,49 @@ void TrimEndToEndTest::oddAndEvenPagesKeepTheirWordsInBoxesOfTheirOwn()
     QCOMPARE(sizes[1], sizes[3]);
     QVERIFY(sizes[0] != sizes[1]);
     QCOMPARE(sizes[4], portrait);
+}
+
+// Trim Margins on Pages while a big book still renders: the pages chosen
+// that the run has not reached are asked of it first and waited for, instead
+// of the trim refusing until the end of the run.
+void TrimEndToEndTest::pagesFarAheadOfTheRunAreRenderedFirstAndTrimmed()
+{
+    WindowHarness f(WindowHarness::Converter::Real);
+    QVERIFY(f.isValid());
+    constexpr int pageCount = 400;
+    QList<testpdf::Page> pages;
+    for (int n = 1; n <= pageCount; ++n)
+        pages.append({portrait, {{QStringLiteral("word%1").arg(n), {250, 400}}}});
+    const QString pdf = f.filePath(QStringLiteral("book.pdf"));
+    QVERIFY(testpdf::write(pdf, pages));
+    f.openThroughDialog(pdf);
+    const QColor placeholder(0xf2, 0xf2, 0xf2);
+    QTRY_VERIFY_WITH_TIMEOUT(f.window->ui->label_pagenumber->text() == QStringLiteral("/%1").arg(pageCount)
+                                 && f.window->canvas->palette().window().texture().toImage().pixelColor(2, 2)
+                                        != placeholder,
+                             60000);
+    QVERIFY2(f.window->isOpening() && !QFile::exists(workspace::pageImagePath(390)),
+             "the book was rendered before the test could trim it: make it longer");
+
+    QTimer::singleShot(0, f.window.get(), [] {
+        auto *dialog = qobject_cast<AppDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QTest::mouseClick(dialog->ui->radioButton_custom, Qt::LeftButton);
+        dialog->ui->lineEdit_pagranger_select->setText(QStringLiteral("390-400"));
+        QTest::mouseClick(dialog->ui->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    f.window->ui->actionTrim_Margins_on_Pages->trigger();
+
+    for (int page = 1; page <= pageCount; page += 97) {
+        const bool chosen = page >= 390;
+        QCOMPARE(f.window->cutPlan.page(page - 1).pieces.size() > 1, chosen);
+    }
+    for (int page = 390; page <= 400; ++page)
+        QVERIFY2(f.window->cutPlan.page(page - 1).pieces.size() > 1, qPrintable(QString::number(page)));
+    QVERIFY2(f.window->isOpening(), "the run ended before the pages were trimmed: make the book longer");
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window->isOpening(), 120000);
+    QCOMPARE(f.prompts->warnings, QStringList());
 }
 
 QTEST_MAIN(TrimEndToEndTest)
