@@ -23,8 +23,8 @@ bool VidudIdiz::renderFirst(const QVector<int> &pages)
         m_openingSession->requestPage(*page);
 
     const auto left = [&] {
-        return int(std::count_if(missing.cbegin(), missing.cend(),
-                                 [this](int page) { return !m_document.isRendered(page); }));
+        return int(
+            std::count_if(missing.cbegin(), missing.cend(), [this](int page) { return !m_document.isRendered(page); }));
     };
     QProgressDialog progress(tr("Rendering the pages chosen…"), tr("Cancel"), 0, int(missing.size()), this);
     progress.setWindowTitle(m_baseTitle);

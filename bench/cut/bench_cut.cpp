@@ -1,8 +1,10 @@
 // The cut job of the real window on a large document. The document is opened
-// through the Open button (the converter renders every page), a 2 x 2 grid is
-// drawn with the grid button on page 1 and applied to all pages; then the cut
-// slot runs ROUNDS times, each timed from the slot's call to its completion
-// (the question whether to open the result).
+// through the Open button; as soon as page 1 is on screen, a 2 x 2 grid is
+// drawn with the grid button, applied to all pages and cut, while the
+// converter still renders the rest: that is timed from the Open button to the
+// cut saved. Once every page is rendered, the cut slot runs ROUNDS times on
+// the same plan, each timed from the slot's call to its completion (the
+// question whether to open the result).
 //
 //   bench_cut SOURCE.pdf OUTPUT.pdf ROUNDS
 //
@@ -128,29 +130,22 @@ int main(int argc, char *argv[])
     window.show();
     QCoreApplication::processEvents();
 
-    // The opening, with every page rendered. The button returns as soon as
-    // the first pages can be shown; Apply waits for the end of the run.
+    // From choosing the file to the cut saved, with page 1 on screen and the
+    // rest still rendering.
     QElapsedTimer opening;
     opening.start();
     window.ui->pushButton_openfile->click();
-    if (!waitFor([&] { return !window.isOpening(); }, 600000))
-        fail(QStringLiteral("the opening did not end within 10 minutes"));
-    const double openSeconds = opening.nsecsElapsed() / 1e9;
+    const QColor placeholder(0xf2, 0xf2, 0xf2);
+    if (!waitFor(
+            [&] {
+                return window.cutPlan.pageCount() > 0
+                       && window.canvas->palette().window().texture().toImage().pixelColor(2, 2) != placeholder;
+            },
+            600000))
+        fail(QStringLiteral("page 1 was not on screen within 10 minutes"));
     if (!prompts.failure.isEmpty())
         fail(prompts.failure);
     const int pages = window.cutPlan.pageCount();
-
-    // The thumbnails are decoded off the GUI thread after the opening; the cut
-    // is timed once they are in, so that it has the machine to itself.
-    auto *loader = window.findChild<ThumbnailLoader *>();
-    int delivered = 0;
-    QElapsedTimer sinceLastThumbnail;
-    sinceLastThumbnail.start();
-    QObject::connect(loader, &ThumbnailLoader::thumbnailReady, [&] {
-        ++delivered;
-        sinceLastThumbnail.restart();
-    });
-    waitFor([&] { return delivered >= pages || sinceLastThumbnail.elapsed() > 3000; }, 600000);
 
     // One horizontal and one vertical line through the grid dialog.
     answerNextDialog<QSplitDialog>([](QSplitDialog *grid) {
@@ -174,6 +169,29 @@ int main(int argc, char *argv[])
         pieces += window.cutPlan.page(index).pieces.size();
     if (pieces != 4 * pages)
         fail(QStringLiteral("Apply left %1 pieces on %2 pages").arg(pieces).arg(pages));
+    const bool cutDuringRun = window.isOpening();
+    window.on_action_Save_triggered();
+    waitFor([&] { return prompts.completed || !prompts.failure.isEmpty(); }, 1800000);
+    if (!prompts.completed)
+        fail(prompts.failure.isEmpty() ? QStringLiteral("the cut during the run did not complete") : prompts.failure);
+    const double chosenToSavedSeconds = opening.nsecsElapsed() / 1e9;
+    QFile::copy(prompts.output, prompts.output + QStringLiteral(".during-run.pdf"));
+
+    if (!waitFor([&] { return !window.isOpening(); }, 600000))
+        fail(QStringLiteral("the opening did not end within 10 minutes"));
+    const double openSeconds = opening.nsecsElapsed() / 1e9;
+
+    // The thumbnails are decoded off the GUI thread after the opening; the cut
+    // is timed once they are in, so that it has the machine to itself.
+    auto *loader = window.findChild<ThumbnailLoader *>();
+    int delivered = 0;
+    QElapsedTimer sinceLastThumbnail;
+    sinceLastThumbnail.start();
+    QObject::connect(loader, &ThumbnailLoader::thumbnailReady, [&] {
+        ++delivered;
+        sinceLastThumbnail.restart();
+    });
+    waitFor([&] { return delivered >= pages || sinceLastThumbnail.elapsed() > 3000; }, 600000);
 
     double bestCutSeconds = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -189,7 +207,9 @@ int main(int argc, char *argv[])
         bestCutSeconds = round == 0 ? seconds : std::min(bestCutSeconds, seconds);
     }
 
-    std::printf("pages %d\npieces %lld\nopen_seconds %.3f\ncut_seconds %.3f\n", pages, static_cast<long long>(pieces),
-                openSeconds, bestCutSeconds);
+    std::printf("pages %d\npieces %lld\nopen_seconds %.3f\ncut_seconds %.3f\nchosen_to_saved_seconds %.3f\n"
+                "cut_during_run %d\n",
+                pages, static_cast<long long>(pieces), openSeconds, bestCutSeconds, chosenToSavedSeconds,
+                cutDuringRun ? 1 : 0);
     return 0;
 }
