@@ -72,11 +72,13 @@ CutSource readCutSource(QPDF &pdf, const QString &pdfPath, ProgressReporter &pro
             std::optional<std::vector<SourcePage>> pages = readPageTree(pdf, *objects, progress);
             // Whatever qpdf had to put right while reading the pages means
             // the file is not what its cross-reference sections say.
-            if (pages && !pages->empty() && !pdf.anyWarnings())
-                return {std::move(*pages), UpdatePoint{*tail, *firstNumber}, std::move(objects)};
+            if (pages && !pages->empty() && !pdf.anyWarnings()) {
+                FileObjects *fileObjects = objects.get();
+                return {std::move(*pages), UpdatePoint{*tail, *firstNumber}, std::move(objects), fileObjects};
+            }
         }
     }
-    return {allPages(pdf, progress), std::nullopt, std::make_unique<QpdfSourceObjects>(pdf)};
+    return {allPages(pdf, progress), std::nullopt, std::make_unique<QpdfSourceObjects>(pdf), nullptr};
 }
 
 PageGeometry geometryOf(const SourcePage &page)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class FileObjects;
 class ProgressReporter;
 class QPDF;
 
@@ -35,6 +36,9 @@ struct CutSource
     // take an update (the annotations of a large manual then never become
     // qpdf objects), otherwise as qpdf reads them, with its repairs.
     std::unique_ptr<SourceObjects> objects;
+    // The same reader, where the file can take an update: it also gives the
+    // objects as the file stores them.
+    FileObjects *fileObjects = nullptr;
 };
 
 // Opens the PDF with qpdf as both runs do: repairs kept quiet (a repaired file

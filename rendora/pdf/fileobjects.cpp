@@ -87,19 +87,18 @@ FileObjects::FileObjects(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &x
 
 FileObjects::~FileObjects() = default;
 
+int FileObjects::slotOfNumber(int number) const
+{
+    if (!m_slotByNumber.empty())
+        return number > 0 && size_t(number) < m_slotByNumber.size() ? m_slotByNumber[size_t(number)] : -1;
+    const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), number,
+                                        [](const Entry &entry, int wanted) { return entry.number < wanted; });
+    return found != m_entries.end() && found->number == number ? int(found - m_entries.begin()) : -1;
+}
+
 int FileObjects::slotOf(QPDFObjGen id) const
 {
-    const int number = id.getObj();
-    int slot = -1;
-    if (!m_slotByNumber.empty()) {
-        if (number > 0 && size_t(number) < m_slotByNumber.size())
-            slot = m_slotByNumber[size_t(number)];
-    } else {
-        const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), number,
-                                            [](const Entry &entry, int wanted) { return entry.number < wanted; });
-        if (found != m_entries.end() && found->number == number)
-            slot = int(found - m_entries.begin());
-    }
+    const int slot = slotOfNumber(id.getObj());
     // An object of another generation than the one listed: qpdf decides.
     return slot >= 0 && m_entries[size_t(slot)].generation == id.getGen() ? slot : -1;
 }
@@ -145,6 +144,62 @@ std::optional<std::string_view> FileObjects::textInFile(QPDFObjGen id, qpdf_offs
     if (end == std::string_view::npos || rest.substr(pdfsyntax::skipSpace(rest, end), 6) != "endobj")
         return std::nullopt;
     return rest.substr(start, end - start);
+}
+
+std::optional<FileObjects::Stored> FileObjects::stored(QPDFObjGen id, bool *missing)
+{
+    // The cross-reference entries list the objects in use only.
+    *missing = slotOfNumber(id.getObj()) < 0;
+    const Entry entry = entryOf(id);
+    if (entry.type == 1)
+        return storedInFile(id, entry.offsetOrStream);
+    if (entry.type == 2) {
+        if (const std::optional<std::string_view> value = text(id))
+            return Stored{*value, std::nullopt};
+    }
+    return std::nullopt;
+}
+
+std::optional<FileObjects::Stored> FileObjects::storedInFile(QPDFObjGen id, qpdf_offset_t offset)
+{
+    if (const std::optional<std::string_view> value = textInFile(id, offset))
+        return Stored{*value, std::nullopt};
+    // "N G obj << .. /Length L .. >> stream", an end of line, L bytes, and
+    // "endstream" after at most an end of line.
+    if (offset < 0 || size_t(offset) >= m_mapped.size())
+        return std::nullopt;
+    const std::string header = std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) + " obj";
+    const std::string_view rest = m_mapped.substr(size_t(offset));
+    if (rest.substr(0, header.size()) != header)
+        return std::nullopt;
+    const size_t start = pdfsyntax::skipSpace(rest, header.size());
+    const size_t end = pdfsyntax::valueEnd(rest, start);
+    const auto entries
+        = end == std::string_view::npos ? std::nullopt : pdfsyntax::dictionaryEntries(rest.substr(start, end - start));
+    if (!entries)
+        return std::nullopt;
+    const std::optional<long long> length
+        = pdfsyntax::integerOf(resolved(pdfsyntax::valueOf(*entries, "Length"), *this));
+    size_t data = pdfsyntax::skipSpace(rest, end);
+    if (!length || *length < 0 || rest.substr(data, 6) != "stream")
+        return std::nullopt;
+    data += 6;
+    if (rest.substr(data, 2) == "\r\n")
+        data += 2;
+    else if (rest.substr(data, 1) == "\n")
+        data += 1;
+    else
+        return std::nullopt;
+    if (static_cast<unsigned long long>(*length) > rest.size() - data)
+        return std::nullopt;
+    size_t after = data + size_t(*length);
+    if (rest.substr(after, 2) == "\r\n")
+        after += 2;
+    else if (rest.substr(after, 1) == "\n" || rest.substr(after, 1) == "\r")
+        after += 1;
+    if (rest.substr(after, 9) != "endstream")
+        return std::nullopt;
+    return Stored{rest.substr(start, end - start), rest.substr(data, size_t(*length))};
 }
 
 std::optional<std::string_view> FileObjects::textFromQpdf(QPDFObjGen id)

@@ -33,6 +33,17 @@ public:
     ~FileObjects() override;
 
     std::optional<std::string_view> text(QPDFObjGen id) override;
+
+    // An object as the file stores it, for a copy that keeps its bytes: its
+    // value (a stream's dictionary) and a stream's data still encoded.
+    struct Stored
+    {
+        std::string_view value;
+        std::optional<std::string_view> streamData;
+    };
+    // Nothing when the file has no such object (a reference to it reads as
+    // null) or it does not read plainly; missing tells which.
+    std::optional<Stored> stored(QPDFObjGen id, bool *missing);
     // Whether the object lies in an object stream (it was not read by qpdf).
     bool isCompressed(QPDFObjGen id) const;
 
@@ -54,11 +65,13 @@ private:
     };
     // Where the entry of the object is in m_entries; -1 for none.
     int slotOf(QPDFObjGen id) const;
+    int slotOfNumber(int number) const;
     Entry entryOf(QPDFObjGen id) const;
     const ObjectStream *objectStream(int number);
     bool readStreamData(int number, ObjectStream &stream, long long &count, long long &first);
     std::optional<std::string> inflatedFromFile(int number, long long &count, long long &first);
     std::optional<std::string_view> textInFile(QPDFObjGen id, qpdf_offset_t offset);
+    std::optional<Stored> storedInFile(QPDFObjGen id, qpdf_offset_t offset);
     std::optional<std::string_view> textFromQpdf(QPDFObjGen id);
 
     QPDF &m_pdf;
