@@ -1,7 +1,5 @@
 #include "rendora/crop/write/outputcheck.h"
 
-#include "rendora/pdf/fileobjects.h"
-#include "rendora/pdf/sourcepages.h"
 #include "rendora/run/documentpassword.h"
 #include "rendora/run/platform.h"
 
@@ -18,22 +16,23 @@
 
 namespace {
 
-// The number of pages qpdf's reading of the file leads to. The page tree is
-// read as text where the file allows it: qpdf's own page list parses every
-// page of a cut of thousands of pages, and the lists of annotations with
-// them, which costs more than cutting did.
-size_t pageCountOf(QPDF &pdf, int handle, ProgressReporter &progress)
+// The number of pages qpdf's reading of the file leads to: where qpdf reads
+// it without a repair, the count its page tree gives. Poppler walks the whole
+// tree meanwhile (popplerProblem), and a tree that does not hold the pages it
+// counts stops that walk: a second walk here would prove nothing more, and
+// qpdf's own page list parses every page of a cut of thousands of pages, and
+// the lists of annotations with them, which costs more than cutting did.
+size_t pageCountOf(QPDF &pdf)
 {
-    if (!pdf.isEncrypted() && !pdf.anyWarnings()) {
-        FileObjects objects(pdf, pdf.getXRefTable(), QString::fromStdString(platform::reopenPath(handle)));
-        const std::optional<size_t> pages = countPageTree(pdf, objects, progress);
-        if (pages && !pdf.anyWarnings())
-            return *pages;
+    if (!pdf.anyWarnings()) {
+        QPDFObjectHandle count = pdf.getRoot().getKey("/Pages").getKey("/Count");
+        if (count.isInteger() && count.getIntValue() >= 0 && !pdf.anyWarnings())
+            return size_t(count.getIntValue());
     }
     return pdf.getAllPages().size();
 }
 
-QString qpdfProblem(int handle, int pageCount, bool *warned, ProgressReporter &progress)
+QString qpdfProblem(int handle, int pageCount, bool *warned)
 {
     std::FILE *file = platform::streamOnDuplicate(handle, "rb");
     if (!file)
@@ -43,7 +42,7 @@ QString qpdfProblem(int handle, int pageCount, bool *warned, ProgressReporter &p
         pdf.setSuppressWarnings(true);
         // The cut keeps the source's encryption, and opens with its password.
         pdf.processFile("the cut PDF", file, true, documentPassword().constData());
-        const size_t pages = pageCountOf(pdf, handle, progress);
+        const size_t pages = pageCountOf(pdf);
         *warned = pdf.anyWarnings();
         if (pages != size_t(pageCount))
             return QStringLiteral("qpdf finds %1 pages in it instead of %2").arg(pages).arg(pageCount);
@@ -83,13 +82,15 @@ WrittenPdfCheck checkWrittenPdf(int handle, int pageCount, ProgressReporter &pro
     if (again.open(QIODevice::ReadOnly)) {
         std::future<QString> poppler
             = std::async(std::launch::async, [&again, pageCount] { return popplerProblem(again, pageCount); });
-        check.problem = qpdfProblem(handle, pageCount, &check.warned, progress);
+        check.problem = qpdfProblem(handle, pageCount, &check.warned);
+        progress.tick();
         const QString popplerFound = poppler.get();
         if (check.problem.isEmpty())
             check.problem = popplerFound;
         return check;
     }
-    check.problem = qpdfProblem(handle, pageCount, &check.warned, progress);
+    check.problem = qpdfProblem(handle, pageCount, &check.warned);
+    progress.tick();
     if (check.problem.isEmpty()) {
         QFile file;
         check.problem = file.open(handle, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
