@@ -51,7 +51,13 @@ void openSource(QPDF &pdf, const QString &pdfPath);
 // the file allows an update (cheap: nothing else is parsed), otherwise as qpdf
 // lists the pages after its repairs. Throws QPDFExc when there is no page tree
 // to read.
-CutSource readCutSource(QPDF &pdf, const QString &pdfPath, ProgressReporter &progress);
+//
+// The crop run, which goes on to read the links, bookmarks and names of
+// nearly every page, has the file's object streams inflated ahead on a
+// thread of their own meanwhile (FileObjects::inflateAhead()).
+enum class SourceReading { PageTree, Everything };
+CutSource readCutSource(QPDF &pdf, const QString &pdfPath, ProgressReporter &progress,
+                        SourceReading reading = SourceReading::PageTree);
 
 // The page's boxes and turn, as the crop run maps pieces onto it.
 PageGeometry geometryOf(const SourcePage &page);

@@ -156,7 +156,7 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
     try {
         openSource(pdf, pdfPath);
         progress.tick();
-        source = readCutSource(pdf, pdfPath, progress);
+        source = readCutSource(pdf, pdfPath, progress, SourceReading::Everything);
         if (source.pages.empty())
             return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (no pages found)").arg(pdfPath));
         const QString outOfRange = checkPages(boxes, int(source.pages.size()));
