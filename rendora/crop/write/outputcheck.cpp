@@ -1,5 +1,7 @@
 #include "rendora/crop/write/outputcheck.h"
 
+#include "rendora/pdf/fileobjects.h"
+#include "rendora/pdf/sourcepages.h"
 #include "rendora/run/documentpassword.h"
 #include "rendora/run/platform.h"
 
@@ -16,23 +18,23 @@
 
 namespace {
 
-// The number of pages qpdf's reading of the file leads to: where qpdf reads
-// it without a repair, the count its page tree gives. Poppler walks the whole
-// tree meanwhile (popplerProblem), and a tree that does not hold the pages it
-// counts stops that walk: a second walk here would prove nothing more, and
-// qpdf's own page list parses every page of a cut of thousands of pages, and
-// the lists of annotations with them, which costs more than cutting did.
-size_t pageCountOf(QPDF &pdf)
+// The number of pages qpdf's reading of the file leads to: the whole page
+// tree walked through qpdf's cross-reference entries. The tree is read as
+// text where the file allows it: qpdf's own page list parses every page of a
+// cut of thousands of pages, and poppler's builds each page, each at about
+// ten times the cost.
+size_t pageCountOf(QPDF &pdf, int handle, ProgressReporter &progress)
 {
-    if (!pdf.anyWarnings()) {
-        QPDFObjectHandle count = pdf.getRoot().getKey("/Pages").getKey("/Count");
-        if (count.isInteger() && count.getIntValue() >= 0 && !pdf.anyWarnings())
-            return size_t(count.getIntValue());
+    if (!pdf.isEncrypted() && !pdf.anyWarnings()) {
+        FileObjects objects(pdf, pdf.getXRefTable(), QString::fromStdString(platform::reopenPath(handle)));
+        const std::optional<size_t> pages = countPageTree(pdf, objects, progress);
+        if (pages && !pdf.anyWarnings())
+            return *pages;
     }
     return pdf.getAllPages().size();
 }
 
-QString qpdfProblem(int handle, int pageCount, bool *warned)
+QString qpdfProblem(int handle, int pageCount, bool *warned, ProgressReporter &progress)
 {
     std::FILE *file = platform::streamOnDuplicate(handle, "rb");
     if (!file)
@@ -42,7 +44,7 @@ QString qpdfProblem(int handle, int pageCount, bool *warned)
         pdf.setSuppressWarnings(true);
         // The cut keeps the source's encryption, and opens with its password.
         pdf.processFile("the cut PDF", file, true, documentPassword().constData());
-        const size_t pages = pageCountOf(pdf);
+        const size_t pages = pageCountOf(pdf, handle, progress);
         *warned = pdf.anyWarnings();
         if (pages != size_t(pageCount))
             return QStringLiteral("qpdf finds %1 pages in it instead of %2").arg(pages).arg(pageCount);
@@ -64,8 +66,10 @@ QString popplerProblem(QFile &file, int pageCount)
     const int pages = document->numPages();
     if (pages != pageCount)
         return QStringLiteral("poppler finds %1 pages in it instead of %2").arg(pages).arg(pageCount);
-    // Poppler walks the page tree only when a page is asked for.
-    if (!document->page(0) || !document->page(pageCount - 1))
+    // Poppler reads the page tree only as far as the page asked for. The
+    // walk of all of it through qpdf's reading (qpdfProblem) proves every
+    // page there; poppler's own walk of a large cut cost a sixth of the run.
+    if (!document->page(0))
         return QStringLiteral("poppler cannot read its pages");
     return QString();
 }
@@ -82,15 +86,13 @@ WrittenPdfCheck checkWrittenPdf(int handle, int pageCount, ProgressReporter &pro
     if (again.open(QIODevice::ReadOnly)) {
         std::future<QString> poppler
             = std::async(std::launch::async, [&again, pageCount] { return popplerProblem(again, pageCount); });
-        check.problem = qpdfProblem(handle, pageCount, &check.warned);
-        progress.tick();
+        check.problem = qpdfProblem(handle, pageCount, &check.warned, progress);
         const QString popplerFound = poppler.get();
         if (check.problem.isEmpty())
             check.problem = popplerFound;
         return check;
     }
-    check.problem = qpdfProblem(handle, pageCount, &check.warned);
-    progress.tick();
+    check.problem = qpdfProblem(handle, pageCount, &check.warned, progress);
     if (check.problem.isEmpty()) {
         QFile file;
         check.problem = file.open(handle, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
