@@ -85,10 +85,15 @@ public:
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
+    // processEvents() given a time limit never sleeps: waiting in a loop of
+    // it took half a core from the converter the cut is timed on. This one
+    // sleeps until an event comes, the timer's at the latest.
+    QTimer wake;
+    wake.start(50);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

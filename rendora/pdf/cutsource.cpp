@@ -63,20 +63,24 @@ void openSource(QPDF &pdf, const QString &pdfPath)
         trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
 }
 
-CutSource readCutSource(QPDF &pdf, const QString &pdfPath, ProgressReporter &progress)
+CutSource readCutSource(QPDF &pdf, const QString &pdfPath, ProgressReporter &progress, SourceReading reading)
 {
     if (const std::optional<XrefTail> tail = updatableTail(pdf, pdfPath)) {
         const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
         if (const std::optional<int> firstNumber = firstFreeNumber(pdf, xref)) {
             auto objects = std::make_unique<FileObjects>(pdf, xref, pdfPath);
+            if (reading == SourceReading::Everything)
+                objects->inflateAhead();
             std::optional<std::vector<SourcePage>> pages = readPageTree(pdf, *objects, progress);
             // Whatever qpdf had to put right while reading the pages means
             // the file is not what its cross-reference sections say.
-            if (pages && !pages->empty() && !pdf.anyWarnings())
-                return {std::move(*pages), UpdatePoint{*tail, *firstNumber}, std::move(objects)};
+            if (pages && !pages->empty() && !pdf.anyWarnings()) {
+                FileObjects *fileObjects = objects.get();
+                return {std::move(*pages), UpdatePoint{*tail, *firstNumber}, std::move(objects), fileObjects};
+            }
         }
     }
-    return {allPages(pdf, progress), std::nullopt, std::make_unique<QpdfSourceObjects>(pdf)};
+    return {allPages(pdf, progress), std::nullopt, std::make_unique<QpdfSourceObjects>(pdf), nullptr};
 }
 
 PageGeometry geometryOf(const SourcePage &page)

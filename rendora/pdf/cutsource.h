@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class FileObjects;
 class ProgressReporter;
 class QPDF;
 
@@ -35,6 +36,9 @@ struct CutSource
     // take an update (the annotations of a large manual then never become
     // qpdf objects), otherwise as qpdf reads them, with its repairs.
     std::unique_ptr<SourceObjects> objects;
+    // The same reader, where the file can take an update: it also gives the
+    // objects as the file stores them.
+    FileObjects *fileObjects = nullptr;
 };
 
 // Opens the PDF with qpdf as both runs do: repairs kept quiet (a repaired file
@@ -47,7 +51,13 @@ void openSource(QPDF &pdf, const QString &pdfPath);
 // the file allows an update (cheap: nothing else is parsed), otherwise as qpdf
 // lists the pages after its repairs. Throws QPDFExc when there is no page tree
 // to read.
-CutSource readCutSource(QPDF &pdf, const QString &pdfPath, ProgressReporter &progress);
+//
+// The crop run, which goes on to read the links, bookmarks and names of
+// nearly every page, has the file's object streams inflated ahead on a
+// thread of their own meanwhile (FileObjects::inflateAhead()).
+enum class SourceReading { PageTree, Everything };
+CutSource readCutSource(QPDF &pdf, const QString &pdfPath, ProgressReporter &progress,
+                        SourceReading reading = SourceReading::PageTree);
 
 // The page's boxes and turn, as the crop run maps pieces onto it.
 PageGeometry geometryOf(const SourcePage &page);

@@ -21,6 +21,11 @@ namespace {
 // forged stream can make us allocate.
 constexpr size_t kMaxStreamData = size_t(256) << 20;
 
+// What the thread reading ahead inflates at most: more than a manual of two
+// thousand pages packs into its object streams, and little beside what the
+// cut itself would hold of a file that packs far more.
+constexpr size_t kMaxInflatedAhead = size_t(64) << 20;
+
 std::optional<std::string> inflated(std::string_view data)
 {
     z_stream zs{};
@@ -73,6 +78,7 @@ FileObjects::FileObjects(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &x
         m_entries.push_back(byNumber);
     }
     m_streams.resize(m_entries.size());
+    m_streamStates = std::make_unique<std::atomic<StreamState>[]>(m_entries.size());
     const int largest = m_entries.empty() ? 0 : m_entries.back().number;
     if (!numberedFarBeyondItsObjects(m_entries.size(), largest)) {
         m_slotByNumber.assign(size_t(largest) + 1, -1);
@@ -85,21 +91,25 @@ FileObjects::FileObjects(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &x
     }
 }
 
-FileObjects::~FileObjects() = default;
+FileObjects::~FileObjects()
+{
+    m_stopAhead.store(true, std::memory_order_relaxed);
+    if (m_ahead.joinable())
+        m_ahead.join();
+}
+
+int FileObjects::slotOfNumber(int number) const
+{
+    if (!m_slotByNumber.empty())
+        return number > 0 && size_t(number) < m_slotByNumber.size() ? m_slotByNumber[size_t(number)] : -1;
+    const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), number,
+                                        [](const Entry &entry, int wanted) { return entry.number < wanted; });
+    return found != m_entries.end() && found->number == number ? int(found - m_entries.begin()) : -1;
+}
 
 int FileObjects::slotOf(QPDFObjGen id) const
 {
-    const int number = id.getObj();
-    int slot = -1;
-    if (!m_slotByNumber.empty()) {
-        if (number > 0 && size_t(number) < m_slotByNumber.size())
-            slot = m_slotByNumber[size_t(number)];
-    } else {
-        const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), number,
-                                            [](const Entry &entry, int wanted) { return entry.number < wanted; });
-        if (found != m_entries.end() && found->number == number)
-            slot = int(found - m_entries.begin());
-    }
+    const int slot = slotOfNumber(id.getObj());
     // An object of another generation than the one listed: qpdf decides.
     return slot >= 0 && m_entries[size_t(slot)].generation == id.getGen() ? slot : -1;
 }
@@ -147,6 +157,62 @@ std::optional<std::string_view> FileObjects::textInFile(QPDFObjGen id, qpdf_offs
     return rest.substr(start, end - start);
 }
 
+std::optional<FileObjects::Stored> FileObjects::stored(QPDFObjGen id, bool *missing)
+{
+    // The cross-reference entries list the objects in use only.
+    *missing = slotOfNumber(id.getObj()) < 0;
+    const Entry entry = entryOf(id);
+    if (entry.type == 1)
+        return storedInFile(id, entry.offsetOrStream);
+    if (entry.type == 2) {
+        if (const std::optional<std::string_view> value = text(id))
+            return Stored{*value, std::nullopt};
+    }
+    return std::nullopt;
+}
+
+std::optional<FileObjects::Stored> FileObjects::storedInFile(QPDFObjGen id, qpdf_offset_t offset)
+{
+    if (const std::optional<std::string_view> value = textInFile(id, offset))
+        return Stored{*value, std::nullopt};
+    // "N G obj << .. /Length L .. >> stream", an end of line, L bytes, and
+    // "endstream" after at most an end of line.
+    if (offset < 0 || size_t(offset) >= m_mapped.size())
+        return std::nullopt;
+    const std::string header = std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) + " obj";
+    const std::string_view rest = m_mapped.substr(size_t(offset));
+    if (rest.substr(0, header.size()) != header)
+        return std::nullopt;
+    const size_t start = pdfsyntax::skipSpace(rest, header.size());
+    const size_t end = pdfsyntax::valueEnd(rest, start);
+    const auto entries
+        = end == std::string_view::npos ? std::nullopt : pdfsyntax::dictionaryEntries(rest.substr(start, end - start));
+    if (!entries)
+        return std::nullopt;
+    const std::optional<long long> length
+        = pdfsyntax::integerOf(resolved(pdfsyntax::valueOf(*entries, "Length"), *this));
+    size_t data = pdfsyntax::skipSpace(rest, end);
+    if (!length || *length < 0 || rest.substr(data, 6) != "stream")
+        return std::nullopt;
+    data += 6;
+    if (rest.substr(data, 2) == "\r\n")
+        data += 2;
+    else if (rest.substr(data, 1) == "\n")
+        data += 1;
+    else
+        return std::nullopt;
+    if (static_cast<unsigned long long>(*length) > rest.size() - data)
+        return std::nullopt;
+    size_t after = data + size_t(*length);
+    if (rest.substr(after, 2) == "\r\n")
+        after += 2;
+    else if (rest.substr(after, 1) == "\n" || rest.substr(after, 1) == "\r")
+        after += 1;
+    if (rest.substr(after, 9) != "endstream")
+        return std::nullopt;
+    return Stored{rest.substr(start, end - start), rest.substr(data, size_t(*length))};
+}
+
 std::optional<std::string_view> FileObjects::textFromQpdf(QPDFObjGen id)
 {
     try {
@@ -160,7 +226,7 @@ std::optional<std::string_view> FileObjects::textFromQpdf(QPDFObjGen id)
     }
 }
 
-std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &count, long long &first)
+std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &count, long long &first, Asking asking)
 {
     // "N 0 obj << /Type /ObjStm /N .. /First .. /Length .. /Filter /FlateDecode >> stream" and the data.
     const Entry entry = entryOf(QPDFObjGen(number, 0));
@@ -185,8 +251,11 @@ std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &
     // Read as integers: a count or an offset of 1e30 fits no integer type.
     const std::optional<long long> n = pdfsyntax::integerOf(pdfsyntax::valueOf(*entries, "N"));
     const std::optional<long long> firstOffset = pdfsyntax::integerOf(pdfsyntax::valueOf(*entries, "First"));
+    // A length in an object of its own may lead to qpdf, which only the
+    // thread that opened the file may ask.
+    const std::string_view lengthValue = pdfsyntax::valueOf(*entries, "Length");
     const std::optional<long long> length
-        = pdfsyntax::integerOf(resolved(pdfsyntax::valueOf(*entries, "Length"), *this));
+        = pdfsyntax::integerOf(asking == Asking::Qpdf ? resolved(lengthValue, *this) : lengthValue);
     if (!n || !firstOffset || !length || *n < 0 || *firstOffset < 0 || *length < 0)
         return std::nullopt;
     // The data starts after "stream" and an end of line (CR LF or LF).
@@ -207,12 +276,14 @@ std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &
     return inflated(rest.substr(data, size_t(*length)));
 }
 
-bool FileObjects::readStreamData(int number, ObjectStream &stream, long long &count, long long &first)
+bool FileObjects::readStreamData(int number, ObjectStream &stream, long long &count, long long &first, Asking asking)
 {
-    if (std::optional<std::string> data = inflatedFromFile(number, count, first)) {
+    if (std::optional<std::string> data = inflatedFromFile(number, count, first, asking)) {
         stream.data = std::move(*data);
         return true;
     }
+    if (asking == Asking::FileOnly)
+        return false;
     try {
         QPDFObjectHandle object = m_pdf.getObject(number, 0);
         if (!object.isStream())
@@ -233,30 +304,24 @@ bool FileObjects::readStreamData(int number, ObjectStream &stream, long long &co
     }
 }
 
-const FileObjects::ObjectStream *FileObjects::objectStream(int number)
+std::unique_ptr<FileObjects::ObjectStream> FileObjects::parsedStream(int number, Asking asking)
 {
-    const int slot = slotOf(QPDFObjGen(number, 0));
-    if (slot < 0)
-        return nullptr;
-    std::unique_ptr<ObjectStream> &cached = m_streams[size_t(slot)];
-    if (cached)
-        return cached->objects.empty() ? nullptr : cached.get();
-    cached = std::make_unique<ObjectStream>(); // remembered empty when it does not read
-    ObjectStream &stream = *cached;
+    auto stream = std::make_unique<ObjectStream>(); // kept empty when it does not read
     long long count = 0;
     long long first = 0;
-    if (!readStreamData(number, stream, count, first) || first < 0
-        || first > static_cast<long long>(stream.data.size())) {
-        stream.data.clear();
-        return nullptr;
+    if (!readStreamData(number, *stream, count, first, asking))
+        return asking == Asking::FileOnly ? nullptr : std::move(stream);
+    if (first < 0 || first > static_cast<long long>(stream->data.size())) {
+        stream->data.clear();
+        return stream;
     }
 
     // The stream starts with N pairs "object-number offset"; the offsets
     // count from /First and grow from one object to the next. An offset is
     // compared with the room after /First, never added to it: a forged one
     // near 2^63 would overflow the sum.
-    const size_t objectsSize = stream.data.size() - size_t(first);
-    const std::string header = stream.data.substr(0, size_t(first));
+    const size_t objectsSize = stream->data.size() - size_t(first);
+    const std::string header = stream->data.substr(0, size_t(first));
     const char *cursor = header.c_str();
     std::vector<std::pair<int, size_t>> starts;
     for (long long i = 0; i < count; ++i) {
@@ -268,16 +333,78 @@ const FileObjects::ObjectStream *FileObjects::objectStream(int number)
             || objectNumber > std::numeric_limits<int>::max() || offset < 0
             || static_cast<unsigned long long>(offset) > objectsSize
             || (!starts.empty() && size_t(first) + size_t(offset) < starts.back().second)) {
-            stream.data.clear();
-            return nullptr;
+            stream->data.clear();
+            return stream;
         }
         starts.emplace_back(int(objectNumber), size_t(first) + size_t(offset));
         cursor = end;
     }
-    const std::string_view data(stream.data);
+    const std::string_view data(stream->data);
     for (size_t i = 0; i < starts.size(); ++i) {
         const size_t end = i + 1 < starts.size() ? starts[i + 1].second : data.size();
-        stream.objects.emplace_back(starts[i].first, data.substr(starts[i].second, end - starts[i].second));
+        stream->objects.emplace_back(starts[i].first, data.substr(starts[i].second, end - starts[i].second));
     }
-    return stream.objects.empty() ? nullptr : &stream;
+    return stream;
+}
+
+const FileObjects::ObjectStream *FileObjects::objectStream(int number)
+{
+    const int slot = slotOf(QPDFObjGen(number, 0));
+    if (slot < 0)
+        return nullptr;
+    std::atomic<StreamState> &state = m_streamStates[size_t(slot)];
+    for (;;) {
+        StreamState expected = StreamState::NotRead;
+        if (state.load(std::memory_order_acquire) == StreamState::Read)
+            break;
+        if (state.compare_exchange_strong(expected, StreamState::Reading, std::memory_order_acq_rel)) {
+            m_streams[size_t(slot)] = parsedStream(number, Asking::Qpdf);
+            state.store(StreamState::Read, std::memory_order_release);
+            break;
+        }
+        // The thread reading ahead has it in hand: it either reads it or
+        // leaves it to us.
+        std::unique_lock<std::mutex> lock(m_aheadMutex);
+        m_aheadRead.wait(lock, [&state] { return state.load(std::memory_order_acquire) != StreamState::Reading; });
+    }
+    const ObjectStream *stream = m_streams[size_t(slot)].get();
+    return stream && !stream->objects.empty() ? stream : nullptr;
+}
+
+void FileObjects::inflateAhead()
+{
+    if (m_ahead.joinable() || m_mapped.empty())
+        return;
+    std::vector<int> streams;
+    for (const Entry &entry : m_entries) {
+        if (entry.type == 2)
+            streams.push_back(int(entry.offsetOrStream));
+    }
+    std::sort(streams.begin(), streams.end());
+    streams.erase(std::unique(streams.begin(), streams.end()), streams.end());
+    m_ahead = std::thread([this, streams = std::move(streams)] {
+        size_t inflated = 0;
+        for (const int number : streams) {
+            if (m_stopAhead.load(std::memory_order_relaxed) || inflated > kMaxInflatedAhead)
+                return;
+            const int slot = slotOf(QPDFObjGen(number, 0));
+            StreamState expected = StreamState::NotRead;
+            if (slot < 0
+                || !m_streamStates[size_t(slot)].compare_exchange_strong(expected, StreamState::Reading,
+                                                                         std::memory_order_acq_rel))
+                continue;
+            std::unique_ptr<ObjectStream> stream = parsedStream(number, Asking::FileOnly);
+            const bool read = stream != nullptr;
+            if (read) {
+                inflated += stream->data.size();
+                m_streams[size_t(slot)] = std::move(stream);
+            }
+            {
+                const std::lock_guard<std::mutex> lock(m_aheadMutex);
+                m_streamStates[size_t(slot)].store(read ? StreamState::Read : StreamState::NotRead,
+                                                   std::memory_order_release);
+            }
+            m_aheadRead.notify_all();
+        }
+    });
 }

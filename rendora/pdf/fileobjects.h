@@ -8,10 +8,14 @@
 #include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFXRefEntry.hh>
 
+#include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QPDF;
@@ -33,8 +37,26 @@ public:
     ~FileObjects() override;
 
     std::optional<std::string_view> text(QPDFObjGen id) override;
+
+    // An object as the file stores it, for a copy that keeps its bytes: its
+    // value (a stream's dictionary) and a stream's data still encoded.
+    struct Stored
+    {
+        std::string_view value;
+        std::optional<std::string_view> streamData;
+    };
+    // Nothing when the file has no such object (a reference to it reads as
+    // null) or it does not read plainly; missing tells which.
+    std::optional<Stored> stored(QPDFObjGen id, bool *missing);
     // Whether the object lies in an object stream (it was not read by qpdf).
     bool isCompressed(QPDFObjGen id) const;
+
+    // Starts inflating the file's object streams, in the order of their
+    // numbers, on a thread of its own, while this one reads: a cut of a large
+    // manual reads from nearly all of them, and inflating is a good part of
+    // its time. What that thread cannot read from the file alone is left to
+    // this one. The thread ends with this reader.
+    void inflateAhead();
 
 private:
     struct ObjectStream
@@ -54,11 +76,20 @@ private:
     };
     // Where the entry of the object is in m_entries; -1 for none.
     int slotOf(QPDFObjGen id) const;
+    int slotOfNumber(int number) const;
     Entry entryOf(QPDFObjGen id) const;
+    // Whether a stream's reading may ask qpdf: only the thread that opened the
+    // file may.
+    enum class Asking { Qpdf, FileOnly };
     const ObjectStream *objectStream(int number);
-    bool readStreamData(int number, ObjectStream &stream, long long &count, long long &first);
-    std::optional<std::string> inflatedFromFile(int number, long long &count, long long &first);
+    // Asked of qpdf where the file does not read plainly: an empty stream when
+    // it does not read at all. Nothing when it reads from the file alone and
+    // does not.
+    std::unique_ptr<ObjectStream> parsedStream(int number, Asking asking);
+    bool readStreamData(int number, ObjectStream &stream, long long &count, long long &first, Asking asking);
+    std::optional<std::string> inflatedFromFile(int number, long long &count, long long &first, Asking asking);
     std::optional<std::string_view> textInFile(QPDFObjGen id, qpdf_offset_t offset);
+    std::optional<Stored> storedInFile(QPDFObjGen id, qpdf_offset_t offset);
     std::optional<std::string_view> textFromQpdf(QPDFObjGen id);
 
     QPDF &m_pdf;
@@ -72,7 +103,14 @@ private:
     QFile m_file;
     std::string_view m_mapped;
     // By the slot of the stream's entry; read on first use, an empty one when
-    // it does not read.
+    // it does not read. A slot is written by the thread that moved its state
+    // from NotRead to Reading, and read by any once the state is Read.
+    enum class StreamState : unsigned char { NotRead, Reading, Read };
     std::vector<std::unique_ptr<ObjectStream>> m_streams;
+    std::unique_ptr<std::atomic<StreamState>[]> m_streamStates;
+    std::thread m_ahead;
+    std::atomic<bool> m_stopAhead{false};
+    std::mutex m_aheadMutex;             // guards the end of a reading ahead, for
+    std::condition_variable m_aheadRead; // the wait for a stream it has in hand
     std::deque<std::string> m_fromQpdf;
 };

@@ -332,6 +332,40 @@ std::optional<QPDFObjGen> referenceOf(std::string_view text)
     return QPDFObjGen(number, gen);
 }
 
+std::optional<std::vector<QPDFObjGen>> referencesIn(std::string_view text)
+{
+    // Token by token, without nesting: a reference may stand anywhere a value
+    // may, and only strings and comments can hold text that looks like one.
+    std::vector<QPDFObjGen> found;
+    size_t pos = skipSpace(text, 0);
+    while (pos < text.size()) {
+        const char c = text[pos];
+        size_t end = pos + 1;
+        if (c == '(') {
+            end = literalStringEnd(text, pos);
+        } else if (c == '<') {
+            const bool dictionary = pos + 1 < text.size() && text[pos + 1] == '<';
+            end = dictionary ? pos + 2 : hexStringEnd(text, pos);
+        } else if (c == '/') {
+            end = regularEnd(text, pos + 1);
+        } else if (isRegular(c)) {
+            end = regularEnd(text, pos);
+            if (isUnsignedInteger(text.substr(pos, end - pos))) {
+                const size_t referenceStop = referenceEnd(text, end);
+                if (referenceStop != end) {
+                    if (const std::optional<QPDFObjGen> id = referenceOf(text.substr(pos, referenceStop - pos)))
+                        found.push_back(*id);
+                    end = referenceStop;
+                }
+            }
+        }
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        pos = skipSpace(text, end);
+    }
+    return found;
+}
+
 std::optional<double> numberOf(std::string_view text)
 {
     text = trimmed(text);

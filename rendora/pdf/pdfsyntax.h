@@ -42,6 +42,10 @@ size_t valueEnd(std::string_view text, size_t pos);
 size_t skipSpace(std::string_view text, size_t pos);
 
 std::optional<QPDFObjGen> referenceOf(std::string_view text);
+// Every reference "N G R" in text, in order, however deep in dictionaries and
+// arrays, none taken from inside a string or a comment. Nothing when a string
+// in text does not end.
+std::optional<std::vector<QPDFObjGen>> referencesIn(std::string_view text);
 // A finite number (PDF writes no infinity); nothing for anything else.
 std::optional<double> numberOf(std::string_view text);
 // A whole number that fits in 64 bits, read without going through a double:

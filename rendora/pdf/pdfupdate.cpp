@@ -127,15 +127,31 @@ void PdfUpdate::setOriginalId(std::string firstId)
     m_originalId = std::move(firstId);
 }
 
-void PdfUpdate::redefine(QPDFObjGen id, std::string body)
+void PdfUpdate::redefine(QPDFObjGen id, std::string body, Kind kind)
 {
-    m_redefined[id] = std::move(body);
+    m_redefined[id] = Body{std::move(body), kind};
 }
 
-std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) const
+bool PdfUpdate::defines(QPDFObjGen id) const
+{
+    return id.getObj() >= m_firstNumber || m_redefined.count(id) != 0;
+}
+
+std::vector<std::string_view> PdfUpdate::texts() const
+{
+    std::vector<std::string_view> texts{m_root, m_info};
+    for (const std::string &body : m_bodies)
+        texts.emplace_back(body);
+    for (const auto &[id, body] : m_redefined)
+        texts.emplace_back(body.text);
+    return texts;
+}
+
+std::string PdfUpdate::objectsAndXref(long long start, bool xrefStream, std::optional<long long> prev) const
 {
     // Every object of the update, by number: where it is (type 1: an offset
-    // in the file, type 2: an object stream and the index in it).
+    // in the file, type 2: an object stream and the index in it; type 0: a
+    // number not in use).
     struct Entry
     {
         int type = 1;
@@ -151,17 +167,24 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
         out += "\nendobj\n";
     };
 
-    std::vector<std::pair<QPDFObjGen, const std::string *>> objects;
+    struct Object
+    {
+        QPDFObjGen id;
+        const std::string *text;
+        Kind kind;
+    };
+    std::vector<Object> objects;
+    objects.reserve(m_redefined.size() + m_bodies.size());
     for (const auto &[id, body] : m_redefined)
-        objects.emplace_back(id, &body);
+        objects.push_back({id, &body.text, body.kind});
     for (size_t i = 0; i < m_bodies.size(); ++i)
-        objects.emplace_back(QPDFObjGen(m_firstNumber + int(i), 0), &m_bodies[i]);
+        objects.push_back({QPDFObjGen(m_firstNumber + int(i), 0), &m_bodies[i], Kind::Value});
     int nextNumber = m_firstNumber + int(m_bodies.size());
-    if (tail.isStream) {
+    if (xrefStream) {
         // A file read through a cross-reference stream can take object
         // streams: the thousands of small dictionaries of a large cut then
-        // cost a fraction of their text. None of the update's objects is a
-        // stream; only those of generation 0 may be packed.
+        // cost a fraction of their text. Only objects of generation 0 that
+        // are no stream may be packed.
         struct ObjectStream
         {
             int number = 0;
@@ -171,12 +194,12 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
             std::string data;    // content deflated
         };
         std::vector<ObjectStream> streams;
-        std::vector<std::pair<QPDFObjGen, const std::string *>> packed;
-        for (const auto &object : objects) {
-            if (object.first.getGen() == 0)
+        std::vector<Object> packed;
+        for (const Object &object : objects) {
+            if (object.id.getGen() == 0 && object.kind == Kind::Value)
                 packed.push_back(object);
             else
-                writeObject(object.first.getObj(), object.first.getGen(), *object.second);
+                writeObject(object.id.getObj(), object.id.getGen(), *object.text);
         }
         for (size_t first = 0; first < packed.size(); first += kObjectsPerStream) {
             ObjectStream stream;
@@ -184,11 +207,11 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
             stream.count = std::min(kObjectsPerStream, packed.size() - first);
             std::string body;
             for (size_t i = 0; i < stream.count; ++i) {
-                const auto &[id, text] = packed[first + i];
-                stream.content += std::to_string(id.getObj()) + " " + std::to_string(body.size()) + " ";
-                body += *text;
+                const Object &object = packed[first + i];
+                stream.content += std::to_string(object.id.getObj()) + " " + std::to_string(body.size()) + " ";
+                body += *object.text;
                 body += '\n';
-                entries.push_back({id.getObj(), {2, stream.number, int(i)}});
+                entries.push_back({object.id.getObj(), {2, stream.number, int(i)}});
             }
             stream.first = stream.content.size();
             stream.content += body;
@@ -212,8 +235,8 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
                             + std::to_string(stream.data.size()) + " >>\nstream\n" + stream.data + "\nendstream");
         }
     } else {
-        for (const auto &[id, text] : objects)
-            writeObject(id.getObj(), id.getGen(), *text);
+        for (const Object &object : objects)
+            writeObject(object.id.getObj(), object.id.getGen(), *object.text);
     }
     std::sort(entries.begin(), entries.end(),
               [](const std::pair<int, Entry> &a, const std::pair<int, Entry> &b) { return a.first < b.first; });
@@ -223,7 +246,7 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
         = "<" + QCryptographicHash::hash(QByteArray::fromStdString(out), QCryptographicHash::Md5).toHex().toStdString()
           + ">";
     const long long xrefOffset = start + static_cast<long long>(out.size());
-    std::string trailer = " /Prev " + std::to_string(tail.offset) + " /Root " + m_root;
+    std::string trailer = (prev ? " /Prev " + std::to_string(*prev) : std::string()) + " /Root " + m_root;
     if (!m_info.empty())
         trailer += " /Info " + m_info;
     trailer += " /ID [" + (m_originalId.empty() ? newId : m_originalId) + " " + newId + "]";
@@ -239,9 +262,21 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
                 runs.emplace_back(entry.first, 1);
         }
     };
-    if (tail.isStream) {
+    if (xrefStream)
+        entries.push_back({nextNumber, {1, xrefOffset, 0}}); // the largest number
+    if (!prev) {
+        // A file of its own lists every number from 0, those it does not use
+        // as free: one subsection, as readers expect of a file never updated.
+        std::vector<std::pair<int, Entry>> every{{0, {0, 0, 65535}}};
+        for (const auto &entry : entries) {
+            while (every.back().first + 1 < entry.first)
+                every.push_back({every.back().first + 1, {0, 0, 0}});
+            every.push_back(entry);
+        }
+        entries = std::move(every);
+    }
+    if (xrefStream) {
         const int xrefNumber = nextNumber;
-        entries.push_back({xrefNumber, {1, xrefOffset, 0}}); // the largest number
         addRuns(entries);
         long long largest = 0;
         for (const auto &entry : entries)
@@ -271,8 +306,8 @@ std::string PdfUpdate::objectsAndXref(long long start, const XrefTail &tail) con
         for (const auto &[first, count] : runs) {
             out += std::to_string(first) + " " + std::to_string(count) + "\n";
             for (int i = 0; i < count; ++i, ++entry) {
-                std::snprintf(line, sizeof line, "%010lld %05d n\r\n", entry->second.where,
-                              entry->second.generationOrIndex);
+                std::snprintf(line, sizeof line, "%010lld %05d %c\r\n", entry->second.where,
+                              entry->second.generationOrIndex, entry->second.type == 0 ? 'f' : 'n');
                 out += line;
             }
         }
@@ -306,10 +341,32 @@ QString PdfUpdate::write(const QString &inputPath, int outHandle, const XrefTail
         written = writeAll(out, "\n", 1);
         ++copied;
     }
-    const std::string update = written ? objectsAndXref(copied, tail) : std::string();
+    const std::string update = written ? objectsAndXref(copied, tail.isStream, tail.offset) : std::string();
     written = written && !update.empty() && writeAll(out, update.data(), update.size());
     const bool closed = std::fclose(out) == 0;
     if (input.error() != QFileDevice::NoError)
         return input.errorString();
+    return written && closed ? QString() : QStringLiteral("writing failed");
+}
+
+QString PdfUpdate::writeAlone(const QString &inputPath, int outHandle, bool xrefStream) const
+{
+    QFile input(inputPath);
+    if (!input.open(QIODevice::ReadOnly))
+        return input.errorString();
+    const QByteArray firstLine = input.readLine(32);
+    static const QRegularExpression headerPattern(QStringLiteral("^%PDF-\\d\\.\\d[\\r\\n]"));
+    if (!headerPattern.match(QString::fromLatin1(firstLine)).hasMatch())
+        return QStringLiteral("the input has no PDF header");
+    // The second line's bytes above 127 tell programs that guess that the
+    // file is binary.
+    const std::string header = firstLine.trimmed().toStdString() + "\n%\xe2\xe3\xcf\xd3\n";
+    std::FILE *out = platform::streamOnDuplicate(outHandle, "wb");
+    if (!out)
+        return QStringLiteral("cannot open the temporary file");
+    const std::string objects = objectsAndXref(static_cast<long long>(header.size()), xrefStream, std::nullopt);
+    const bool written = !objects.empty() && writeAll(out, header.data(), header.size())
+                         && writeAll(out, objects.data(), objects.size());
+    const bool closed = std::fclose(out) == 0;
     return written && closed ? QString() : QStringLiteral("writing failed");
 }

@@ -1,6 +1,7 @@
 // A whole file read as both runs read it: qpdf opens it, every object of its
 // cross-reference entries is read as text by our own reader (in the mapped
-// file or in an inflated object stream) and indexed by number, the page tree
+// file or in an inflated object stream), and as stored, and indexed by
+// number, the page tree
 // is walked as text, and the source is read as the crop run reads it.
 #include "fuzzsupport.h"
 
@@ -28,6 +29,12 @@ void readAllObjects(QPDF &pdf, const QString &path, ProgressReporter &progress)
         if (const std::optional<std::string_view> text = objects.text(id)) {
             pdfsyntax::dictionaryEntries(*text);
             pdfsyntax::arrayItems(*text);
+        }
+        // As a copy of the object takes it, a stream with its data.
+        bool missing = false;
+        if (const std::optional<FileObjects::Stored> stored = objects.stored(id, &missing)) {
+            fuzzCheck(!missing, "an object read is said to be missing");
+            pdfsyntax::referencesIn(stored->value);
         }
     }
     value = 0;

@@ -33,9 +33,12 @@ void readScalars(std::string_view text)
                   "a string written reads back as another");
     if (const std::optional<std::string> name = pdfsyntax::nameOf(text))
         fuzzCheck(pdfsyntax::nameOf(pdfsyntax::nameText(*name)) == name, "a name written reads back as another");
-    if (const std::optional<QPDFObjGen> id = pdfsyntax::referenceOf(text))
+    if (const std::optional<QPDFObjGen> id = pdfsyntax::referenceOf(text)) {
         fuzzCheck(pdfsyntax::referenceOf(pdfsyntax::referenceText(*id)) == id,
                   "a reference written reads back as another");
+        const auto found = pdfsyntax::referencesIn(text);
+        fuzzCheck(found && found->size() == 1 && found->front() == *id, "a reference is not found where it stands");
+    }
 }
 
 void readValue(std::string_view text, int depth)
@@ -68,6 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     readValue(text, 0);
+    // The references the cut follows to the objects it copies.
+    if (const auto references = pdfsyntax::referencesIn(text)) {
+        for (const QPDFObjGen &id : *references)
+            fuzzCheck(id.getObj() > 0 && id.getGen() >= 0, "a reference to no object is followed");
+    }
     // Every value in turn, as the cut walks a content it copies.
     for (size_t pos = 0; pos < text.size();) {
         const size_t end = pdfsyntax::valueEnd(text, pos);

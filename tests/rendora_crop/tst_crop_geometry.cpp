@@ -20,6 +20,7 @@
 
 Q_DECLARE_METATYPE(QVector<PageSpec>)
 Q_DECLARE_METATYPE(FileLayout)
+Q_DECLARE_METATYPE(QVector<int>)
 
 namespace {
 
@@ -124,6 +125,16 @@ QVector<QPDFObjectHandle> reachableObjects(QPDF &pdf)
     return found;
 }
 
+// The numbers of the streams a page draws, "N G" each.
+QStringList contentStreamsOf(QPDFObjectHandle page)
+{
+    QPDFObjectHandle contents = page.getKey("/Contents");
+    QStringList streams;
+    for (QPDFObjectHandle stream : contents.isArray() ? contents.getArrayAsVector() : std::vector{contents})
+        streams.append(QString::fromStdString(stream.getObjGen().unparse(' ')));
+    return streams;
+}
+
 PageSpec page(int index, QSizeF size, int rotate, bool offset = false, bool inherited = false)
 {
     return {size, rotate, offset, inherited, wordsOfPage(index)};
@@ -141,6 +152,8 @@ private slots:
     void piecesAreClippedToThePage();
     void piecesShareContentAndDropPageReferences_data();
     void piecesShareContentAndDropPageReferences();
+    void pagesLeftOutLeaveTheRestWhole_data();
+    void pagesLeftOutLeaveTheRestWhole();
 };
 
 void CropGeometryTest::quartersComeOutWithTheirSizeAndWord_data()
@@ -320,6 +333,86 @@ void CropGeometryTest::piecesShareContentAndDropPageReferences()
     QVERIFY(viewed->outline().isEmpty());
     for (int i = 0; i < 4; ++i)
         QCOMPARE(wordsOn(*viewed->page(i)), wordsOfPage(0).at(i));
+}
+
+void CropGeometryTest::pagesLeftOutLeaveTheRestWhole_data()
+{
+    QTest::addColumn<QVector<int>>("kept");
+    QTest::addColumn<FileLayout>("layout");
+    const QVector<QPair<const char *, QVector<int>>> plans = {{"first page left out", {1, 2, 3}},
+                                                              {"middle pages left out", {0, 3}},
+                                                              {"last page left out", {0, 1, 2}},
+                                                              {"one page kept", {2}}};
+    // A file that takes an update is written anew from its objects as text,
+    // any other by qpdf: both must keep the same of it.
+    for (const FileLayout layout : {FileLayout::ClassicTable, FileLayout::XrefStream, FileLayout::NeedsRepair}) {
+        for (const auto &[name, kept] : plans)
+            QTest::addRow("%s, %s", name, layoutName(layout)) << kept << layout;
+    }
+}
+
+void CropGeometryTest::pagesLeftOutLeaveTheRestWhole()
+{
+    QFETCH(QVector<int>, kept);
+    QFETCH(FileLayout, layout);
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.pdf"), box = dir.filePath("box.txt"), out = dir.filePath("out.pdf");
+    // Pages of their own sizes, turns and boxes: each piece must come from
+    // its own page, not from the one that took that place in the source.
+    const QVector<PageSpec> pages = {page(0, QSizeF(612, 792), 0), page(1, QSizeF(300, 200), 90, true),
+                                     page(2, QSizeF(420, 595), 180, true), page(3, QSizeF(500, 310), 270)};
+    QCOMPARE(makeQuarterPdf(in, pages, QStringLiteral("Fruits"), layout), QString());
+    const QVector<Piece> quarters = quarterPieces(in, pages);
+    QCOMPARE(quarters.size(), 4 * pages.size());
+    QVector<Piece> pieces;
+    QVector<int> pageOfPiece;
+    for (const int index : kept) {
+        for (int q = 0; q < 4; ++q) {
+            pieces.append(quarters.at(4 * index + q));
+            pageOfPiece.append(index);
+        }
+    }
+    QVERIFY(writeBoxFile(box, pageOfPiece, pieces));
+
+    const ConverterRun run = runConverter({"-crop", box, in, out});
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
+    QVERIFY(!readFile(out).startsWith(readFile(in)));
+    QCOMPARE(qpdfCheckProblems(out), QString());
+
+    QPDF source;
+    source.processFile(QFile::encodeName(in).constData());
+    QPDF result;
+    result.processFile(QFile::encodeName(out).constData());
+    int reachablePages = 0;
+    for (QPDFObjectHandle object : reachableObjects(result)) {
+        if (object.isDictionary() && object.getKey("/Type").isNameAndEquals("/Page"))
+            ++reachablePages;
+    }
+    QCOMPARE(reachablePages, pieces.size());
+    // Written from the objects as text, the cut keeps the numbers of the
+    // content it copies (qpdf's writer numbers anew): that writer is the one
+    // checked here.
+    if (isAppendedTo(layout)) {
+        std::vector<QPDFObjectHandle> sourcePages = source.getAllPages();
+        std::vector<QPDFObjectHandle> resultPages = result.getAllPages();
+        for (int i = 0; i < pieces.size(); ++i) {
+            QCOMPARE(contentStreamsOf(resultPages[size_t(i)]),
+                     contentStreamsOf(sourcePages[size_t(pageOfPiece.at(i))]));
+        }
+    }
+
+    std::unique_ptr<Poppler::Document> viewed = Poppler::Document::load(out);
+    QVERIFY(viewed);
+    QCOMPARE(viewed->numPages(), pieces.size());
+    QCOMPARE(viewed->info("Title"), QString("Fruits"));
+    for (int i = 0; i < pieces.size(); ++i) {
+        std::unique_ptr<Poppler::Page> piece = viewed->page(i);
+        QCOMPARE(wordsOn(*piece), pieces.at(i).word);
+        const QSizeF size = piece->pageSizeF();
+        QVERIFY2(qAbs(size.width() - pieces.at(i).size.width()) < 0.01
+                     && qAbs(size.height() - pieces.at(i).size.height()) < 0.01,
+                 qPrintable(QStringLiteral("piece %1: %2 x %3").arg(i).arg(size.width()).arg(size.height())));
+    }
 }
 
 QTEST_MAIN(CropGeometryTest)

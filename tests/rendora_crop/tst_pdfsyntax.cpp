@@ -18,6 +18,8 @@ private slots:
     void stringsAndNames_data();
     void stringsAndNames();
     void referencesAndDictionaries();
+    void referencesIn_data();
+    void referencesIn();
     void numbersWrittenBack_data();
     void numbersWrittenBack();
 };
@@ -101,6 +103,34 @@ void PdfSyntaxTest::referencesAndDictionaries()
     QVERIFY(pdfsyntax::valueOf(*entries, "Fake").empty());
     QVERIFY(!pdfsyntax::dictionaryEntries("<< /Title (open >>"));
     QVERIFY(!pdfsyntax::dictionaryEntries("[1 2]"));
+}
+
+// The references a copy of the objects a cut uses follows: one missed leaves
+// a dangling reference in the cut, one read out of a string copies an object
+// nothing uses.
+void PdfSyntaxTest::referencesIn_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("references"); // "N G" each; "none" when the text does not read
+
+    QTest::newRow("nested") << QByteArray("<</Kids[3 0 R 4 0 R]/A<</D[5 1 R/XYZ 0 0 null]>>>>") << "3 0, 4 0, 5 1";
+    QTest::newRow("in strings and comments")
+        << QByteArray("[(6 0 R) <36> 7 0 R % 8 0 R\n 9 0 R]\n10 0 R") << "7 0, 9 0, 10 0";
+    QTest::newRow("numbers that are no reference") << QByteArray("[1 0 0 1 0 0] /R 12 0 /R") << "";
+    QTest::newRow("a name after the numbers") << QByteArray("[12 0 /R 13 0 R]") << "13 0";
+    QTest::newRow("escaped parenthesis in a string")
+        << QByteArray("(a\\\\) 14 0 R (b\\)c 15 0 R) 16 0 R") << "14 0, 16 0";
+    QTest::newRow("a string that does not end") << QByteArray("[17 0 R (open") << "none";
+}
+
+void PdfSyntaxTest::referencesIn()
+{
+    QFETCH(QByteArray, text);
+    const auto found = pdfsyntax::referencesIn(std::string_view(text.constData(), size_t(text.size())));
+    QStringList references;
+    for (const QPDFObjGen &id : found ? *found : std::vector<QPDFObjGen>())
+        references.append(QStringLiteral("%1 %2").arg(id.getObj()).arg(id.getGen()));
+    QTEST(found ? references.join(QStringLiteral(", ")) : QStringLiteral("none"), "references");
 }
 
 void PdfSyntaxTest::numbersWrittenBack_data()

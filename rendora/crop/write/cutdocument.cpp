@@ -156,7 +156,7 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
     try {
         openSource(pdf, pdfPath);
         progress.tick();
-        source = readCutSource(pdf, pdfPath, progress);
+        source = readCutSource(pdf, pdfPath, progress, SourceReading::Everything);
         if (source.pages.empty())
             return fail(ExitCode::Damaged, QStringLiteral("damaged PDF: %1 (no pages found)").arg(pdfPath));
         const QString outOfRange = checkPages(boxes, int(source.pages.size()));
@@ -171,12 +171,13 @@ int writeCutDocument(const QVector<BoxLine> &boxes, const QString &pdfPath, int 
     const int pieceCount = int(plan.pieces.size());
     const size_t keptPages = keptPageCount(plan, source.pages.size());
 
-    // Appending keeps the source's bytes as they are, but only a file that
-    // every reader reads alike can take it, and it keeps every page in the
-    // file: a page the user threw away would only be hidden.
-    const bool tryUpdate = source.update && !pdf.anyWarnings() && keptPages == source.pages.size();
+    // Writing from the objects as text keeps the source's bytes as they are,
+    // but only a file that every reader reads alike can take it.
+    const bool tryUpdate = source.update && !pdf.anyWarnings();
+    const bool keepsEveryPage = keptPages == source.pages.size();
     CutWritingSteps steps;
-    steps.appendUpdate = [&] { return writeCutAsUpdate(pdf, source, plan, pdfPath, outHandle, outPath, progress); };
+    steps.appendUpdate
+        = [&] { return writeCutAsUpdate(pdf, source, plan, keepsEveryPage, pdfPath, outHandle, outPath, progress); };
     // The source read without a warning, so one now means the update is at
     // fault.
     steps.updateReadsBack = [&] {

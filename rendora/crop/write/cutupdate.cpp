@@ -9,6 +9,7 @@
 #include "rendora/pdf/objecttext.h"
 #include "rendora/pdf/pdfsyntax.h"
 #include "rendora/pdf/pdfupdate.h"
+#include "rendora/pdf/usedobjects.h"
 #include "rendora/run/exitcodes.h"
 #include "rendora/run/guardedrun.h"
 
@@ -75,8 +76,9 @@ private:
 
 } // namespace
 
-std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutLayout &plan, const QString &pdfPath,
-                                    int outHandle, const QString &outPath, ProgressReporter &progress)
+std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutLayout &plan, bool keepsEveryPage,
+                                    const QString &pdfPath, int outHandle, const QString &outPath,
+                                    ProgressReporter &progress)
 {
     std::optional<PdfUpdate> update;
     try {
@@ -98,7 +100,23 @@ std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutLayou
         return std::nullopt; // the full rewrite reads the file its own way, with repairs
     }
 
-    const QString error = update->write(pdfPath, outHandle, source.update->tail);
+    QString error;
+    if (keepsEveryPage) {
+        error = update->write(pdfPath, outHandle, source.update->tail);
+    } else {
+        // Whatever still points at a source page (an action chained behind a
+        // link, a reply to a note that was cut away) finds nothing there, so
+        // no page the user threw away, nor its content, comes along.
+        std::vector<QPDFObjGen> sourcePages;
+        for (const SourcePage &page : source.pages) {
+            if (page.id.isIndirect())
+                sourcePages.push_back(page.id);
+        }
+        if (!addUsedObjects(*update, *source.fileObjects, sourcePages))
+            return std::nullopt;
+        progress.tick();
+        error = update->writeAlone(pdfPath, outHandle, source.update->tail.isStream);
+    }
     if (!error.isEmpty())
         return fail(ExitCode::CannotWrite, QStringLiteral("cannot write %1: %2").arg(outPath, error));
     return toInt(ExitCode::Ok);

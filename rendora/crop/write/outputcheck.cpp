@@ -18,10 +18,11 @@
 
 namespace {
 
-// The number of pages qpdf's reading of the file leads to. The page tree is
-// read as text where the file allows it: qpdf's own page list parses every
-// page of a cut of thousands of pages, and the lists of annotations with
-// them, which costs more than cutting did.
+// The number of pages qpdf's reading of the file leads to: the whole page
+// tree walked through qpdf's cross-reference entries. The tree is read as
+// text where the file allows it: qpdf's own page list parses every page of a
+// cut of thousands of pages, and poppler's builds each page, each at about
+// ten times the cost.
 size_t pageCountOf(QPDF &pdf, int handle, ProgressReporter &progress)
 {
     if (!pdf.isEncrypted() && !pdf.anyWarnings()) {
@@ -65,8 +66,10 @@ QString popplerProblem(QFile &file, int pageCount)
     const int pages = document->numPages();
     if (pages != pageCount)
         return QStringLiteral("poppler finds %1 pages in it instead of %2").arg(pages).arg(pageCount);
-    // Poppler walks the page tree only when a page is asked for.
-    if (!document->page(0) || !document->page(pageCount - 1))
+    // Poppler reads the page tree only as far as the page asked for. The
+    // walk of all of it through qpdf's reading (qpdfProblem) proves every
+    // page there; poppler's own walk of a large cut cost a sixth of the run.
+    if (!document->page(0))
         return QStringLiteral("poppler cannot read its pages");
     return QString();
 }

@@ -8,7 +8,8 @@ class ProgressReporter;
 struct WrittenPdfCheck
 {
     // Empty when qpdf and poppler both open the file and count the pages
-    // expected; otherwise what is wrong with it.
+    // expected, every page found through qpdf's reading of the page tree and
+    // the first read by poppler; otherwise what is wrong with it.
     QString problem;
     // qpdf warned while reading it: it repaired something, or met in the file
     // an oddity that the source had too.

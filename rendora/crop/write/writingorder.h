@@ -5,16 +5,18 @@
 #include <functional>
 #include <optional>
 
-// The two ways a cut is written, in the order they are tried: appended to the
-// source as an incremental update where the source can take one; else, or
-// when what was appended does not read back, the output emptied and the
-// document written anew, which must read back in turn. The steps are the
+// The two ways a cut is written, in the order they are tried: from the
+// source's objects as text where the source can take an incremental update
+// (appended to it as one, or as a new file of the objects the cut uses when
+// it leaves out pages); else, or when that does not read back, the output
+// emptied and the document written anew by qpdf, which must read back in
+// turn. The steps are the
 // caller's; which runs when, and what counts as success, is decided here.
 struct CutWritingSteps
 {
     // Nothing when the source takes no update after all; else the exit code.
     std::function<std::optional<int>()> appendUpdate;
-    // Whether the appended update reads back as the cut it should be.
+    // Whether what it wrote reads back as the cut it should be.
     std::function<bool()> updateReadsBack;
     // Empties the output for the rewrite; false when it cannot.
     std::function<bool()> emptyOutput;
