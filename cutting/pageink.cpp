@@ -276,6 +276,19 @@ PageInk::Columns PageInk::columns(int top, int bottom) const
     return columns;
 }
 
+QVector<int> PageInk::inkAcross(int top, int bottom) const
+{
+    QVector<int> counts(m_width, 0);
+    top = std::clamp(top, 0, m_height);
+    bottom = std::clamp(bottom, top, m_height);
+    for (int y = top; y < bottom; ++y) {
+        const std::uint8_t *mask = m_ink.data() + std::size_t(y) * m_width;
+        for (int x = 0; x < m_width; ++x)
+            counts[x] += mask[x];
+    }
+    return counts;
+}
+
 QRect PageInk::contentBounds() const
 {
     QRect bounds;

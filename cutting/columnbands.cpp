@@ -1,0 +1,274 @@
+#include "cutting/columnbands.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace columnbands {
+
+namespace {
+
+// A gutter is at least this share of the page's width: LaTeX's narrowest
+// column separation is 10 pt, and the spaces between words, wider only in a
+// loose line, do not line up down a column.
+constexpr double gutterShare = 0.008;
+// The rows split by a gutter take at least this share of the body's rows:
+// a page whose columns hold less is read whole, and a table's columns on a
+// page of one column are not taken for the page's.
+constexpr double columnarShare = 0.3;
+// Each column holds at least this share of the text, and is at least this
+// share of the width: a column, not a margin note.
+constexpr double columnShare = 0.10;
+// A stretch in columns between two spanning blocks is a column band only if
+// it is taller than this many lines of text: a row of author names with a
+// gap in the middle is part of the title block.
+constexpr double shortBandLines = 2.5;
+
+// Rows of ink between blank rows: one line of text where the columns' lines
+// stand level, a whole stretch of both columns where they do not.
+struct Strip
+{
+    Range rows;
+    QVector<int> ink; // per column of `across`
+    bool furniture = false;
+    bool spans = false;
+    int height() const
+    {
+        return rows.to - rows.from;
+    }
+};
+
+// A column may carry a speck of dust or two and still be blank.
+int specksIn(int height)
+{
+    return std::max(2, height / 150);
+}
+
+QVector<Strip> stripsOf(const PageInk &ink, const QVector<bool> &blankRows, Range content, Range body, Range across)
+{
+    QVector<Strip> strips;
+    int start = -1;
+    for (int y = content.from; y <= content.to; ++y) {
+        const bool blank = y == content.to || blankRows[y];
+        if (!blank && start < 0)
+            start = y;
+        if (blank && start >= 0) {
+            Strip strip;
+            strip.rows = Range{start, y};
+            strip.ink = ink.inkAcross(start, y).mid(across.from, across.to - across.from);
+            strip.furniture = y <= body.from || start >= body.to;
+            strips.append(strip);
+            start = -1;
+        }
+    }
+    return strips;
+}
+
+// How many rows of the body's strips are split at each column: blank there
+// in a gap at least `minGutter` wide, with ink on both sides.
+QVector<int> splitRows(const QVector<Strip> &strips, int width, int minGutter)
+{
+    QVector<int> steps(width + 1, 0);
+    for (const Strip &strip : strips) {
+        if (strip.furniture)
+            continue;
+        const int noise = specksIn(strip.height());
+        int lastInk = -1;
+        for (int x = 0; x < width; ++x) {
+            if (strip.ink[x] <= noise)
+                continue;
+            if (lastInk >= 0 && x - lastInk - 1 >= minGutter) {
+                steps[lastInk + 1] += strip.height();
+                steps[x] -= strip.height();
+            }
+            lastInk = x;
+        }
+    }
+    QVector<int> rows(width, 0);
+    int running = 0;
+    for (int x = 0; x < width; ++x) {
+        running += steps[x];
+        rows[x] = running;
+    }
+    return rows;
+}
+
+// Whether the strip reaches across `gutter`: ink in a quarter of its columns
+// or more, where a speck of dust takes one or two.
+bool reachesAcross(const Strip &strip, Range gutter)
+{
+    const int noise = specksIn(strip.height());
+    int inked = 0;
+    for (int x = gutter.from; x < gutter.to; ++x)
+        inked += strip.ink[x] > noise ? 1 : 0;
+    return inked >= std::max(2, (gutter.to - gutter.from) / 4);
+}
+
+// The stretches of columns split in enough rows, each narrowed to its core:
+// the widest stretch split in as many rows as the most, where no ragged
+// line's end reaches in.
+QVector<Range> candidateGutters(const QVector<int> &split, int bodyRows)
+{
+    QVector<Range> gutters;
+    const double least = columnarShare * bodyRows;
+    for (int x = 0; x < split.size();) {
+        if (split[x] < least) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        int most = 0;
+        while (end < split.size() && split[end] >= least)
+            most = std::max(most, split[end++]);
+        Range core;
+        for (int from = x; from < end;) {
+            int to = from;
+            while (to < end && split[to] == most)
+                ++to;
+            if (to - from > core.to - core.from)
+                core = Range{from, to};
+            from = std::max(to, from + 1);
+        }
+        gutters.append(core);
+        x = end;
+    }
+    return gutters;
+}
+
+// The gutters, most split first, each kept while every column it leaves
+// holds enough text and width.
+QVector<Range> gutterColumns(const QVector<Strip> &strips, const QVector<int> &split, int width, int bodyRows)
+{
+    QVector<double> mass(width, 0);
+    for (const Strip &strip : strips) {
+        if (!strip.furniture) {
+            for (int x = 0; x < width; ++x)
+                mass[x] += strip.ink[x];
+        }
+    }
+    const double total = std::accumulate(mass.begin(), mass.end(), 0.0);
+    int left = 0;
+    while (left < width && mass[left] <= 0)
+        ++left;
+    int right = width;
+    while (right > left && mass[right - 1] <= 0)
+        --right;
+    auto massIn = [&](int from, int to) { return std::accumulate(mass.begin() + from, mass.begin() + to, 0.0); };
+
+    QVector<Range> candidates = candidateGutters(split, bodyRows);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](const Range &a, const Range &b) { return split[a.from] > split[b.from]; });
+    QVector<Range> kept;
+    for (const Range &gutter : std::as_const(candidates)) {
+        QVector<Range> trial = kept;
+        trial.append(gutter);
+        std::sort(trial.begin(), trial.end(), [](const Range &a, const Range &b) { return a.from < b.from; });
+        bool columnsHold = true;
+        int from = left;
+        for (int i = 0; i <= trial.size() && columnsHold; ++i) {
+            const int to = i < trial.size() ? trial[i].from : right;
+            columnsHold
+                = to - from >= columnShare * (right - left) && massIn(from, std::max(from, to)) >= columnShare * total;
+            from = i < trial.size() ? trial[i].to : right;
+        }
+        if (columnsHold)
+            kept = trial;
+    }
+    return kept;
+}
+
+// Where in `gutter` the line goes: the middle of the widest stretch that no
+// strip of a column band has ink in, its running head and page number
+// included; where these leave no room, the middle of the gutter.
+double lineIn(Range gutter, const QVector<Strip> &strips)
+{
+    Range widest;
+    int start = -1;
+    for (int x = gutter.from; x <= gutter.to; ++x) {
+        const bool free = x < gutter.to && std::none_of(strips.begin(), strips.end(), [x](const Strip &strip) {
+                              return !strip.spans && strip.ink[x] > (strip.furniture ? 0 : specksIn(strip.height()));
+                          });
+        if (free && start < 0)
+            start = x;
+        if (!free && start >= 0) {
+            if (x - start > widest.to - widest.from)
+                widest = Range{start, x};
+            start = -1;
+        }
+    }
+    if (widest.to <= widest.from)
+        widest = gutter;
+    return (widest.from + widest.to) / 2.0;
+}
+
+struct Band
+{
+    int first = 0; // strips
+    int last = 0;
+    bool spans = false;
+};
+
+QVector<Band> bandsOf(const QVector<Strip> &strips)
+{
+    QVector<Band> bands;
+    for (int i = 0; i < strips.size(); ++i) {
+        if (strips[i].furniture)
+            continue;
+        if (!bands.isEmpty() && bands.last().spans == strips[i].spans)
+            bands.last().last = i;
+        else
+            bands.append(Band{i, i, strips[i].spans});
+    }
+    return bands;
+}
+
+} // namespace
+
+Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, Range body, Range across)
+{
+    const int width = across.to - across.from;
+    if (width <= 0 || content.to <= content.from)
+        return {};
+    QVector<Strip> strips = stripsOf(ink, blankRows, content, body, across);
+    int bodyRows = 0;
+    for (const Strip &strip : std::as_const(strips))
+        bodyRows += strip.furniture ? 0 : strip.height();
+    const int minGutter = std::max(3, int(gutterShare * ink.width()));
+    const QVector<Range> gutters = gutterColumns(strips, splitRows(strips, width, minGutter), width, bodyRows);
+    if (gutters.isEmpty())
+        return {};
+
+    for (Strip &strip : strips) {
+        strip.spans = std::any_of(gutters.begin(), gutters.end(),
+                                  [&strip](const Range &gutter) { return reachesAcross(strip, gutter); });
+    }
+    QVector<Band> bands = bandsOf(strips);
+    for (int i = 1; i + 1 < bands.size(); ++i) {
+        const Band &band = bands[i];
+        if (!band.spans
+            && strips[band.last].rows.to - strips[band.first].rows.from < shortBandLines * ink.lineHeight()) {
+            for (int s = band.first; s <= band.last; ++s)
+                strips[s].spans = !strips[s].furniture;
+        }
+    }
+    bands = bandsOf(strips);
+    if (std::all_of(bands.begin(), bands.end(), [](const Band &band) { return band.spans; }))
+        return {};
+
+    // The running head and the footer go with the band beside them.
+    for (Strip &strip : strips) {
+        if (strip.furniture)
+            strip.spans = strip.rows.from < body.from ? bands.first().spans : bands.last().spans;
+    }
+
+    Layout layout;
+    for (const Range &gutter : gutters)
+        layout.gutters.append(across.from + lineIn(gutter, strips));
+    for (int i = 0; i < bands.size(); ++i) {
+        layout.spanning.append(bands[i].spans);
+        if (i > 0)
+            layout.breaks.append((strips[bands[i - 1].last].rows.to + strips[bands[i].first].rows.from) / 2.0);
+    }
+    return layout;
+}
+
+} // namespace columnbands
