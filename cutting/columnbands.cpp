@@ -10,18 +10,26 @@ namespace {
 // A gutter is at least this share of the page's width: LaTeX's narrowest
 // column separation is 10 pt, and the spaces between words, wider only in a
 // loose line, do not line up down a column.
-constexpr double gutterShare = 0.008;
+constexpr double gutterShare = 0.012;
+// and at most this share: a wider gap is no gutter but the blank beside
+// a short line.
+constexpr double widestGutterShare = 0.12;
 // The rows split by a gutter take at least this share of the body's rows:
 // a page whose columns hold less is read whole, and a table's columns on a
 // page of one column are not taken for the page's.
 constexpr double columnarShare = 0.3;
+// A page in columns has a band in them at least this share of its body's
+// height: a table of a few rows on a page of one column is no such band.
+constexpr double tallBandShare = 0.2;
+// Every other gutter splits at least this share of the rows the first does.
+constexpr double otherGutterShare = 0.6;
 // Each column holds at least this share of the text, and is at least this
 // share of the width: a column, not a margin note.
 constexpr double columnShare = 0.10;
 // A stretch in columns between two spanning blocks is a column band only if
 // it is taller than this many lines of text: a row of author names with a
 // gap in the middle is part of the title block.
-constexpr double shortBandLines = 2.5;
+constexpr double shortBandLines = 5;
 
 // Rows of ink between blank rows: one line of text where the columns' lines
 // stand level, a whole stretch of both columns where they do not.
@@ -64,8 +72,10 @@ QVector<Strip> stripsOf(const PageInk &ink, const QVector<bool> &blankRows, Rang
 }
 
 // How many rows of the body's strips are split at each column: blank there
-// in a gap at least `minGutter` wide, with ink on both sides.
-QVector<int> splitRows(const QVector<Strip> &strips, int width, int minGutter)
+// in a gap `gutterWidth` wide, with ink on both sides. A wider gap lies
+// beside the end of a paragraph or a heading, which leaves the rest of its
+// column blank.
+QVector<int> splitRows(const QVector<Strip> &strips, int width, Range gutterWidth)
 {
     QVector<int> steps(width + 1, 0);
     for (const Strip &strip : strips) {
@@ -76,7 +86,8 @@ QVector<int> splitRows(const QVector<Strip> &strips, int width, int minGutter)
         for (int x = 0; x < width; ++x) {
             if (strip.ink[x] <= noise)
                 continue;
-            if (lastInk >= 0 && x - lastInk - 1 >= minGutter) {
+            const int gap = x - lastInk - 1;
+            if (lastInk >= 0 && gap >= gutterWidth.from && gap <= gutterWidth.to) {
                 steps[lastInk + 1] += strip.height();
                 steps[x] -= strip.height();
             }
@@ -135,7 +146,9 @@ QVector<Range> candidateGutters(const QVector<int> &split, int bodyRows)
 }
 
 // The gutters, most split first, each kept while every column it leaves
-// holds enough text and width.
+// holds enough text and width. The gutters of a page split about as many
+// rows each; a gap split far less often than the first is where the ends of
+// lines and the gaps of a table in one column happen to meet.
 QVector<Range> gutterColumns(const QVector<Strip> &strips, const QVector<int> &split, int width, int bodyRows)
 {
     QVector<double> mass(width, 0);
@@ -159,6 +172,8 @@ QVector<Range> gutterColumns(const QVector<Strip> &strips, const QVector<int> &s
                      [&](const Range &a, const Range &b) { return split[a.from] > split[b.from]; });
     QVector<Range> kept;
     for (const Range &gutter : std::as_const(candidates)) {
+        if (!kept.isEmpty() && split[gutter.from] < otherGutterShare * split[candidates.first().from])
+            continue;
         QVector<Range> trial = kept;
         trial.append(gutter);
         std::sort(trial.begin(), trial.end(), [](const Range &a, const Range &b) { return a.from < b.from; });
@@ -232,8 +247,8 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     int bodyRows = 0;
     for (const Strip &strip : std::as_const(strips))
         bodyRows += strip.furniture ? 0 : strip.height();
-    const int minGutter = std::max(3, int(gutterShare * ink.width()));
-    const QVector<Range> gutters = gutterColumns(strips, splitRows(strips, width, minGutter), width, bodyRows);
+    const Range gutterWidth{std::max(3, int(gutterShare * ink.width())), int(widestGutterShare * ink.width())};
+    const QVector<Range> gutters = gutterColumns(strips, splitRows(strips, width, gutterWidth), width, bodyRows);
     if (gutters.isEmpty())
         return {};
 
@@ -251,7 +266,11 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         }
     }
     bands = bandsOf(strips);
-    if (std::all_of(bands.begin(), bands.end(), [](const Band &band) { return band.spans; }))
+    const int bodyHeight = body.to - body.from;
+    auto isTallColumnBand = [&](const Band &band) {
+        return !band.spans && strips[band.last].rows.to - strips[band.first].rows.from >= tallBandShare * bodyHeight;
+    };
+    if (std::none_of(bands.begin(), bands.end(), isTallColumnBand))
         return {};
 
     // The running head and the footer go with the band beside them.
