@@ -19,8 +19,13 @@ constexpr double widestGutterShare = 0.12;
 // page of one column are not taken for the page's.
 constexpr double columnarShare = 0.3;
 // A page in columns has a band in them at least this share of its body's
-// height: a table of a few rows on a page of one column is no such band.
+// height and this share of the page's: a table of a few rows on a page of
+// one column, or on a paper's last page under the floats, is no such band.
 constexpr double tallBandShare = 0.2;
+constexpr double tallBandPageShare = 0.15;
+// A gutter's core is split in at least this share of the rows its most
+// split column is.
+constexpr double coreShare = 0.9;
 // Every other gutter splits at least this share of the rows the first does.
 constexpr double otherGutterShare = 0.6;
 // Each column holds at least this share of the text, and is at least this
@@ -42,6 +47,18 @@ struct Strip
     int height() const
     {
         return rows.to - rows.from;
+    }
+};
+
+// A gutter's columns, and within them those split in the most rows, where
+// the line goes best.
+struct Gutter
+{
+    Range core;
+    Range most;
+    int middle() const
+    {
+        return (most.from + most.to) / 2;
     }
 };
 
@@ -103,24 +120,41 @@ QVector<int> splitRows(const QVector<Strip> &strips, int width, Range gutterWidt
     return rows;
 }
 
-// Whether the strip reaches across `gutter`: ink in a quarter of its columns
-// or more, where a speck of dust takes one or two.
-bool reachesAcross(const Strip &strip, Range gutter)
+// Whether the strip reaches across `gutter`: ink within `reach` of where it
+// is split most, inside the gutter. The end of a ragged line stops short of
+// it; a speck of dust is too small to count.
+bool reachesAcross(const Strip &strip, const Gutter &gutter, int reach)
 {
     const int noise = specksIn(strip.height());
-    int inked = 0;
-    for (int x = gutter.from; x < gutter.to; ++x)
-        inked += strip.ink[x] > noise ? 1 : 0;
-    return inked >= std::max(2, (gutter.to - gutter.from) / 4);
+    const int from = std::max(gutter.core.from, gutter.middle() - reach);
+    const int to = std::min(gutter.core.to, gutter.middle() + reach + 1);
+    for (int x = from; x < to; ++x) {
+        if (strip.ink[x] > noise)
+            return true;
+    }
+    return false;
 }
 
 // The stretches of columns split in enough rows, each narrowed to its core:
-// the widest stretch split in as many rows as the most, where no ragged
-// line's end reaches in.
-QVector<Range> candidateGutters(const QVector<int> &split, int bodyRows)
+// the widest stretch split in nearly as many rows as the most. A ragged
+// line's end reaches into the rest; a row of a table across the page may
+// leave a gap over part of the gutter only.
+QVector<Gutter> candidateGutters(const QVector<int> &split, int bodyRows, int minWidth)
 {
-    QVector<Range> gutters;
+    QVector<Gutter> gutters;
     const double least = columnarShare * bodyRows;
+    auto widestRun = [&split](int from, int end, double atLeast) {
+        Range widest;
+        for (int x = from; x < end;) {
+            int to = x;
+            while (to < end && split[to] >= atLeast)
+                ++to;
+            if (to - x > widest.to - widest.from)
+                widest = Range{x, to};
+            x = std::max(to, x + 1);
+        }
+        return widest;
+    };
     for (int x = 0; x < split.size();) {
         if (split[x] < least) {
             ++x;
@@ -130,16 +164,11 @@ QVector<Range> candidateGutters(const QVector<int> &split, int bodyRows)
         int most = 0;
         while (end < split.size() && split[end] >= least)
             most = std::max(most, split[end++]);
-        Range core;
-        for (int from = x; from < end;) {
-            int to = from;
-            while (to < end && split[to] == most)
-                ++to;
-            if (to - from > core.to - core.from)
-                core = Range{from, to};
-            from = std::max(to, from + 1);
-        }
-        gutters.append(core);
+        const Range core = widestRun(x, end, coreShare * most);
+        // Rows split at the ragged ends of lines meet by chance in a core
+        // narrower than a gutter.
+        if (core.to - core.from >= minWidth)
+            gutters.append(Gutter{core, widestRun(core.from, core.to, most)});
         x = end;
     }
     return gutters;
@@ -149,7 +178,8 @@ QVector<Range> candidateGutters(const QVector<int> &split, int bodyRows)
 // holds enough text and width. The gutters of a page split about as many
 // rows each; a gap split far less often than the first is where the ends of
 // lines and the gaps of a table in one column happen to meet.
-QVector<Range> gutterColumns(const QVector<Strip> &strips, const QVector<int> &split, int width, int bodyRows)
+QVector<Gutter> gutterColumns(const QVector<Strip> &strips, const QVector<int> &split, int width, int bodyRows,
+                              int minWidth)
 {
     QVector<double> mass(width, 0);
     for (const Strip &strip : strips) {
@@ -167,23 +197,24 @@ QVector<Range> gutterColumns(const QVector<Strip> &strips, const QVector<int> &s
         --right;
     auto massIn = [&](int from, int to) { return std::accumulate(mass.begin() + from, mass.begin() + to, 0.0); };
 
-    QVector<Range> candidates = candidateGutters(split, bodyRows);
+    QVector<Gutter> candidates = candidateGutters(split, bodyRows, minWidth);
     std::stable_sort(candidates.begin(), candidates.end(),
-                     [&](const Range &a, const Range &b) { return split[a.from] > split[b.from]; });
-    QVector<Range> kept;
-    for (const Range &gutter : std::as_const(candidates)) {
-        if (!kept.isEmpty() && split[gutter.from] < otherGutterShare * split[candidates.first().from])
+                     [&](const Gutter &a, const Gutter &b) { return split[a.middle()] > split[b.middle()]; });
+    QVector<Gutter> kept;
+    for (const Gutter &gutter : std::as_const(candidates)) {
+        if (!kept.isEmpty() && split[gutter.middle()] < otherGutterShare * split[candidates.first().middle()])
             continue;
-        QVector<Range> trial = kept;
+        QVector<Gutter> trial = kept;
         trial.append(gutter);
-        std::sort(trial.begin(), trial.end(), [](const Range &a, const Range &b) { return a.from < b.from; });
+        std::sort(trial.begin(), trial.end(),
+                  [](const Gutter &a, const Gutter &b) { return a.core.from < b.core.from; });
         bool columnsHold = true;
         int from = left;
         for (int i = 0; i <= trial.size() && columnsHold; ++i) {
-            const int to = i < trial.size() ? trial[i].from : right;
+            const int to = i < trial.size() ? trial[i].core.from : right;
             columnsHold
                 = to - from >= columnShare * (right - left) && massIn(from, std::max(from, to)) >= columnShare * total;
-            from = i < trial.size() ? trial[i].to : right;
+            from = i < trial.size() ? trial[i].core.to : right;
         }
         if (columnsHold)
             kept = trial;
@@ -248,13 +279,15 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     for (const Strip &strip : std::as_const(strips))
         bodyRows += strip.furniture ? 0 : strip.height();
     const Range gutterWidth{std::max(3, int(gutterShare * ink.width())), int(widestGutterShare * ink.width())};
-    const QVector<Range> gutters = gutterColumns(strips, splitRows(strips, width, gutterWidth), width, bodyRows);
+    const QVector<Gutter> gutters
+        = gutterColumns(strips, splitRows(strips, width, gutterWidth), width, bodyRows, gutterWidth.from);
     if (gutters.isEmpty())
         return {};
 
+    const int reach = std::max(1, gutterWidth.from / 2);
     for (Strip &strip : strips) {
         strip.spans = std::any_of(gutters.begin(), gutters.end(),
-                                  [&strip](const Range &gutter) { return reachesAcross(strip, gutter); });
+                                  [&](const Gutter &gutter) { return reachesAcross(strip, gutter, reach); });
     }
     QVector<Band> bands = bandsOf(strips);
     for (int i = 1; i + 1 < bands.size(); ++i) {
@@ -268,7 +301,8 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     bands = bandsOf(strips);
     const int bodyHeight = body.to - body.from;
     auto isTallColumnBand = [&](const Band &band) {
-        return !band.spans && strips[band.last].rows.to - strips[band.first].rows.from >= tallBandShare * bodyHeight;
+        const int height = strips[band.last].rows.to - strips[band.first].rows.from;
+        return !band.spans && height >= std::max(tallBandShare * bodyHeight, tallBandPageShare * ink.height());
     };
     if (std::none_of(bands.begin(), bands.end(), isTallColumnBand))
         return {};
@@ -280,8 +314,8 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     }
 
     Layout layout;
-    for (const Range &gutter : gutters)
-        layout.gutters.append(across.from + lineIn(gutter, strips));
+    for (const Gutter &gutter : gutters)
+        layout.gutters.append(across.from + lineIn(gutter.core, strips));
     for (int i = 0; i < bands.size(); ++i) {
         layout.spanning.append(bands[i].spans);
         if (i > 0)

@@ -24,8 +24,8 @@
 #include "testbook.h"
 
 #include "core/pagewords.h"
-#include "cutting/linesuggestion.h"
 #include "cutting/cutplan.h"
+#include "cutting/linesuggestion.h"
 #include "cutting/savedplan.h"
 
 #include <QCoreApplication>
@@ -47,6 +47,7 @@ namespace {
 struct Word
 {
     QRectF box; // fractions of the page
+    QString text;
 };
 
 struct TruthPage
@@ -58,12 +59,13 @@ struct TruthPage
 QVector<TruthPage> readingOrder(const QString &pdf)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-raw"), QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     process.waitForFinished(120000);
     const QString html = QString::fromUtf8(process.readAllStandardOutput());
     static const QRegularExpression page(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
     static const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">)re"));
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<)re"));
     QVector<TruthPage> pages;
     for (const QString &chunk : html.split(QStringLiteral("</page>"))) {
         const QRegularExpressionMatch size = page.match(chunk);
@@ -76,7 +78,8 @@ QVector<TruthPage> readingOrder(const QString &pdf)
             const QRegularExpressionMatch m = it.next();
             const double w = truth.points.width(), h = truth.points.height();
             truth.words.append({QRectF(QPointF(m.captured(1).toDouble() / w, m.captured(2).toDouble() / h),
-                                       QPointF(m.captured(3).toDouble() / w, m.captured(4).toDouble() / h))});
+                                       QPointF(m.captured(3).toDouble() / w, m.captured(4).toDouble() / h)),
+                                m.captured(5)});
         }
         pages.append(truth);
     }
@@ -96,8 +99,8 @@ QVector<QRectF> piecesOf(const linesuggestion::Lines &lines, QSize size)
     QVector<QRectF> rects;
     for (const Piece &piece : layout.pieces) {
         const QRectF r = piece.rect;
-        rects.append(QRectF(r.x() / size.width(), r.y() / size.height(), r.width() / size.width(),
-                            r.height() / size.height()));
+        rects.append(
+            QRectF(r.x() / size.width(), r.y() / size.height(), r.width() / size.width(), r.height() / size.height()));
     }
     return rects;
 }
@@ -105,17 +108,45 @@ QVector<QRectF> piecesOf(const linesuggestion::Lines &lines, QSize size)
 struct Measure
 {
     int words = 0, inOrder = 0, crossed = 0, furniturePieces = 0;
+    // The first words read before a word the page has before them.
+    QStringList early;
     // Whether the words between the running head and the footer are all in
     // order: a page number in the head goes with the column below it.
     bool bodyInOrder = false;
     // Whether the page has words in a right column; the last page of a
-    // paper may end in its left one.
+    // paper may end in its left one, or hold only a figure across both.
     bool rightColumn = false;
 };
 
-bool inHeadOrFoot(const QRectF &box)
+// The running head and the footer: the words of the page's first and last
+// line where a gap wider than two lines parts that line from the rest.
+QVector<bool> headAndFoot(const QVector<Word> &words)
 {
-    return box.center().y() < 0.07 || box.center().y() > 0.93;
+    QVector<bool> furniture(words.size(), false);
+    if (words.isEmpty())
+        return furniture;
+    QVector<double> tops, bottoms, heights;
+    for (const Word &word : words) {
+        tops.append(word.box.top());
+        bottoms.append(word.box.bottom());
+        heights.append(word.box.height());
+    }
+    std::sort(heights.begin(), heights.end());
+    const double line = heights.at(heights.size() / 2);
+    const double top = *std::min_element(tops.begin(), tops.end());
+    const double bottom = *std::max_element(bottoms.begin(), bottoms.end());
+    double nextBelowHead = 1, nextAboveFoot = 0;
+    for (int i = 0; i < words.size(); ++i) {
+        if (tops[i] > top + line)
+            nextBelowHead = std::min(nextBelowHead, tops[i]);
+        if (bottoms[i] < bottom - line)
+            nextAboveFoot = std::max(nextAboveFoot, bottoms[i]);
+    }
+    for (int i = 0; i < words.size(); ++i) {
+        furniture[i] = (tops[i] <= top + line && nextBelowHead - top > 3 * line)
+                       || (bottoms[i] >= bottom - line && bottom - nextAboveFoot > 3 * line);
+    }
+    return furniture;
 }
 
 // The longest run of the pieces' words that keeps the page's order.
@@ -152,24 +183,33 @@ Measure measure(const TruthPage &truth, const QVector<QRectF> &pieces)
             }
         }
     }
+    const QVector<bool> furniture = headAndFoot(truth.words);
     QVector<int> sequence, body;
     for (int p = 0; p < held.size(); ++p) {
         sequence += held[p];
         for (int i : held[p]) {
-            if (!inHeadOrFoot(truth.words[i].box))
+            if (!furniture[i])
                 body.append(i);
         }
         const bool onlyFurniture
-            = !held[p].isEmpty() && held[p].size() <= 12 && std::all_of(held[p].begin(), held[p].end(), [&](int i) {
-                  const double y = truth.words[i].box.center().y();
-                  return y < 0.09 || y > 0.91;
-              });
+            = !held[p].isEmpty() && std::all_of(held[p].begin(), held[p].end(), [&](int i) { return furniture[i]; });
         m.furniturePieces += onlyFurniture && pieces.size() > 1 ? 1 : 0;
     }
     m.inOrder = longestInOrder(sequence);
+    for (int i = 1; i < body.size() && m.early.size() < 4; ++i) {
+        if (body[i] < body[i - 1])
+            m.early.append(truth.words[body[i - 1]].text + QStringLiteral(">") + truth.words[body[i]].text);
+    }
     m.bodyInOrder = longestInOrder(body) == body.size();
-    m.rightColumn = std::any_of(truth.words.begin(), truth.words.end(),
-                                [](const Word &word) { return word.box.left() > 0.55 && !inHeadOrFoot(word.box); });
+    // A word right of the middle on a line that nothing crosses the middle of.
+    for (int i = 0; i < truth.words.size() && !m.rightColumn; ++i) {
+        const QRectF &box = truth.words[i].box;
+        m.rightColumn = !furniture[i] && box.left() > 0.52
+                        && std::none_of(truth.words.begin(), truth.words.end(), [&box](const Word &other) {
+                               return qAbs(other.box.top() - box.top()) < 0.004 && other.box.left() < 0.5
+                                      && other.box.right() > 0.5;
+                           });
+    }
     return m;
 }
 
@@ -215,10 +255,12 @@ void printMiss(const QString &document, int page, const linesuggestion::Lines &l
     for (float y : lines.horizontal)
         horizontal.append(QString::number(y, 'f', 3));
     for (const QRect &cells : lines.joined)
-        joined.append(QStringLiteral("%1,%2-%3,%4").arg(cells.left()).arg(cells.top()).arg(cells.right()).arg(cells.bottom()));
-    std::printf("    miss: %s page %d: vertical [%s] horizontal [%s] joined [%s]; %d of %d words in order, %d crossed\n",
-                qPrintable(document), page, qPrintable(vertical.join(' ')), qPrintable(horizontal.join(' ')),
-                qPrintable(joined.join(' ')), m.inOrder, m.words, m.crossed);
+        joined.append(
+            QStringLiteral("%1,%2-%3,%4").arg(cells.left()).arg(cells.top()).arg(cells.right()).arg(cells.bottom()));
+    std::printf(
+        "    miss: %s page %d: vertical [%s] horizontal [%s] joined [%s]; %d of %d words in order, %d crossed %s\n",
+        qPrintable(document), page, qPrintable(vertical.join(' ')), qPrintable(horizontal.join(' ')),
+        qPrintable(joined.join(' ')), m.inOrder, m.words, m.crossed, qPrintable(m.early.join(' ')));
 }
 
 linesuggestion::Lines timed(const QVector<QRectF> &words, const QImage &image, QSize size, Totals &totals)
@@ -270,8 +312,9 @@ int main(int argc, char **argv)
             Totals &textTotals = twoColumn ? text2 : text1;
             const linesuggestion::Lines lines = timed(words, image, image.size(), textTotals);
             const Measure m = measure(truth[i], piecesOf(lines, image.size()));
-            const bool right = twoColumn ? (m.bodyInOrder && m.crossed == 0 && (!lines.vertical.isEmpty() || !m.rightColumn))
-                                         : lines.vertical.isEmpty() && lines.horizontal.isEmpty();
+            const bool right = twoColumn
+                                   ? (m.bodyInOrder && m.crossed == 0 && (!lines.vertical.isEmpty() || !m.rightColumn))
+                                   : lines.vertical.isEmpty() && lines.horizontal.isEmpty();
             textTotals.add(m, right);
             if (misses && !right)
                 printMiss(QFileInfo(argument).fileName(), i + 1, lines, m);
@@ -280,8 +323,9 @@ int main(int argc, char **argv)
             Totals &scanTotals = twoColumn ? scan2 : scan1;
             const linesuggestion::Lines scanLines = timed({}, scanned, scanned.size(), scanTotals);
             const Measure s = measure(truth[i], piecesOf(scanLines, scanned.size()));
-            scanTotals.add(s, twoColumn ? (s.bodyInOrder && s.crossed == 0 && (!scanLines.vertical.isEmpty() || !s.rightColumn))
-                                        : scanLines.vertical.isEmpty() && scanLines.horizontal.isEmpty());
+            scanTotals.add(
+                s, twoColumn ? (s.bodyInOrder && s.crossed == 0 && (!scanLines.vertical.isEmpty() || !s.rightColumn))
+                             : scanLines.vertical.isEmpty() && scanLines.horizontal.isEmpty());
         }
         std::printf("  %-40s %s: %d pages, words in reading order %.2f %%, pages %s %d\n",
                     qPrintable(QFileInfo(argument).fileName()), twoColumn ? "two columns" : "one column ",
@@ -312,12 +356,15 @@ int main(int argc, char **argv)
             const double shift = double(drift) / sheet.width();
             double leftEnd = 0, rightStart = 1;
             for (const Word &word : truth[i].words) {
-                both.words.append({QRectF(word.box.x() / 2 + shift, word.box.y(), word.box.width() / 2, word.box.height())});
+                both.words.append(
+                    {QRectF(word.box.x() / 2 + shift, word.box.y(), word.box.width() / 2, word.box.height()),
+                     word.text});
                 leftEnd = std::max(leftEnd, both.words.last().box.right());
             }
             for (const Word &word : truth[i + 1].words) {
                 both.words.append(
-                    {QRectF(0.5 + word.box.x() / 2 + shift, word.box.y(), word.box.width() / 2, word.box.height())});
+                    {QRectF(0.5 + word.box.x() / 2 + shift, word.box.y(), word.box.width() / 2, word.box.height()),
+                     word.text});
                 rightStart = std::min(rightStart, both.words.last().box.left());
             }
             const Measure m = measure(both, piecesOf(lines, scanned.size()));
