@@ -350,7 +350,7 @@ Paper paper()
             for (int side = 0; side < 2; ++side) {
                 const QStringList words = textLine(QChar(u'k' + 2 * band + side), line, 3);
                 columns[2 * band + side] += words;
-                paper.titled.words.append({words.join(QLatin1Char(' ')), {side == 0 ? 72.0 : 330.0, y}});
+                paper.titled.words.append({words.join(QLatin1Char(' ')), {side == 0 ? 72.0 : 300.0, y}});
             }
         }
     }
