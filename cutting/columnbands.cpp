@@ -7,17 +7,20 @@ namespace columnbands {
 
 namespace {
 
-// A gutter is at least this share of the page's width: LaTeX's narrowest
-// column separation is 10 pt, and the spaces between words, wider only in a
-// loose line, do not line up down a column.
+// A gutter is at least the first share of the page's width: LaTeX's
+// narrowest column separation is 10 pt, and the spaces between words, wider
+// only in a loose line, do not line up down a column. It is at most the
+// second: a wider gap is no gutter but the blank beside a short line.
 constexpr double gutterShare = 0.012;
-// and at most this share: a wider gap is no gutter but the blank beside
-// a short line.
 constexpr double widestGutterShare = 0.12;
-// The rows split by a gutter take at least this share of the body's rows:
-// a page whose columns hold less is read whole, and a table's columns on a
-// page of one column are not taken for the page's.
+// The rows split by a gutter are at least this share of those it splits or
+// crosses: a page whose columns hold less beside its figures is read whole,
+// and a table's columns on a page of one column are not taken for the
+// page's. Rows with text on one side only, as under the short column of a
+// paper's last page, do not count. And they are at least the second share of
+// the body's rows.
 constexpr double columnarShare = 0.3;
+constexpr double leastSplitShare = 0.1;
 // A page in columns has a band in them at least this share of its body's
 // height and this share of the page's: a table of a few rows on a page of
 // one column, or on a paper's last page under the floats, is no such band.
@@ -88,13 +91,21 @@ QVector<Strip> stripsOf(const PageInk &ink, const QVector<bool> &blankRows, Rang
     return strips;
 }
 
-// How many rows of the body's strips are split at each column: blank there
-// in a gap `gutterWidth` wide, with ink on both sides. A wider gap lies
-// beside the end of a paragraph or a heading, which leaves the rest of its
-// column blank.
-QVector<int> splitRows(const QVector<Strip> &strips, int width, Range gutterWidth)
+// How many rows of the body's strips each column splits and crosses.
+struct RowCounts
+{
+    // Blank there in a gap `gutterWidth` wide, with ink on both sides. A
+    // wider gap lies beside the end of a paragraph or a heading, which
+    // leaves the rest of its column blank.
+    QVector<int> split;
+    // With ink there: a line there would cut them.
+    QVector<int> crossed;
+};
+
+RowCounts rowCounts(const QVector<Strip> &strips, int width, Range gutterWidth)
 {
     QVector<int> steps(width + 1, 0);
+    RowCounts counts{QVector<int>(width, 0), QVector<int>(width, 0)};
     for (const Strip &strip : strips) {
         if (strip.furniture)
             continue;
@@ -103,6 +114,7 @@ QVector<int> splitRows(const QVector<Strip> &strips, int width, Range gutterWidt
         for (int x = 0; x < width; ++x) {
             if (strip.ink[x] <= noise)
                 continue;
+            counts.crossed[x] += strip.height();
             const int gap = x - lastInk - 1;
             if (lastInk >= 0 && gap >= gutterWidth.from && gap <= gutterWidth.to) {
                 steps[lastInk + 1] += strip.height();
@@ -111,13 +123,12 @@ QVector<int> splitRows(const QVector<Strip> &strips, int width, Range gutterWidt
             lastInk = x;
         }
     }
-    QVector<int> rows(width, 0);
     int running = 0;
     for (int x = 0; x < width; ++x) {
         running += steps[x];
-        rows[x] = running;
+        counts.split[x] = running;
     }
-    return rows;
+    return counts;
 }
 
 // Whether the strip reaches across `gutter`: ink within `reach` of where it
@@ -139,10 +150,13 @@ bool reachesAcross(const Strip &strip, const Gutter &gutter, int reach)
 // the widest stretch split in nearly as many rows as the most. A ragged
 // line's end reaches into the rest; a row of a table across the page may
 // leave a gap over part of the gutter only.
-QVector<Gutter> candidateGutters(const QVector<int> &split, int bodyRows, int minWidth)
+QVector<Gutter> candidateGutters(const RowCounts &counts, int bodyRows, int minWidth)
 {
     QVector<Gutter> gutters;
-    const double least = columnarShare * bodyRows;
+    const QVector<int> &split = counts.split;
+    auto enough = [&](int x) {
+        return split[x] >= leastSplitShare * bodyRows && split[x] >= columnarShare * (split[x] + counts.crossed[x]);
+    };
     auto widestRun = [&split](int from, int end, double atLeast) {
         Range widest;
         for (int x = from; x < end;) {
@@ -156,13 +170,13 @@ QVector<Gutter> candidateGutters(const QVector<int> &split, int bodyRows, int mi
         return widest;
     };
     for (int x = 0; x < split.size();) {
-        if (split[x] < least) {
+        if (!enough(x)) {
             ++x;
             continue;
         }
         int end = x;
         int most = 0;
-        while (end < split.size() && split[end] >= least)
+        while (end < split.size() && enough(end))
             most = std::max(most, split[end++]);
         const Range core = widestRun(x, end, coreShare * most);
         // Rows split at the ragged ends of lines meet by chance in a core
@@ -178,7 +192,7 @@ QVector<Gutter> candidateGutters(const QVector<int> &split, int bodyRows, int mi
 // holds enough text and width. The gutters of a page split about as many
 // rows each; a gap split far less often than the first is where the ends of
 // lines and the gaps of a table in one column happen to meet.
-QVector<Gutter> gutterColumns(const QVector<Strip> &strips, const QVector<int> &split, int width, int bodyRows,
+QVector<Gutter> gutterColumns(const QVector<Strip> &strips, const RowCounts &counts, int width, int bodyRows,
                               int minWidth)
 {
     QVector<double> mass(width, 0);
@@ -197,7 +211,8 @@ QVector<Gutter> gutterColumns(const QVector<Strip> &strips, const QVector<int> &
         --right;
     auto massIn = [&](int from, int to) { return std::accumulate(mass.begin() + from, mass.begin() + to, 0.0); };
 
-    QVector<Gutter> candidates = candidateGutters(split, bodyRows, minWidth);
+    const QVector<int> &split = counts.split;
+    QVector<Gutter> candidates = candidateGutters(counts, bodyRows, minWidth);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](const Gutter &a, const Gutter &b) { return split[a.middle()] > split[b.middle()]; });
     QVector<Gutter> kept;
@@ -280,7 +295,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         bodyRows += strip.furniture ? 0 : strip.height();
     const Range gutterWidth{std::max(3, int(gutterShare * ink.width())), int(widestGutterShare * ink.width())};
     const QVector<Gutter> gutters
-        = gutterColumns(strips, splitRows(strips, width, gutterWidth), width, bodyRows, gutterWidth.from);
+        = gutterColumns(strips, rowCounts(strips, width, gutterWidth), width, bodyRows, gutterWidth.from);
     if (gutters.isEmpty())
         return {};
 
