@@ -21,11 +21,11 @@ constexpr double widestGutterShare = 0.12;
 // the body's rows.
 constexpr double columnarShare = 0.3;
 constexpr double leastSplitShare = 0.1;
-// A page in columns has a band in them at least this share of its body's
-// height and this share of the page's: a table of a few rows on a page of
-// one column, or on a paper's last page under the floats, is no such band.
+// A page in columns has a band in them whose rows of ink are at least this
+// share of its body's and this share of the page's height: a table of a few
+// rows on a page of one column, or on a page of floats, is no such band.
 constexpr double tallBandShare = 0.2;
-constexpr double tallBandPageShare = 0.15;
+constexpr double tallBandPageShare = 0.1;
 // A gutter's core is split in at least this share of the rows its most
 // split column is.
 constexpr double coreShare = 0.9;
@@ -34,6 +34,8 @@ constexpr double otherGutterShare = 0.6;
 // Each column holds at least this share of the text, and is at least this
 // share of the width: a column, not a margin note.
 constexpr double columnShare = 0.10;
+// A run of ink this many columns long along a strip is a rule, not dust.
+constexpr int ruleLength = 6;
 // A stretch in columns between two spanning blocks is a column band only if
 // it is taller than this many lines of text: a row of author names with a
 // gap in the middle is part of the title block.
@@ -45,6 +47,8 @@ struct Strip
 {
     Range rows;
     QVector<int> ink; // per column of `across`
+    // Whether each column has ink in the strip that is more than dust.
+    QVector<bool> inked;
     bool furniture = false;
     bool spans = false;
     int height() const
@@ -65,10 +69,25 @@ struct Gutter
     }
 };
 
-// A column may carry a speck of dust or two and still be blank.
-int specksIn(int height)
+// A column may carry a speck of dust or two and still be blank, but not a
+// rule: a line of ink along the strip, as under a table's head or round a
+// figure, is there however thin.
+QVector<bool> inkedColumns(const QVector<int> &ink, int height)
 {
-    return std::max(2, height / 150);
+    const int specks = std::max(2, height / 150);
+    const int width = int(ink.size());
+    QVector<bool> inked(width, false);
+    int run = 0;
+    for (int x = 0; x <= width; ++x) {
+        if (x < width && ink[x] > 0) {
+            ++run;
+            continue;
+        }
+        for (int i = x - run; i < x; ++i)
+            inked[i] = run >= ruleLength || ink[i] > specks;
+        run = 0;
+    }
+    return inked;
 }
 
 QVector<Strip> stripsOf(const PageInk &ink, const QVector<bool> &blankRows, Range content, Range body, Range across)
@@ -82,7 +101,8 @@ QVector<Strip> stripsOf(const PageInk &ink, const QVector<bool> &blankRows, Rang
         if (blank && start >= 0) {
             Strip strip;
             strip.rows = Range{start, y};
-            strip.ink = ink.inkAcross(start, y).mid(across.from, across.to - across.from);
+            strip.ink = ink.inkAcross(start, y, across.from, across.to);
+            strip.inked = inkedColumns(strip.ink, y - start);
             strip.furniture = y <= body.from || start >= body.to;
             strips.append(strip);
             start = -1;
@@ -109,10 +129,9 @@ RowCounts rowCounts(const QVector<Strip> &strips, int width, Range gutterWidth)
     for (const Strip &strip : strips) {
         if (strip.furniture)
             continue;
-        const int noise = specksIn(strip.height());
         int lastInk = -1;
         for (int x = 0; x < width; ++x) {
-            if (strip.ink[x] <= noise)
+            if (!strip.inked[x])
                 continue;
             counts.crossed[x] += strip.height();
             const int gap = x - lastInk - 1;
@@ -136,14 +155,10 @@ RowCounts rowCounts(const QVector<Strip> &strips, int width, Range gutterWidth)
 // it; a speck of dust is too small to count.
 bool reachesAcross(const Strip &strip, const Gutter &gutter, int reach)
 {
-    const int noise = specksIn(strip.height());
     const int from = std::max(gutter.core.from, gutter.middle() - reach);
     const int to = std::min(gutter.core.to, gutter.middle() + reach + 1);
-    for (int x = from; x < to; ++x) {
-        if (strip.ink[x] > noise)
-            return true;
-    }
-    return false;
+    return std::any_of(strip.inked.begin() + from, strip.inked.begin() + std::max(from, to),
+                       [](bool inked) { return inked; });
 }
 
 // The stretches of columns split in enough rows, each narrowed to its core:
@@ -246,7 +261,7 @@ double lineIn(Range gutter, const QVector<Strip> &strips)
     int start = -1;
     for (int x = gutter.from; x <= gutter.to; ++x) {
         const bool free = x < gutter.to && std::none_of(strips.begin(), strips.end(), [x](const Strip &strip) {
-                              return !strip.spans && strip.ink[x] > (strip.furniture ? 0 : specksIn(strip.height()));
+                              return !strip.spans && (strip.furniture ? strip.ink[x] > 0 : strip.inked[x]);
                           });
         if (free && start < 0)
             start = x;
@@ -314,10 +329,11 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         }
     }
     bands = bandsOf(strips);
-    const int bodyHeight = body.to - body.from;
     auto isTallColumnBand = [&](const Band &band) {
-        const int height = strips[band.last].rows.to - strips[band.first].rows.from;
-        return !band.spans && height >= std::max(tallBandShare * bodyHeight, tallBandPageShare * ink.height());
+        int rows = 0;
+        for (int s = band.first; s <= band.last; ++s)
+            rows += strips[s].furniture ? 0 : strips[s].height();
+        return !band.spans && rows >= std::max(tallBandShare * bodyRows, tallBandPageShare * ink.height());
     };
     if (std::none_of(bands.begin(), bands.end(), isTallColumnBand))
         return {};

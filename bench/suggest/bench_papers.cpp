@@ -113,9 +113,9 @@ struct Measure
     // Whether the words between the running head and the footer are all in
     // order: a page number in the head goes with the column below it.
     bool bodyInOrder = false;
-    // Whether the page has words in a right column; the last page of a
-    // paper may end in its left one, or hold only a figure across both.
-    bool rightColumn = false;
+    // Whether the page is read in columns; the last page of a paper may end
+    // in its left one, or a page hold only floats across both.
+    bool inColumns = false;
 };
 
 // The running head and the footer: the words of the page's first and last
@@ -201,14 +201,13 @@ Measure measure(const TruthPage &truth, const QVector<QRectF> &pieces)
             m.early.append(truth.words[body[i - 1]].text + QStringLiteral(">") + truth.words[body[i]].text);
     }
     m.bodyInOrder = longestInOrder(body) == body.size();
-    // A word right of the middle on a line that nothing crosses the middle of.
-    for (int i = 0; i < truth.words.size() && !m.rightColumn; ++i) {
-        const QRectF &box = truth.words[i].box;
-        m.rightColumn = !furniture[i] && box.left() > 0.52
-                        && std::none_of(truth.words.begin(), truth.words.end(), [&box](const Word &other) {
-                               return qAbs(other.box.top() - box.top()) < 0.004 && other.box.left() < 0.5
-                                      && other.box.right() > 0.5;
-                           });
+    // Read in columns, the text goes from the foot of one column up to the
+    // head of the next, to the right.
+    for (int i = 1; i < truth.words.size() && !m.inColumns; ++i) {
+        const QRectF &from = truth.words[i - 1].box;
+        const QRectF &to = truth.words[i].box;
+        m.inColumns
+            = !furniture[i - 1] && !furniture[i] && to.top() < from.top() - 0.1 && to.left() > from.left() + 0.3;
     }
     return m;
 }
@@ -313,7 +312,7 @@ int main(int argc, char **argv)
             const linesuggestion::Lines lines = timed(words, image, image.size(), textTotals);
             const Measure m = measure(truth[i], piecesOf(lines, image.size()));
             const bool right = twoColumn
-                                   ? (m.bodyInOrder && m.crossed == 0 && (!lines.vertical.isEmpty() || !m.rightColumn))
+                                   ? (m.bodyInOrder && m.crossed == 0 && (!lines.vertical.isEmpty() || !m.inColumns))
                                    : lines.vertical.isEmpty() && lines.horizontal.isEmpty();
             textTotals.add(m, right);
             if (misses && !right)
@@ -323,9 +322,9 @@ int main(int argc, char **argv)
             Totals &scanTotals = twoColumn ? scan2 : scan1;
             const linesuggestion::Lines scanLines = timed({}, scanned, scanned.size(), scanTotals);
             const Measure s = measure(truth[i], piecesOf(scanLines, scanned.size()));
-            scanTotals.add(
-                s, twoColumn ? (s.bodyInOrder && s.crossed == 0 && (!scanLines.vertical.isEmpty() || !s.rightColumn))
-                             : scanLines.vertical.isEmpty() && scanLines.horizontal.isEmpty());
+            scanTotals.add(s, twoColumn
+                                  ? (s.bodyInOrder && s.crossed == 0 && (!scanLines.vertical.isEmpty() || !s.inColumns))
+                                  : scanLines.vertical.isEmpty() && scanLines.horizontal.isEmpty());
         }
         std::printf("  %-40s %s: %d pages, words in reading order %.2f %%, pages %s %d\n",
                     qPrintable(QFileInfo(argument).fileName()), twoColumn ? "two columns" : "one column ",
