@@ -34,6 +34,8 @@ constexpr double otherGutterShare = 0.6;
 // Each column holds at least this share of the text, and is at least this
 // share of the width: a column, not a margin note.
 constexpr double columnShare = 0.10;
+// A page number or a short head is narrower than this share of the width.
+constexpr double loneEndShare = 0.15;
 // A run of ink this many columns long along a strip is a rule, not dust.
 constexpr int ruleLength = 6;
 // A stretch in columns between two spanning blocks is a column band only if
@@ -109,6 +111,30 @@ QVector<Strip> stripsOf(const PageInk &ink, const QVector<bool> &blankRows, Rang
         }
     }
     return strips;
+}
+
+// A page number or a short running head that the body's blocks took in,
+// standing apart at its top or its bottom, is furniture too: a line of a
+// few words, narrow, a line's height or more from the rest.
+void markLoneEnds(QVector<Strip> &strips, double lineHeight)
+{
+    auto isLone = [&](const Strip &strip, int gap) {
+        const auto inked = std::count(strip.inked.begin(), strip.inked.end(), true);
+        return strip.height() <= 2 * lineHeight && inked < loneEndShare * strip.inked.size() && gap >= lineHeight;
+    };
+    QVector<int> body;
+    for (int i = 0; i < strips.size(); ++i) {
+        if (!strips[i].furniture)
+            body.append(i);
+    }
+    if (body.size() < 3)
+        return;
+    Strip &first = strips[body.first()];
+    if (isLone(first, strips[body[1]].rows.from - first.rows.to))
+        first.furniture = true;
+    Strip &last = strips[body.last()];
+    if (isLone(last, last.rows.from - strips[body[body.size() - 2]].rows.to))
+        last.furniture = true;
 }
 
 // How many rows of the body's strips each column splits and crosses.
@@ -305,6 +331,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     if (width <= 0 || content.to <= content.from)
         return {};
     QVector<Strip> strips = stripsOf(ink, blankRows, content, body, across);
+    markLoneEnds(strips, ink.lineHeight());
     int bodyRows = 0;
     for (const Strip &strip : std::as_const(strips))
         bodyRows += strip.furniture ? 0 : strip.height();
@@ -341,7 +368,8 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     // The running head and the footer go with the band beside them.
     for (Strip &strip : strips) {
         if (strip.furniture)
-            strip.spans = strip.rows.from < body.from ? bands.first().spans : bands.last().spans;
+            strip.spans
+                = strip.rows.from < strips[bands.first().first].rows.from ? bands.first().spans : bands.last().spans;
     }
 
     Layout layout;

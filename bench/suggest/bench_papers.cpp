@@ -56,6 +56,20 @@ struct TruthPage
     QVector<Word> words; // in reading order
 };
 
+QVector<bool> headAndFoot(const QVector<Word> &words);
+
+// A page's words as it is read: the running head first and the footer last,
+// wherever the typesetter wrote them, and between them the body in the order
+// it was written.
+QVector<Word> headBodyFoot(const QVector<Word> &words)
+{
+    const QVector<bool> furniture = headAndFoot(words);
+    QVector<Word> head, body, foot;
+    for (int i = 0; i < words.size(); ++i)
+        (!furniture[i] ? body : words[i].box.center().y() < 0.5 ? head : foot).append(words[i]);
+    return head + body + foot;
+}
+
 QVector<TruthPage> readingOrder(const QString &pdf)
 {
     QProcess process;
@@ -81,6 +95,7 @@ QVector<TruthPage> readingOrder(const QString &pdf)
                                        QPointF(m.captured(3).toDouble() / w, m.captured(4).toDouble() / h)),
                                 m.captured(5)});
         }
+        truth.words = headBodyFoot(truth.words);
         pages.append(truth);
     }
     return pages;
@@ -119,7 +134,7 @@ struct Measure
 };
 
 // The running head and the footer: the words of the page's first and last
-// line where a gap wider than two lines parts that line from the rest.
+// line where a gap of a line and a half parts that line from the rest.
 QVector<bool> headAndFoot(const QVector<Word> &words)
 {
     QVector<bool> furniture(words.size(), false);
@@ -143,8 +158,8 @@ QVector<bool> headAndFoot(const QVector<Word> &words)
             nextAboveFoot = std::max(nextAboveFoot, bottoms[i]);
     }
     for (int i = 0; i < words.size(); ++i) {
-        furniture[i] = (tops[i] <= top + line && nextBelowHead - top > 3 * line)
-                       || (bottoms[i] >= bottom - line && bottom - nextAboveFoot > 3 * line);
+        furniture[i] = (tops[i] <= top + line && nextBelowHead - top > 2.5 * line)
+                       || (bottoms[i] >= bottom - line && bottom - nextAboveFoot > 2.5 * line);
     }
     return furniture;
 }
@@ -256,10 +271,11 @@ void printMiss(const QString &document, int page, const linesuggestion::Lines &l
     for (const QRect &cells : lines.joined)
         joined.append(
             QStringLiteral("%1,%2-%3,%4").arg(cells.left()).arg(cells.top()).arg(cells.right()).arg(cells.bottom()));
-    std::printf(
-        "    miss: %s page %d: vertical [%s] horizontal [%s] joined [%s]; %d of %d words in order, %d crossed %s\n",
-        qPrintable(document), page, qPrintable(vertical.join(' ')), qPrintable(horizontal.join(' ')),
-        qPrintable(joined.join(' ')), m.inOrder, m.words, m.crossed, qPrintable(m.early.join(' ')));
+    std::printf("    miss: %s page %d: vertical [%s] horizontal [%s] joined [%s]; %d of %d words in order, %d crossed, "
+                "%d head-only pieces %s\n",
+                qPrintable(document), page, qPrintable(vertical.join(' ')), qPrintable(horizontal.join(' ')),
+                qPrintable(joined.join(' ')), m.inOrder, m.words, m.crossed, m.furniturePieces,
+                qPrintable(m.early.join(' ')));
 }
 
 linesuggestion::Lines timed(const QVector<QRectF> &words, const QImage &image, QSize size, Totals &totals)
@@ -315,7 +331,7 @@ int main(int argc, char **argv)
                                    ? (m.bodyInOrder && m.crossed == 0 && (!lines.vertical.isEmpty() || !m.inColumns))
                                    : lines.vertical.isEmpty() && lines.horizontal.isEmpty();
             textTotals.add(m, right);
-            if (misses && !right)
+            if (misses && (!right || m.furniturePieces > 0))
                 printMiss(QFileInfo(argument).fileName(), i + 1, lines, m);
             document.add(m, right);
             const QImage scanned = scan(image, truth[i].points, quint32(documentNumber * 100 + i));
