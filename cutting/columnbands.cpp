@@ -42,6 +42,10 @@ constexpr int ruleLength = 6;
 // it is taller than this many lines of text: a row of author names with a
 // gap in the middle is part of the title block.
 constexpr double shortBandLines = 5;
+// A line or two in columns above the first block across them or below the
+// last is a running head or a footer the body took in: it goes with that
+// block rather than make pieces of its own.
+constexpr double edgeBandLines = 2.5;
 
 // Rows of ink between blank rows: one line of text where the columns' lines
 // stand level, a whole stretch of both columns where they do not.
@@ -347,10 +351,13 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
                                   [&](const Gutter &gutter) { return reachesAcross(strip, gutter, reach); });
     }
     QVector<Band> bands = bandsOf(strips);
-    for (int i = 1; i + 1 < bands.size(); ++i) {
+    auto height = [&](const Band &band) { return strips[band.last].rows.to - strips[band.first].rows.from; };
+    for (int i = 0; i < bands.size(); ++i) {
         const Band &band = bands[i];
-        if (!band.spans
-            && strips[band.last].rows.to - strips[band.first].rows.from < shortBandLines * ink.lineHeight()) {
+        const bool inner = i > 0 && i + 1 < bands.size();
+        const bool edge = bands.size() > 1 && (i == 0 || i + 1 == bands.size());
+        const double lines = height(band) / std::max(1.0, ink.lineHeight());
+        if (!band.spans && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines))) {
             for (int s = band.first; s <= band.last; ++s)
                 strips[s].spans = !strips[s].furniture;
         }

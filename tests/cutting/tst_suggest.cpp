@@ -238,6 +238,15 @@ void SuggestTest::fromWords_data()
     QTest::newRow("a picture across the columns")
         << aroundPicture << portrait << pictured(aroundPicture, portrait, {QRect(150, 760, 975, 200)})
         << Gaps{{610, 665}} << Gaps{{693, 758}, {962, 1000}} << Cells{QRect(1, 2, 2, 1)};
+    // A running head in two parts close over a figure at the top: the head
+    // goes with the figure, not into two pieces of its own above the columns.
+    const Boxes splitHead{QRectF(150, 100, 240, lineHeight), QRectF(900, 100, 200, lineHeight)};
+    const Boxes underFigure
+        = textblocks::block(QRect(150, 480, 460, 1020)) + textblocks::block(QRect(665, 480, 460, 1020));
+    QTest::newRow("a running head over a figure across the columns")
+        << splitHead + underFigure << portrait
+        << pictured(splitHead + underFigure, portrait, {QRect(150, 130, 975, 300)}) << Gaps{{610, 665}}
+        << Gaps{{432, 480}} << Cells{QRect(1, 1, 2, 1)};
     // A cover: a title, a picture and the author's name, set in the middle
     // of the page, the title's words apart where a gutter would be.
     const Boxes cover{QRectF(330, 200, 260, 60), QRectF(680, 200, 260, 60), QRectF(500, 1400, 280, 30)};
