@@ -269,7 +269,9 @@ SavedPage pageOf(const Lines &lines, pieces::Order current)
     page.vertical = lines.vertical;
     page.horizontal = lines.horizontal;
     page.joined = lines.joined;
-    if (!lines.vertical.isEmpty()) {
+    // Without bands the pieces are one row, which every order but the one
+    // from the right reads alike: the page keeps following the document's.
+    if (!lines.vertical.isEmpty() && !lines.horizontal.isEmpty()) {
         const bool fromTheRight
             = current == pieces::Order::RowByRowRightToLeft || current == pieces::Order::ColumnByColumnRightToLeft;
         page.order = fromTheRight ? pieces::Order::ColumnByColumnRightToLeft : pieces::Order::ColumnByColumn;

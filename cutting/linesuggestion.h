@@ -38,9 +38,9 @@ struct Lines
 // tall is taken for a spread.
 Lines suggest(const QVector<QRectF> &words, const QImage &image, QSize pageSize);
 
-// The page the lines make: a page with columns is read "Vertical", or
-// "Vertical, Right to Left" where `current`, the order it is read in now,
-// reads from the right; a page without has no order of its own.
+// The page the lines make: a page in columns and bands is read "Vertical",
+// or "Vertical, Right to Left" where `current`, the order it is read in now,
+// reads from the right; a page without bands has no order of its own.
 SavedPage pageOf(const Lines &lines, pieces::Order current);
 
 } // namespace linesuggestion

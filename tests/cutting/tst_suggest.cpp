@@ -371,28 +371,37 @@ using OptionalOrder = std::optional<pieces::Order>;
 void SuggestTest::orderOfTheSuggestedPage_data()
 {
     QTest::addColumn<QVector<float>>("vertical");
+    QTest::addColumn<QVector<float>>("horizontal");
     QTest::addColumn<pieces::Order>("current");
     QTest::addColumn<OptionalOrder>("expected");
     using pieces::Order;
     const QVector<float> gutter{0.5f};
-    QTest::newRow("columns read from the left") << gutter << Order::RowByRow << OptionalOrder(Order::ColumnByColumn);
-    QTest::newRow("columns, already vertical")
-        << gutter << Order::ColumnByColumn << OptionalOrder(Order::ColumnByColumn);
-    QTest::newRow("columns read from the right")
-        << gutter << Order::RowByRowRightToLeft << OptionalOrder(Order::ColumnByColumnRightToLeft);
-    QTest::newRow("columns, already vertical from the right")
-        << gutter << Order::ColumnByColumnRightToLeft << OptionalOrder(Order::ColumnByColumnRightToLeft);
-    QTest::newRow("one column keeps its order") << QVector<float>{} << Order::RowByRowRightToLeft << OptionalOrder();
+    const QVector<float> underTitle{0.2f};
+    QTest::newRow("bands read from the left")
+        << gutter << underTitle << Order::RowByRow << OptionalOrder(Order::ColumnByColumn);
+    QTest::newRow("bands, already vertical")
+        << gutter << underTitle << Order::ColumnByColumn << OptionalOrder(Order::ColumnByColumn);
+    QTest::newRow("bands read from the right")
+        << gutter << underTitle << Order::RowByRowRightToLeft << OptionalOrder(Order::ColumnByColumnRightToLeft);
+    QTest::newRow("bands, already vertical from the right")
+        << gutter << underTitle << Order::ColumnByColumnRightToLeft << OptionalOrder(Order::ColumnByColumnRightToLeft);
+    QTest::newRow("columns without bands keep their order")
+        << gutter << QVector<float>{} << Order::RowByRowRightToLeft << OptionalOrder();
+    QTest::newRow("one column keeps its order")
+        << QVector<float>{} << QVector<float>{} << Order::RowByRowRightToLeft << OptionalOrder();
 }
 
 // The suggested page carries the lines and joins as they are, and is read
-// column by column within its bands, in the direction the user reads.
+// column by column within its bands, in the direction the user reads; a page
+// without bands follows the document's order.
 void SuggestTest::orderOfTheSuggestedPage()
 {
     QFETCH(QVector<float>, vertical);
+    QFETCH(QVector<float>, horizontal);
     QFETCH(pieces::Order, current);
     QFETCH(OptionalOrder, expected);
-    const linesuggestion::Lines lines{vertical, {0.2f}, vertical.isEmpty() ? Cells{} : Cells{QRect(1, 1, 2, 1)}};
+    const bool banded = !vertical.isEmpty() && !horizontal.isEmpty();
+    const linesuggestion::Lines lines{vertical, horizontal, banded ? Cells{QRect(1, 1, 2, 1)} : Cells{}};
     const SavedPage page = linesuggestion::pageOf(lines, current);
     QCOMPARE(page.order, expected);
     QCOMPARE(page.vertical, lines.vertical);
