@@ -36,6 +36,8 @@ constexpr double otherGutterShare = 0.6;
 constexpr double columnShare = 0.10;
 // A page number or a short head is narrower than this share of the width.
 constexpr double loneEndShare = 0.15;
+// Lines of one block stand closer than this share of a line's height.
+constexpr double closeLineGap = 0.6;
 // A run of ink this many columns long along a strip is a rule, not dust.
 constexpr int ruleLength = 6;
 // A stretch in columns between two spanning blocks is a column band only if
@@ -154,6 +156,7 @@ struct RowCounts
 
 RowCounts rowCounts(const QVector<Strip> &strips, int width, Range gutterWidth)
 {
+    width = std::max(0, width);
     QVector<int> steps(width + 1, 0);
     RowCounts counts{QVector<int>(width, 0), QVector<int>(width, 0)};
     for (const Strip &strip : strips) {
@@ -306,6 +309,34 @@ double lineIn(Range gutter, const QVector<Strip> &strips)
     return (widest.from + widest.to) / 2.0;
 }
 
+// A line on one side of the gutters only, set as close under a block
+// across them as its own lines are to each other, is that block's last line
+// (an e-mail address under the last of a row of authors), not the head of a
+// column.
+void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
+{
+    auto oneSided = [&gutters](const Strip &strip) {
+        int sides = 0;
+        int from = 0;
+        for (int i = 0; i <= gutters.size(); ++i) {
+            const int to = i < gutters.size() ? gutters[i].core.from : int(strip.inked.size());
+            sides += std::any_of(strip.inked.begin() + from, strip.inked.begin() + std::max(from, to),
+                                 [](bool inked) { return inked; });
+            from = i < gutters.size() ? gutters[i].core.to : to;
+        }
+        return sides == 1;
+    };
+    const Strip *above = nullptr;
+    for (Strip &strip : strips) {
+        if (strip.furniture)
+            continue;
+        if (above && above->spans && !strip.spans && strip.rows.from - above->rows.to < closeLineGap * lineHeight
+            && oneSided(strip))
+            strip.spans = true;
+        above = &strip;
+    }
+}
+
 struct Band
 {
     int first = 0; // strips
@@ -350,6 +381,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         strip.spans = std::any_of(gutters.begin(), gutters.end(),
                                   [&](const Gutter &gutter) { return reachesAcross(strip, gutter, reach); });
     }
+    holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight());
     QVector<Band> bands = bandsOf(strips);
     auto height = [&](const Band &band) { return strips[band.last].rows.to - strips[band.first].rows.from; };
     for (int i = 0; i < bands.size(); ++i) {

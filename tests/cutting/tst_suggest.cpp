@@ -201,6 +201,11 @@ void SuggestTest::fromWords_data()
         = textblocks::block(QRect(150, 300, 460, 1200)) + textblocks::block(QRect(665, 300, 460, 1200));
     QTest::newRow("title across the columns")
         << title + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{193, 300}} << Cells{QRect(1, 1, 2, 1)};
+    // A block across the columns whose last line stands on one side only,
+    // as close under it as its other lines: the line stays with the block.
+    const Boxes authors = textblocks::block(QRect(300, 150, 675, 85)) + Boxes{QRectF(700, 225, 200, lineHeight)};
+    QTest::newRow("the last line of a block on one side")
+        << authors + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{243, 300}} << Cells{QRect(1, 1, 2, 1)};
     // A running head across the gutter over the title goes with the title.
     const Boxes wideHead{QRectF(400, 70, 300, lineHeight)};
     QTest::newRow("title under a running head") << wideHead + title + belowTitle << portrait << none << Gaps{{610, 665}}
