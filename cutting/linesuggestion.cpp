@@ -1,5 +1,6 @@
 #include "cutting/linesuggestion.h"
 
+#include "cutting/columnbands.h"
 #include "cutting/pageink.h"
 
 #include <algorithm>
@@ -12,12 +13,11 @@ namespace {
 // A block holding less than this share of the page is no block of its own:
 // a running head, a page number, a heading (which goes with its text).
 constexpr double smallBlockShare = 0.015;
-// Each side of a vertical line holds at least this share of the page's
-// text, and is at least this share of its width: a column, not a margin note.
-constexpr double columnShare = 0.10;
 // A gutter is at least this share of the page's width: wider than the
 // spaces between words, which may line up over a few lines.
 constexpr double gutterShare = 0.015;
+// A spread's fold lies no nearer its edges than this share of its width.
+constexpr double foldReach = 0.3;
 // A gap between blocks is at least this much taller than a line of text,
 // and this share of the page's height.
 constexpr double blockGapLines = 1.5;
@@ -175,58 +175,72 @@ bool placeIn(const PageInk::Columns &columns, const QVector<int> &ink, const QVe
     return true;
 }
 
-// The gutters among `free` columns, widest first, each kept while every
-// column of text it leaves is one: enough text and width on each side.
-QVector<double> linesIn(const PageInk &ink, const PageInk::Columns &columns, const QVector<bool> &free, Span content)
+// A spread's fold: the widest gutter near its middle that is blank from top
+// to bottom, else the widest that a picture crosses. Returns false where the
+// spread has none.
+bool foldOf(const PageInk &ink, Span rows, double *x)
 {
-    QVector<Span> gutters = runsBetween(free, content);
+    const PageInk::Columns columns = ink.columns(rows.from, rows.to);
+    QVector<bool> empty(columns.mass.size());
+    for (int i = 0; i < empty.size(); ++i)
+        empty[i] = columns.mass[i] <= 0;
+    const Span content = takenExtent(empty);
+    if (content.length() <= 0)
+        return false;
     const double minWidth = std::max(3.0, gutterShare * ink.width());
-    gutters.erase(
-        std::remove_if(gutters.begin(), gutters.end(), [&](const Span &gutter) { return gutter.length() < minWidth; }),
-        gutters.end());
-    std::stable_sort(gutters.begin(), gutters.end(),
-                     [](const Span &a, const Span &b) { return a.length() > b.length(); });
-
-    const double total = massIn(columns.mass, content);
     const QVector<int> inkNear = widened(columns.ink, 2);
     const QVector<int> outsideNear = widened(columns.inkOutside, 2);
-    QVector<double> lines;
-    for (const Span &gutter : std::as_const(gutters)) {
-        double x = 0;
-        if (!placeIn(columns, inkNear, outsideNear, gutter, &x))
-            continue;
-        QVector<double> trial = lines;
-        trial.append(x);
-        std::sort(trial.begin(), trial.end());
-        bool columnsHold = true;
-        double left = content.from;
-        for (int i = 0; i <= trial.size() && columnsHold; ++i) {
-            const double right = i < trial.size() ? trial[i] : double(content.to);
-            const Span side{int(left), int(right)};
-            columnsHold
-                = right - left >= columnShare * content.length() && massIn(columns.mass, side) >= columnShare * total;
-            left = right;
+    for (const QVector<bool> *free : {&columns.blank, &columns.open}) {
+        Span widest;
+        for (const Span &gutter : runsBetween(*free, content)) {
+            const bool nearMiddle = gutter.to > foldReach * ink.width() && gutter.from < (1 - foldReach) * ink.width();
+            if (nearMiddle && gutter.length() >= minWidth && gutter.length() > widest.length())
+                widest = gutter;
         }
-        if (columnsHold)
-            lines = trial;
+        if (widest.length() > 0 && placeIn(columns, inkNear, outsideNear, widest, x))
+            return true;
+    }
+    return false;
+}
+
+Lines linesOf(const columnbands::Layout &layout, QSize measured)
+{
+    Lines lines;
+    for (double x : layout.gutters)
+        lines.vertical.append(float(x / measured.width()));
+    for (double y : layout.breaks)
+        lines.horizontal.append(float(y / measured.height()));
+    const int columnCount = int(layout.gutters.size()) + 1;
+    for (int band = 0; band < layout.spanning.size(); ++band) {
+        if (layout.spanning[band])
+            lines.joined.append(QRect(1, band + 1, columnCount, 1));
     }
     return lines;
 }
 
-// Gutters blank from top to bottom where the page has them (a comic's fold
-// between panels that are blank in places too); else gutters that a
-// picture crosses.
-QVector<double> gutterLines(const PageInk &ink, Span rows)
+// A spread gets its fold, and the gutters of a half that is in columns from
+// top to bottom: lines across the whole spread cannot part one half's bands
+// without cutting the other's text.
+Lines spreadLines(const PageInk &ink, const QVector<bool> &blankRows, Span content, Span body)
 {
-    const PageInk::Columns columns = ink.columns(rows.from, rows.to);
-    QVector<bool> empty(columns.mass.size());
-    for (int x = 0; x < empty.size(); ++x)
-        empty[x] = columns.mass[x] <= 0;
-    const Span content = takenExtent(empty);
-    if (content.length() <= 0)
-        return {};
-    const QVector<double> blank = linesIn(ink, columns, columns.blank, content);
-    return blank.isEmpty() ? linesIn(ink, columns, columns.open, content) : blank;
+    double fold = 0;
+    if (!foldOf(ink, body, &fold))
+        return linesOf(
+            columnbands::find(ink, blankRows, {content.from, content.to}, {body.from, body.to}, {0, ink.width()}),
+            QSize(ink.width(), ink.height()));
+    Lines lines;
+    for (const columnbands::Range half :
+         {columnbands::Range{0, int(fold)}, columnbands::Range{int(fold) + 1, ink.width()}}) {
+        const columnbands::Layout layout
+            = columnbands::find(ink, blankRows, {content.from, content.to}, {body.from, body.to}, half);
+        if (layout.spanning.size() == 1 && !layout.spanning.first()) {
+            for (double x : layout.gutters)
+                lines.vertical.append(float(x / ink.width()));
+        }
+    }
+    lines.vertical.append(float(fold / ink.width()));
+    std::sort(lines.vertical.begin(), lines.vertical.end());
+    return lines;
 }
 
 } // namespace
@@ -239,14 +253,30 @@ Lines suggest(const QVector<QRectF> &words, const QImage &image, QSize pageSize)
     const Blocks blocks = blocksOf(ink);
     if (blocks.blocks.isEmpty())
         return {};
-
-    Lines lines;
-    for (const Span &gap : blocks.gaps)
-        lines.horizontal.append(float(gap.middle() / ink.height()));
+    const QVector<bool> blankRows = ink.rows().blank;
+    const Span content = takenExtent(blankRows);
     const Span body{blocks.blocks.first().from, blocks.blocks.last().to};
-    for (double x : gutterLines(ink, body))
-        lines.vertical.append(float(x / ink.width()));
-    return lines;
+    if (pageSize.width() > pageSize.height())
+        return spreadLines(ink, blankRows, content, body);
+    return linesOf(
+        columnbands::find(ink, blankRows, {content.from, content.to}, {body.from, body.to}, {0, ink.width()}),
+        QSize(ink.width(), ink.height()));
+}
+
+SavedPage pageOf(const Lines &lines, pieces::Order current)
+{
+    SavedPage page;
+    page.vertical = lines.vertical;
+    page.horizontal = lines.horizontal;
+    page.joined = lines.joined;
+    // Without bands the pieces are one row, which every order but the one
+    // from the right reads alike: the page keeps following the document's.
+    if (!lines.vertical.isEmpty() && !lines.horizontal.isEmpty()) {
+        const bool fromTheRight
+            = current == pieces::Order::RowByRowRightToLeft || current == pieces::Order::ColumnByColumnRightToLeft;
+        page.order = fromTheRight ? pieces::Order::ColumnByColumnRightToLeft : pieces::Order::ColumnByColumn;
+    }
+    return page;
 }
 
 } // namespace linesuggestion

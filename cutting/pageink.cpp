@@ -373,6 +373,21 @@ PageInk::Columns PageInk::columns(int top, int bottom) const
     return columns;
 }
 
+QVector<int> PageInk::inkAcross(int top, int bottom, int left, int right) const
+{
+    left = std::clamp(left, 0, m_width);
+    right = std::clamp(right, left, m_width);
+    QVector<int> counts(right - left, 0);
+    top = std::clamp(top, 0, m_height);
+    bottom = std::clamp(bottom, top, m_height);
+    for (int y = top; y < bottom; ++y) {
+        const std::uint8_t *mask = m_ink.data() + std::size_t(y) * m_width + left;
+        for (int x = 0; x < right - left; ++x)
+            counts[x] += mask[x];
+    }
+    return counts;
+}
+
 QRect PageInk::contentBounds() const
 {
     QRect bounds;

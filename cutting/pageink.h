@@ -67,6 +67,10 @@ public:
     // The columns within rows top .. bottom - 1.
     Columns columns(int top, int bottom) const;
 
+    // The pixels of ink in each column left .. right - 1 within rows
+    // top .. bottom - 1.
+    QVector<int> inkAcross(int top, int bottom, int left, int right) const;
+
     // The smallest rectangle holding every word and all ink but specks of
     // dust, in the pixels it is measured in; null on a blank page.
     QRect contentBounds() const;

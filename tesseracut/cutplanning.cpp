@@ -49,7 +49,9 @@ QString joinPieces(CutPlan &plan, const QVector<QVector<Piece>> &shown, const QV
         const QRect last = cellsOfNumber(pieces, join.last);
         if (first.isNull() || last.isNull())
             return QStringLiteral("%1: page %2 has %3 piece(s)").arg(option).arg(join.page).arg(pieceCount(pieces));
-        joinsOfPage[join.page] = joins::joined(joinsOfPage.value(join.page), first, last);
+        // Joined onto the joins the page has, a suggestion's among them.
+        const QVector<QRect> before = joinsOfPage.value(join.page, joins::of(pieces));
+        joinsOfPage[join.page] = joins::joined(before, first, last);
     }
     for (auto page = joinsOfPage.cbegin(); page != joinsOfPage.cend(); ++page) {
         const int index = page.key() - 1;
@@ -141,10 +143,13 @@ PlannedCut planCut(const CutOptions &options, const QVector<QSize> &imageSizes, 
         trimPages(plan, pages, readings.content, *options.trim, options.keepMarginMillimetres, pagePlanned);
     } else if (options.suggest) {
         for (int page : std::as_const(pages)) {
-            const linesuggestion::Lines lines = readings.suggestion(page - 1);
-            plan.setLines(page - 1, pagelayouts::withPlaceholder(lines.horizontal),
-                          pagelayouts::withPlaceholder(lines.vertical));
-            pagePlanned(page - 1);
+            const int index = page - 1;
+            const PageLayout &before = plan.page(index);
+            SavedPage suggested = linesuggestion::pageOf(readings.suggestion(index), before.order);
+            if (!suggested.order && before.orderChosen)
+                suggested.order = before.order;
+            plan.store(index, savedplan::layoutOf(suggested, plan.documentOrder(), plan.imageSize(index)));
+            pagePlanned(index);
         }
     } else {
         // Drawn on the first page and applied to the rest, as in the window.

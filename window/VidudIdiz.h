@@ -28,6 +28,10 @@ class ThumbnailStrip;
 class labeldraw;
 struct SavedPage;
 
+namespace linesuggestion {
+struct Lines;
+}
+
 namespace Ui {
 class VidudIdiz;
 }
@@ -192,6 +196,9 @@ private:
     void setUpKeepMarginBox();
     // Lays a trim over the page on screen through the canvas.
     void trimShownPage(const SavedPage &trimmed);
+    // Lays a suggestion over the page on screen, its order included
+    // (suggesting.cpp).
+    void suggestOnShownPage(const linesuggestion::Lines &lines);
     void setUpViewerKeys();
     void showFirstPage();
     void showLastPage();

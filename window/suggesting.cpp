@@ -6,6 +6,7 @@
 #include "cutting/linesuggestion.h"
 #include "cutting/pagelayouts.h"
 #include "cutting/pagerange.h"
+#include "cutting/savedplan.h"
 #include "editor/labeldraw.h"
 
 #include <QGuiApplication>
@@ -34,6 +35,24 @@ QString describe(const linesuggestion::Lines &lines)
 
 } // namespace
 
+// The page on screen takes its suggestion through the canvas, so that undo
+// can take back the lines and the joins.
+void VidudIdiz::suggestOnShownPage(const linesuggestion::Lines &lines)
+{
+    const int index = ui->spinBox_pagenumber->value() - 1;
+    const SavedPage page = linesuggestion::pageOf(lines, cutPlan.page(index).order);
+    if (page.order) {
+        PageLayout layout = cutPlan.page(index);
+        layout.order = *page.order;
+        layout.orderChosen = true;
+        cutPlan.store(index, layout);
+        showPageOrder(*page.order);
+    }
+    canvas->replaceLines(pagelayouts::withPlaceholder(lines.horizontal), pagelayouts::withPlaceholder(lines.vertical));
+    if (!lines.joined.isEmpty())
+        canvas->setJoins(lines.joined);
+}
+
 void VidudIdiz::on_actionSuggest_Cut_Lines_triggered()
 {
     if (cutPlan.pageCount() == 0 || !pageImageLoads())
@@ -44,7 +63,7 @@ void VidudIdiz::on_actionSuggest_Cut_Lines_triggered()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const linesuggestion::Lines lines = suggestionFor(page, cutPlan.imageSize(page - 1));
     QGuiApplication::restoreOverrideCursor();
-    canvas->replaceLines(pagelayouts::withPlaceholder(lines.horizontal), pagelayouts::withPlaceholder(lines.vertical));
+    suggestOnShownPage(lines);
     statusBar()->showMessage(describe(lines), 10000);
 }
 
@@ -76,12 +95,16 @@ void VidudIdiz::on_actionSuggest_Cut_Lines_on_Pages_triggered()
         const linesuggestion::Lines &lines = found[i];
         if (!lines.vertical.isEmpty() || !lines.horizontal.isEmpty())
             ++withLines;
-        if (pages[i] == shown)
-            canvas->replaceLines(pagelayouts::withPlaceholder(lines.horizontal),
-                                 pagelayouts::withPlaceholder(lines.vertical));
-        else
-            cutPlan.setLines(pages[i] - 1, pagelayouts::withPlaceholder(lines.horizontal),
-                             pagelayouts::withPlaceholder(lines.vertical));
+        if (pages[i] == shown) {
+            suggestOnShownPage(lines);
+            continue;
+        }
+        const int index = pages[i] - 1;
+        const PageLayout &before = cutPlan.page(index);
+        SavedPage page = linesuggestion::pageOf(lines, before.order);
+        if (!page.order && before.orderChosen)
+            page.order = before.order;
+        cutPlan.store(index, savedplan::layoutOf(page, cutPlan.documentOrder(), cutPlan.imageSize(index)));
     }
 
     QString message = tr("Cut lines suggested on %1 of %2 page(s).").arg(withLines).arg(pages.size());

@@ -10,6 +10,7 @@
 #include <QTest>
 
 using Boxes = QVector<QRectF>;
+using Cells = QVector<QRect>;
 // Where a line may go, in page-image pixels: one stretch per expected line.
 using Gaps = QVector<QPair<double, double>>;
 
@@ -113,6 +114,25 @@ bool crossesAWord(const Boxes &words, float fraction, double extent, bool vertic
     return false;
 }
 
+// The words a vertical line parts into two pieces: those outside the rows
+// of the grid joined across it, where it cuts nothing.
+Boxes partedByVerticalLines(const Boxes &words, const linesuggestion::Lines &lines, QSize size)
+{
+    QVector<double> rowEdges{0};
+    for (float y : lines.horizontal)
+        rowEdges.append(y * size.height());
+    rowEdges.append(size.height());
+    Boxes parted;
+    for (const QRectF &word : words) {
+        const bool joined = std::any_of(lines.joined.begin(), lines.joined.end(), [&](const QRect &cells) {
+            return word.center().y() > rowEdges[cells.top() - 1] && word.center().y() < rowEdges[cells.bottom()];
+        });
+        if (!joined)
+            parted.append(word);
+    }
+    return parted;
+}
+
 void expectIn(const QVector<float> &fractions, double extent, const Gaps &gaps)
 {
     QCOMPARE(fractions.size(), gaps.size());
@@ -138,6 +158,8 @@ private slots:
     void fromWords();
     void fromScans_data();
     void fromScans();
+    void orderOfTheSuggestedPage_data();
+    void orderOfTheSuggestedPage();
     void wordsAsTheConverterWritesThem();
 };
 
@@ -148,51 +170,107 @@ void SuggestTest::fromWords_data()
     QTest::addColumn<QImage>("image");
     QTest::addColumn<Gaps>("vertical");
     QTest::addColumn<Gaps>("horizontal");
+    QTest::addColumn<Cells>("joined");
     // Most rows have no image: the words alone are measured.
     const QImage none;
 
     const Boxes left = textblocks::block(QRect(150, 150, 460, 1350));
     const Boxes right = textblocks::block(QRect(665, 150, 460, 1350));
-    QTest::newRow("two columns") << left + right << portrait << none << Gaps{{610, 665}} << Gaps{};
+    QTest::newRow("two columns") << left + right << portrait << none << Gaps{{610, 665}} << Gaps{} << Cells{};
     QTest::newRow("a spread") << textblocks::block(QRect(200, 150, 900, 1350))
                                      + textblocks::block(QRect(1450, 150, 900, 1350))
-                              << spread << none << Gaps{{1100, 1450}} << Gaps{};
+                              << spread << none << Gaps{{1100, 1450}} << Gaps{} << Cells{};
     QTest::newRow("one column: no gutter")
-        << textblocks::block(QRect(150, 150, 975, 1350)) << portrait << none << Gaps{} << Gaps{};
+        << textblocks::block(QRect(150, 150, 975, 1350)) << portrait << none << Gaps{} << Gaps{} << Cells{};
     QTest::newRow("three columns") << textblocks::block(QRect(150, 150, 300, 1350))
                                           + textblocks::block(QRect(490, 150, 300, 1350))
                                           + textblocks::block(QRect(830, 150, 295, 1350))
-                                   << portrait << none << Gaps{{450, 490}, {790, 830}} << Gaps{};
+                                   << portrait << none << Gaps{{450, 490}, {790, 830}} << Gaps{} << Cells{};
 
     // A running head over the left column and a page number standing in the
-    // gutter: neither is a block of its own, and the line passes beside the
+    // gutter: neither is a piece of its own, and the line passes beside the
     // number.
     const Boxes furniture{QRectF(150, 70, 240, lineHeight), QRectF(612, 1560, 40, lineHeight)};
     QTest::newRow("running head and page number")
-        << left + right + furniture << portrait << none << Gaps{{590, 665}} << Gaps{};
+        << left + right + furniture << portrait << none << Gaps{{590, 665}} << Gaps{} << Cells{};
 
-    // A title across both columns: a horizontal line under it, and no
-    // vertical line, which would cut the title.
+    // A title block across both columns: a horizontal line under it, and the
+    // title one piece across the gutter's line.
     const Boxes title = textblocks::block(QRect(300, 150, 675, 60));
     const Boxes belowTitle
         = textblocks::block(QRect(150, 300, 460, 1200)) + textblocks::block(QRect(665, 300, 460, 1200));
-    QTest::newRow("title across the columns") << title + belowTitle << portrait << none << Gaps{} << Gaps{{193, 300}};
-    // A heading between two stretches of text goes with the text below it.
-    const Boxes heading{QRectF(150, 760, 200, lineHeight)};
-    QTest::newRow("sections of one column")
-        << textblocks::block(QRect(150, 150, 975, 550)) + heading + textblocks::block(QRect(150, 830, 975, 650))
-        << portrait << none << Gaps{} << Gaps{{693, 760}};
-    QTest::newRow("no words at all") << Boxes{} << portrait << none << Gaps{} << Gaps{};
+    QTest::newRow("title across the columns")
+        << title + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{193, 300}} << Cells{QRect(1, 1, 2, 1)};
+    // A block across the columns whose last line stands on one side only,
+    // as close under it as its other lines: the line stays with the block.
+    const Boxes authors = textblocks::block(QRect(300, 150, 675, 85)) + Boxes{QRectF(700, 225, 200, lineHeight)};
+    QTest::newRow("the last line of a block on one side")
+        << authors + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{243, 300}} << Cells{QRect(1, 1, 2, 1)};
+    // A running head across the gutter over the title goes with the title.
+    const Boxes wideHead{QRectF(400, 70, 300, lineHeight)};
+    QTest::newRow("title under a running head") << wideHead + title + belowTitle << portrait << none << Gaps{{610, 665}}
+                                                << Gaps{{193, 300}} << Cells{QRect(1, 1, 2, 1)};
+    // An equation as wide as the page in the middle of the columns: lines
+    // above and below it, and the columns read above it, then below.
+    const Boxes equation{QRectF(380, 720, 140, lineHeight), QRectF(540, 720, 220, lineHeight),
+                         QRectF(780, 720, 120, lineHeight)};
+    const Boxes aroundEquation
+        = textblocks::block(QRect(150, 150, 460, 520)) + textblocks::block(QRect(665, 150, 460, 520))
+          + textblocks::block(QRect(150, 790, 460, 710)) + textblocks::block(QRect(665, 790, 460, 710));
+    QTest::newRow("an equation across the columns") << aroundEquation + equation << portrait << none << Gaps{{610, 665}}
+                                                    << Gaps{{668, 720}, {738, 790}} << Cells{QRect(1, 2, 2, 1)};
+
+    // One column, with headings between its sections, a table of four
+    // columns and a running head: no line at all.
+    const Boxes heading{QRectF(150, 660, 200, lineHeight)};
+    Boxes table;
+    for (int row = 0; row < 8; ++row) {
+        for (int cell = 0; cell < 4; ++cell)
+            table.append(QRectF(200 + 240 * cell, 760 + 25 * row, 120 + 15 * ((row + cell) % 3), lineHeight));
+    }
+    QTest::newRow("one column with a table and a running head")
+        << furniture + textblocks::block(QRect(150, 150, 975, 450)) + heading + table
+               + textblocks::block(QRect(150, 1000, 975, 500))
+        << portrait << none << Gaps{} << Gaps{} << Cells{};
+    QTest::newRow("no words at all") << Boxes{} << portrait << none << Gaps{} << Gaps{} << Cells{};
 
     // The words leave a wide gap where a picture spans both columns: the
-    // image shows it, a block of its own, with lines above and below it and
-    // none through it.
+    // image shows it, a piece across the columns, with lines above and below
+    // it.
     const Boxes aroundPicture
         = textblocks::block(QRect(150, 150, 460, 550)) + textblocks::block(QRect(665, 150, 460, 550))
           + textblocks::block(QRect(150, 1000, 460, 500)) + textblocks::block(QRect(665, 1000, 460, 500));
     QTest::newRow("a picture across the columns")
         << aroundPicture << portrait << pictured(aroundPicture, portrait, {QRect(150, 760, 975, 200)})
-        << Gaps{{610, 665}} << Gaps{{693, 758}, {962, 1000}};
+        << Gaps{{610, 665}} << Gaps{{693, 758}, {962, 1000}} << Cells{QRect(1, 2, 2, 1)};
+    // A running head in two parts close over a figure at the top: the head
+    // goes with the figure, not into two pieces of its own above the columns.
+    const Boxes splitHead{QRectF(150, 100, 240, lineHeight), QRectF(900, 100, 200, lineHeight)};
+    const Boxes underFigure
+        = textblocks::block(QRect(150, 480, 460, 1020)) + textblocks::block(QRect(665, 480, 460, 1020));
+    QTest::newRow("a running head over a figure across the columns")
+        << splitHead + underFigure << portrait
+        << pictured(splitHead + underFigure, portrait, {QRect(150, 130, 975, 300)}) << Gaps{{610, 665}}
+        << Gaps{{432, 480}} << Cells{QRect(1, 1, 2, 1)};
+    // A cover: a title, a picture and the author's name, set in the middle
+    // of the page, the title's words apart where a gutter would be.
+    const Boxes cover{QRectF(330, 200, 260, 60), QRectF(680, 200, 260, 60), QRectF(500, 1400, 280, 30)};
+    QTest::newRow("a cover") << cover << portrait << pictured(cover, portrait, {QRect(250, 400, 775, 850)}) << Gaps{}
+                             << Gaps{} << Cells{};
+
+    // A spread of two pages in two columns each: the fold and each page's
+    // gutter. Where a page has a title across its columns, that page keeps
+    // its columns whole: a line under its title would cut the other page.
+    const Boxes leftPage
+        = textblocks::block(QRect(150, 150, 460, 1350)) + textblocks::block(QRect(665, 150, 460, 1350));
+    const Boxes rightPage
+        = textblocks::block(QRect(1425, 150, 460, 1350)) + textblocks::block(QRect(1940, 150, 460, 1350));
+    QTest::newRow("a spread of pages in columns")
+        << leftPage + rightPage << spread << none << Gaps{{610, 665}, {1125, 1425}, {1885, 1940}} << Gaps{} << Cells{};
+    const Boxes titledPage = textblocks::block(QRect(300, 150, 675, 60)) + textblocks::block(QRect(150, 300, 460, 1200))
+                             + textblocks::block(QRect(665, 300, 460, 1200));
+    QTest::newRow("a spread with a title on one page")
+        << titledPage + rightPage << spread << none << Gaps{{1125, 1425}, {1885, 1940}} << Gaps{} << Cells{};
     // A comic's spread: pictures in panels, a few words in balloons. Only
     // the fold between its pages is a gap.
     const Boxes balloons{QRectF(300, 220, 180, 20),  QRectF(300, 245, 140, 20),   QRectF(700, 900, 160, 20),
@@ -200,13 +278,14 @@ void SuggestTest::fromWords_data()
     const QList<QRect> panels{QRect(150, 150, 480, 600),  QRect(660, 150, 480, 420),  QRect(150, 780, 990, 720),
                               QRect(1410, 150, 990, 500), QRect(1410, 680, 480, 820), QRect(1920, 680, 480, 820)};
     QTest::newRow("a comic's spread") << balloons << spread << pictured(balloons, spread, panels) << Gaps{{1140, 1410}}
-                                      << Gaps{};
+                                      << Gaps{} << Cells{};
     // Columns down through its pale panels are blank but for the panels'
     // frames and a shape or two: the fold, blank from top to bottom, is the
     // only gap.
     Boxes comicWords;
     const QImage comic = comicSpread(&comicWords);
-    QTest::newRow("a comic's spread of pale panels") << comicWords << spread << comic << Gaps{{1200, 1350}} << Gaps{};
+    QTest::newRow("a comic's spread of pale panels")
+        << comicWords << spread << comic << Gaps{{1200, 1350}} << Gaps{} << Cells{};
 }
 
 void SuggestTest::fromWords()
@@ -218,10 +297,13 @@ void SuggestTest::fromWords()
 
     QFETCH(Gaps, vertical);
     QFETCH(Gaps, horizontal);
+    QFETCH(Cells, joined);
     expectIn(lines.vertical, size.width(), vertical);
     expectIn(lines.horizontal, size.height(), horizontal);
+    QCOMPARE(lines.joined, joined);
+    const Boxes parted = partedByVerticalLines(words, lines, size);
     for (float x : lines.vertical)
-        QVERIFY(!crossesAWord(words, x, size.width(), true));
+        QVERIFY(!crossesAWord(parted, x, size.width(), true));
     for (float y : lines.horizontal)
         QVERIFY(!crossesAWord(words, y, size.height(), false));
 }
@@ -233,12 +315,13 @@ void SuggestTest::fromScans_data()
     QTest::addColumn<Boxes>("words");
     QTest::addColumn<Gaps>("vertical");
     QTest::addColumn<Gaps>("horizontal");
+    QTest::addColumn<Cells>("joined");
 
     const Boxes columns = textblocks::block(QRect(150, 150, 460, 1350)) + textblocks::block(QRect(665, 150, 460, 1350));
-    QTest::newRow("two columns") << scanOf(columns, portrait) << columns << Gaps{{610, 665}} << Gaps{};
+    QTest::newRow("two columns") << scanOf(columns, portrait) << columns << Gaps{{610, 665}} << Gaps{} << Cells{};
     const Boxes pages = textblocks::block(QRect(200, 150, 900, 1350)) + textblocks::block(QRect(1450, 150, 900, 1350));
     QTest::newRow("a spread with its binding's shadow")
-        << scanOf(pages, spread, 1275) << pages << Gaps{{1100, 1450}} << Gaps{};
+        << scanOf(pages, spread, 1275) << pages << Gaps{{1100, 1450}} << Gaps{} << Cells{};
 
     // A picture across the gutter a quarter of the page high: the gutter is
     // still there above and below it, and the line cuts the picture.
@@ -246,11 +329,12 @@ void SuggestTest::fromScans_data()
     QPainter painter(&pictured);
     painter.fillRect(QRect(200, 600, 2150, 400), QColor(90, 90, 90));
     painter.end();
-    QTest::newRow("a spread with a picture across it") << pictured << pages << Gaps{{1100, 1450}} << Gaps{};
+    QTest::newRow("a spread with a picture across it") << pictured << pages << Gaps{{1100, 1450}} << Gaps{} << Cells{};
 
-    // A picture across the gutter, darker at the gutter's edges than in its
-    // middle, where the page number stands below the text: the line cuts the
-    // picture where it must, beside the number.
+    // A picture across the columns, over lines of text and darker at the
+    // gutter's edges than in its middle, where the page number stands below
+    // the text: the picture and the lines it covers are one piece across the
+    // columns, and the line passes beside the number.
     const Boxes numbered = columns + Boxes{QRectF(612, 1560, 40, textblocks::lineHeight)};
     QImage pictureAndNumber = scanOf(numbered, portrait);
     painter.begin(&pictureAndNumber);
@@ -259,14 +343,14 @@ void SuggestTest::fromScans_data()
     painter.fillRect(QRect(652, 900, 13, 60), Qt::black);
     painter.end();
     QTest::newRow("a picture across the columns and a page number in the gutter")
-        << pictureAndNumber << numbered << Gaps{{597, 665}} << Gaps{};
+        << pictureAndNumber << numbered << Gaps{{597, 665}} << Gaps{{693, 700}, {968, 979}} << Cells{QRect(1, 2, 2, 1)};
 
     QTest::newRow("one column") << scanOf(textblocks::block(QRect(150, 150, 975, 1350)), portrait) << Boxes{} << Gaps{}
-                                << Gaps{};
+                                << Gaps{} << Cells{};
     QImage blank(portrait, QImage::Format_RGB32);
     blank.fill(Qt::white);
-    QTest::newRow("a blank page") << blank << Boxes{} << Gaps{} << Gaps{};
-    QTest::newRow("no image") << QImage() << Boxes{} << Gaps{} << Gaps{};
+    QTest::newRow("a blank page") << blank << Boxes{} << Gaps{} << Gaps{} << Cells{};
+    QTest::newRow("no image") << QImage() << Boxes{} << Gaps{} << Gaps{} << Cells{};
 }
 
 void SuggestTest::fromScans()
@@ -276,10 +360,58 @@ void SuggestTest::fromScans()
     const linesuggestion::Lines lines = linesuggestion::suggest({}, image, image.size());
     QFETCH(Gaps, vertical);
     QFETCH(Gaps, horizontal);
+    QFETCH(Cells, joined);
     expectIn(lines.vertical, image.width(), vertical);
     expectIn(lines.horizontal, image.height(), horizontal);
+    QCOMPARE(lines.joined, joined);
+    const Boxes parted = partedByVerticalLines(words, lines, image.size());
     for (float x : lines.vertical)
-        QVERIFY(!crossesAWord(words, x, image.width(), true));
+        QVERIFY(!crossesAWord(parted, x, image.width(), true));
+    for (float y : lines.horizontal)
+        QVERIFY(!crossesAWord(words, y, image.height(), false));
+}
+
+using OptionalOrder = std::optional<pieces::Order>;
+
+void SuggestTest::orderOfTheSuggestedPage_data()
+{
+    QTest::addColumn<QVector<float>>("vertical");
+    QTest::addColumn<QVector<float>>("horizontal");
+    QTest::addColumn<pieces::Order>("current");
+    QTest::addColumn<OptionalOrder>("expected");
+    using pieces::Order;
+    const QVector<float> gutter{0.5f};
+    const QVector<float> underTitle{0.2f};
+    QTest::newRow("bands read from the left")
+        << gutter << underTitle << Order::RowByRow << OptionalOrder(Order::ColumnByColumn);
+    QTest::newRow("bands, already vertical")
+        << gutter << underTitle << Order::ColumnByColumn << OptionalOrder(Order::ColumnByColumn);
+    QTest::newRow("bands read from the right")
+        << gutter << underTitle << Order::RowByRowRightToLeft << OptionalOrder(Order::ColumnByColumnRightToLeft);
+    QTest::newRow("bands, already vertical from the right")
+        << gutter << underTitle << Order::ColumnByColumnRightToLeft << OptionalOrder(Order::ColumnByColumnRightToLeft);
+    QTest::newRow("columns without bands keep their order")
+        << gutter << QVector<float>{} << Order::RowByRowRightToLeft << OptionalOrder();
+    QTest::newRow("one column keeps its order")
+        << QVector<float>{} << QVector<float>{} << Order::RowByRowRightToLeft << OptionalOrder();
+}
+
+// The suggested page carries the lines and joins as they are, and is read
+// column by column within its bands, in the direction the user reads; a page
+// without bands follows the document's order.
+void SuggestTest::orderOfTheSuggestedPage()
+{
+    QFETCH(QVector<float>, vertical);
+    QFETCH(QVector<float>, horizontal);
+    QFETCH(pieces::Order, current);
+    QFETCH(OptionalOrder, expected);
+    const bool banded = !vertical.isEmpty() && !horizontal.isEmpty();
+    const linesuggestion::Lines lines{vertical, horizontal, banded ? Cells{QRect(1, 1, 2, 1)} : Cells{}};
+    const SavedPage page = linesuggestion::pageOf(lines, current);
+    QCOMPARE(page.order, expected);
+    QCOMPARE(page.vertical, lines.vertical);
+    QCOMPARE(page.horizontal, lines.horizontal);
+    QCOMPARE(page.joined, lines.joined);
 }
 
 void SuggestTest::wordsAsTheConverterWritesThem()

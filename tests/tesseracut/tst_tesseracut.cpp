@@ -121,6 +121,8 @@ private slots:
     void optionsShapeThePieces();
     void overlapGrowsThePiecesAcrossTheCuts();
     void suggestCutsEachSpreadAtItsGutter();
+    void suggestReadsAPaperColumnByColumnWithinBands_data();
+    void suggestReadsAPaperColumnByColumnWithinBands();
     void trimKeepsEveryWordInOnePieceAPage_data();
     void trimKeepsEveryWordInOnePieceAPage();
     void pagesNumberedAsTheWindowNumbersThem();
@@ -306,6 +308,125 @@ void TesseraCutTest::suggestCutsEachSpreadAtItsGutter()
     const QString out = dir.filePath(QStringLiteral("pages.pdf"));
 
     const Run run = tesseraCut({book, out, "--suggest", "--order", "rtl"});
+
+    QVERIFY2(run.exitCode == 0, run.standardError.constData());
+    QCOMPARE(pagesOf(out), expected);
+}
+
+// A paper's page: a running head, a title across both columns, columns, an
+// equation across them, columns again and a page number; and a page of one
+// column with a running head and a table. Each block's words, sorted.
+struct Paper
+{
+    testpdf::Page titled{kLetter, {}, Qt::white};
+    testpdf::Page oneColumn{kLetter, {}, Qt::white};
+    QString title, topLeft, topRight, equation, bottomLeft, bottomRight, wholePage;
+};
+
+// A line of set text: `count` words of varied lengths, so that the spaces
+// between them do not line up from line to line as a table's columns do.
+QStringList textLine(QChar column, int line, int count)
+{
+    QStringList words;
+    for (int word = 0; word < count; ++word)
+        words.append(QStringLiteral("%1%2w%3").arg(column).arg(line).arg(word)
+                     + QString(int((quint32(line * 31 + word * 17) * 2654435761u) >> 28) % 4, QLatin1Char('x')));
+    return words;
+}
+
+Paper paper()
+{
+    Paper paper;
+    QStringList title{QStringLiteral("Journal")};
+    paper.titled.words.append({title.first(), {72, 30}});
+    for (int i = 0; i < 7; ++i) {
+        title.append(QStringLiteral("heading%1").arg(i));
+        paper.titled.words.append({title.last(), {100.0 + 60 * i, 80}});
+    }
+    QStringList columns[4];
+    for (int band = 0; band < 2; ++band) {
+        for (int line = 0; line < 14; ++line) {
+            const double y = (band == 0 ? 130 : 400) + 16 * line;
+            for (int side = 0; side < 2; ++side) {
+                const QStringList words = textLine(QChar(u'k' + 2 * band + side), line, 3);
+                columns[2 * band + side] += words;
+                paper.titled.words.append({words.join(QLatin1Char(' ')), {side == 0 ? 72.0 : 300.0, y}});
+            }
+        }
+    }
+    columns[3].append(QStringLiteral("17"));
+    paper.titled.words.append({columns[3].last(), {500, 760}});
+    QStringList equation;
+    for (int i = 0; i < 5; ++i)
+        equation.append(QStringLiteral("equation%1").arg(i));
+    paper.titled.words.append({equation.join(QLatin1Char(' ')), {120, 370}});
+    // A table of four columns among lines of text.
+    QStringList whole{QStringLiteral("Chapter")};
+    paper.oneColumn.words.append({whole.first(), {72, 30}});
+    for (int line = 0; line < 30; ++line) {
+        const double y = 80.0 + 16 * line;
+        if (line >= 12 && line < 18) {
+            for (int cell = 0; cell < 4; ++cell) {
+                whole.append(QStringLiteral("t%1c%2").arg(line).arg(cell));
+                paper.oneColumn.words.append({whole.last(), {90.0 + 120 * cell, y}});
+            }
+            continue;
+        }
+        const QStringList words = textLine(QLatin1Char('s'), line, 8);
+        whole += words;
+        paper.oneColumn.words.append({words.join(QLatin1Char(' ')), {72, y}});
+    }
+    auto sorted = [](QStringList words) {
+        words.sort();
+        return words.join(QLatin1Char(' '));
+    };
+    paper.title = sorted(title);
+    paper.topLeft = sorted(columns[0]);
+    paper.topRight = sorted(columns[1]);
+    paper.equation = sorted(equation);
+    paper.bottomLeft = sorted(columns[2]);
+    paper.bottomRight = sorted(columns[3]);
+    paper.wholePage = sorted(whole);
+    return paper;
+}
+
+void TesseraCutTest::suggestReadsAPaperColumnByColumnWithinBands_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("expected");
+    const Paper p = paper();
+    QTest::newRow("read from the left") << QStringList{"--suggest"}
+                                        << QStringList{p.title,      p.topLeft,     p.topRight, p.equation,
+                                                       p.bottomLeft, p.bottomRight, p.wholePage};
+    QTest::newRow("read from the right") << QStringList{"--suggest", "--order", "rtl"}
+                                         << QStringList{p.title,       p.topRight,   p.topLeft,  p.equation,
+                                                        p.bottomRight, p.bottomLeft, p.wholePage};
+    // Pieces 2 and 3, the columns under the title, joined by hand: one piece
+    // across the page, the suggested joins kept.
+    QStringList joined{p.topLeft, p.topRight};
+    joined = joined.join(QLatin1Char(' ')).split(QLatin1Char(' '));
+    joined.sort();
+    QTest::newRow("two columns joined by hand")
+        << QStringList{"--suggest", "--join", "1:2+3"}
+        << QStringList{p.title, joined.join(QLatin1Char(' ')), p.equation, p.bottomLeft, p.bottomRight, p.wholePage};
+}
+
+// --suggest cuts a paper's page as its reader reads it: the title and the
+// equation each one piece across the gutter, the columns above and below
+// the equation each read down before the next; the running head goes with
+// the title and the page number with its column; the page of one column
+// stays whole.
+void TesseraCutTest::suggestReadsAPaperColumnByColumnWithinBands()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("paper.pdf"));
+    const Paper p = paper();
+    QVERIFY(testpdf::write(in, {p.titled, p.oneColumn}));
+    const QString out = dir.filePath(QStringLiteral("pieces.pdf"));
+
+    const Run run = tesseraCut(QStringList{in, out} + options);
 
     QVERIFY2(run.exitCode == 0, run.standardError.constData());
     QCOMPARE(pagesOf(out), expected);

@@ -1,6 +1,7 @@
 // "Suggest Cut Lines" through the window: on the page on screen as one step
 // that undo takes back, and on pages chosen in the range dialog, each page
-// from its own words or image. The pages are written as the converter writes
+// from its own words or image; a paper's page joined across its title and
+// read in columns. The pages are written as the converter writes
 // them, without running it.
 
 #include "cutplanaccess.h"
@@ -8,6 +9,7 @@
 
 #include "core/workspace.h"
 #include "cutting/AppDialog.h"
+#include "cutting/joins.h"
 #include "editor/labeldraw.h"
 #include "ui_AppDialog.h"
 #include "ui_VidudIdiz.h"
@@ -30,6 +32,13 @@ QVector<QRectF> spreadAround(double gutter)
     const int middle = qRound(spread.width() * gutter);
     return textblocks::block(QRect(middle - 1000, 150, 850, 1350))
            + textblocks::block(QRect(middle + 150, 150, 850, 1350));
+}
+
+// A paper's page: a title block across two columns of text.
+QVector<QRectF> titledPaper()
+{
+    return textblocks::block(QRect(300, 150, 675, 60)) + textblocks::block(QRect(150, 300, 460, 1200))
+           + textblocks::block(QRect(665, 300, 460, 1200));
 }
 
 // The vertical lines' fractions other than the placeholder.
@@ -67,6 +76,7 @@ private slots:
     void scanWithoutWords();
     void pagesEachFromTheirOwnContent();
     void deleteModeIsLeftFirst();
+    void aPaperIsReadInColumnsUnderItsTitle();
 };
 
 void SuggestWindowTest::pageOnScreenAndUndo()
@@ -184,6 +194,51 @@ void SuggestWindowTest::deleteModeIsLeftFirst()
     QVERIFY(!window.canvas->deleteMode);
     QCOMPARE(window.ui->pushButton_delRec->text(), QStringLiteral("Delete Pieces"));
     QCOMPARE(cutsOf(window.cutPlan.page(0).verticalFractions).size(), 1);
+}
+
+// On the page on screen the title becomes one piece over the two columns,
+// and the order box turns to "Vertical"; undo takes back the join, then the
+// lines. On pages, each gets its join and an order of its own, "Vertical,
+// Right to Left" where the pages were read from the right.
+void SuggestWindowTest::aPaperIsReadInColumnsUnderItsTitle()
+{
+    WindowHarness test(WindowHarness::Converter::None, WindowHarness::Visibility::Hidden);
+    VidudIdiz &window = *test.window;
+    showWindow(window);
+    CutPlanAccess::openPages(window, test.filePath("paper.pdf"), {portrait, portrait});
+    writePageWords(1, titledPaper());
+    writePageWords(2, titledPaper());
+    const QVector<QRect> title{QRect(1, 1, 2, 1)};
+
+    pressSuggest(window);
+
+    QCOMPARE(joins::of(window.canvas->pieces), title);
+    QCOMPARE(window.canvas->pieces.size(), 3);
+    QCOMPARE(window.ui->comboBox_order->currentIndex(), pieces::indexOf(pieces::Order::ColumnByColumn));
+    QCOMPARE(window.cutPlan.page(0).order, pieces::Order::ColumnByColumn);
+    QCOMPARE(window.cutPlan.page(0).pieces.first().cells(), title.first());
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    CutPlanAccess::repaint(window);
+    QCOMPARE(window.canvas->pieces.size(), 4);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    CutPlanAccess::repaint(window);
+    QCOMPARE(window.canvas->pieces.size(), 1);
+
+    window.ui->comboBox_order->setCurrentIndex(pieces::indexOf(pieces::Order::RowByRowRightToLeft));
+    const auto open = [&window] { window.ui->actionSuggest_Cut_Lines_on_Pages->trigger(); };
+    QVERIFY(answerRangeDialog(open, [](AppDialog &dialog) {
+        QTest::mouseClick(dialog.ui->radioButton_all, Qt::LeftButton);
+        dialog.ui->comboBox_all->setCurrentIndex(0);
+    }));
+    CutPlanAccess::repaint(window);
+    for (int index : {0, 1}) {
+        const PageLayout &page = window.cutPlan.page(index);
+        QCOMPARE(page.order, pieces::Order::ColumnByColumnRightToLeft);
+        QVERIFY(page.orderChosen);
+        QCOMPARE(joins::of(page.pieces), title);
+        QCOMPARE(page.pieces.size(), 3);
+    }
+    QCOMPARE(window.ui->comboBox_order->currentIndex(), pieces::indexOf(pieces::Order::ColumnByColumnRightToLeft));
 }
 
 QTEST_MAIN(SuggestWindowTest)

@@ -1,0 +1,398 @@
+// How well the suggestion cuts papers typeset for real: each PDF is rendered
+// by the converter this tree builds, as the editor renders it, and each page
+// is cut by the suggestion as "Suggest Cut Lines on Pages…" cuts it. The
+// truth is the page's own reading order, the words as pdftotext reads its
+// columns in the order the typesetter wrote them (pdftotext -raw -bbox: its
+// default order reads the top of the right column before the rest of the
+// left one where the left holds a displayed equation, and the last lines of
+// the columns across); the pieces are read in plan order, each word in
+// the piece that holds its middle. Each document is measured as it is, and
+// scanned (its images speckled on grey paper, no words); the single-column
+// documents also as a book of spreads behind a portrait cover, the fold
+// drifting from spread to spread.
+//
+//   QT_QPA_PLATFORM=offscreen build/bin/bench_papers [--misses] --two-column A.pdf ... --one-column B.pdf ...
+//
+// --misses lists every page, as it is typeset, that missed, with its lines.
+//
+// Printed: the share of words in reading order per document; the two-column
+// pages cut exactly (every word in order, none crossed, a gutter line); the
+// single-column pages and covers left whole; the spreads cut at their fold
+// alone; words crossed by a line; pieces holding only a running head or page
+// number; the suggestion's time a page, the page image already decoded.
+
+#include "testbook.h"
+
+#include "core/pagewords.h"
+#include "cutting/cutplan.h"
+#include "cutting/linesuggestion.h"
+#include "cutting/savedplan.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct Word
+{
+    QRectF box; // fractions of the page
+    QString text;
+};
+
+struct TruthPage
+{
+    QSizeF points;
+    QVector<Word> words; // in reading order
+};
+
+QVector<bool> headAndFoot(const QVector<Word> &words);
+
+// A page's words as it is read: the running head first and the footer last,
+// wherever the typesetter wrote them, and between them the body in the order
+// it was written.
+QVector<Word> headBodyFoot(const QVector<Word> &words)
+{
+    const QVector<bool> furniture = headAndFoot(words);
+    QVector<Word> head, body, foot;
+    for (int i = 0; i < words.size(); ++i)
+        (!furniture[i] ? body : words[i].box.center().y() < 0.5 ? head : foot).append(words[i]);
+    return head + body + foot;
+}
+
+QVector<TruthPage> readingOrder(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-raw"), QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    process.waitForFinished(120000);
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression page(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<)re"));
+    QVector<TruthPage> pages;
+    for (const QString &chunk : html.split(QStringLiteral("</page>"))) {
+        const QRegularExpressionMatch size = page.match(chunk);
+        if (!size.hasMatch())
+            continue;
+        TruthPage truth;
+        truth.points = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
+        auto it = word.globalMatch(chunk);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const double w = truth.points.width(), h = truth.points.height();
+            truth.words.append({QRectF(QPointF(m.captured(1).toDouble() / w, m.captured(2).toDouble() / h),
+                                       QPointF(m.captured(3).toDouble() / w, m.captured(4).toDouble() / h)),
+                                m.captured(5)});
+        }
+        truth.words = headBodyFoot(truth.words);
+        pages.append(truth);
+    }
+    return pages;
+}
+
+QString pageFile(const QString &folder, int page, const char *suffix)
+{
+    return folder + QStringLiteral("/text_pg_%1.%2").arg(page, 4, 10, QLatin1Char('0')).arg(QLatin1String(suffix));
+}
+
+// The pieces' rectangles, as fractions of the page, in plan order.
+QVector<QRectF> piecesOf(const linesuggestion::Lines &lines, QSize size)
+{
+    const SavedPage page = linesuggestion::pageOf(lines, pieces::Order::RowByRow);
+    const PageLayout layout = savedplan::layoutOf(page, pieces::Order::RowByRow, size);
+    QVector<QRectF> rects;
+    for (const Piece &piece : layout.pieces) {
+        const QRectF r = piece.rect;
+        rects.append(
+            QRectF(r.x() / size.width(), r.y() / size.height(), r.width() / size.width(), r.height() / size.height()));
+    }
+    return rects;
+}
+
+struct Measure
+{
+    int words = 0, inOrder = 0, crossed = 0, furniturePieces = 0;
+    // The first words read before a word the page has before them.
+    QStringList early;
+    // Whether the words between the running head and the footer are all in
+    // order: a page number in the head goes with the column below it.
+    bool bodyInOrder = false;
+    // Whether the page is read in columns; the last page of a paper may end
+    // in its left one, or a page hold only floats across both.
+    bool inColumns = false;
+};
+
+// The running head and the footer: the words of the page's first and last
+// line where a gap of a line and a half parts that line from the rest.
+QVector<bool> headAndFoot(const QVector<Word> &words)
+{
+    QVector<bool> furniture(words.size(), false);
+    if (words.isEmpty())
+        return furniture;
+    QVector<double> tops, bottoms, heights;
+    for (const Word &word : words) {
+        tops.append(word.box.top());
+        bottoms.append(word.box.bottom());
+        heights.append(word.box.height());
+    }
+    std::sort(heights.begin(), heights.end());
+    const double line = heights.at(heights.size() / 2);
+    const double top = *std::min_element(tops.begin(), tops.end());
+    const double bottom = *std::max_element(bottoms.begin(), bottoms.end());
+    double nextBelowHead = 1, nextAboveFoot = 0;
+    for (int i = 0; i < words.size(); ++i) {
+        if (tops[i] > top + line)
+            nextBelowHead = std::min(nextBelowHead, tops[i]);
+        if (bottoms[i] < bottom - line)
+            nextAboveFoot = std::max(nextAboveFoot, bottoms[i]);
+    }
+    for (int i = 0; i < words.size(); ++i) {
+        furniture[i] = (tops[i] <= top + line && nextBelowHead - top > 2.5 * line)
+                       || (bottoms[i] >= bottom - line && bottom - nextAboveFoot > 2.5 * line);
+    }
+    return furniture;
+}
+
+// The longest run of the pieces' words that keeps the page's order.
+int longestInOrder(const QVector<int> &sequence)
+{
+    QVector<int> tails;
+    for (int value : sequence) {
+        auto it = std::lower_bound(tails.begin(), tails.end(), value);
+        if (it == tails.end())
+            tails.append(value);
+        else
+            *it = value;
+    }
+    return int(tails.size());
+}
+
+Measure measure(const TruthPage &truth, const QVector<QRectF> &pieces)
+{
+    Measure m;
+    m.words = int(truth.words.size());
+    QVector<QVector<int>> held(pieces.size());
+    for (int i = 0; i < truth.words.size(); ++i) {
+        const QRectF &box = truth.words[i].box;
+        int holders = 0;
+        for (const QRectF &piece : pieces) {
+            const QRectF part = piece.intersected(box);
+            holders += part.width() * part.height() > 0.15 * box.width() * box.height() ? 1 : 0;
+        }
+        m.crossed += holders > 1 ? 1 : 0;
+        for (int p = 0; p < pieces.size(); ++p) {
+            if (pieces[p].contains(box.center())) {
+                held[p].append(i);
+                break;
+            }
+        }
+    }
+    const QVector<bool> furniture = headAndFoot(truth.words);
+    QVector<int> sequence, body;
+    for (int p = 0; p < held.size(); ++p) {
+        sequence += held[p];
+        for (int i : held[p]) {
+            if (!furniture[i])
+                body.append(i);
+        }
+        const bool onlyFurniture
+            = !held[p].isEmpty() && std::all_of(held[p].begin(), held[p].end(), [&](int i) { return furniture[i]; });
+        m.furniturePieces += onlyFurniture && pieces.size() > 1 ? 1 : 0;
+    }
+    m.inOrder = longestInOrder(sequence);
+    for (int i = 1; i < body.size() && m.early.size() < 4; ++i) {
+        if (body[i] < body[i - 1])
+            m.early.append(truth.words[body[i - 1]].text + QStringLiteral(">") + truth.words[body[i]].text);
+    }
+    m.bodyInOrder = longestInOrder(body) == body.size();
+    // Read in columns, the text goes from the foot of one column up to the
+    // head of the next, to the right.
+    for (int i = 1; i < truth.words.size() && !m.inColumns; ++i) {
+        const QRectF &from = truth.words[i - 1].box;
+        const QRectF &to = truth.words[i].box;
+        m.inColumns
+            = !furniture[i - 1] && !furniture[i] && to.top() < from.top() - 0.1 && to.left() > from.left() + 0.3;
+    }
+    return m;
+}
+
+struct Totals
+{
+    int pages = 0, right = 0, words = 0, inOrder = 0, crossed = 0, furniture = 0;
+    QList<double> ms;
+    void add(const Measure &m, bool isRight)
+    {
+        ++pages;
+        right += isRight ? 1 : 0;
+        words += m.words;
+        inOrder += m.inOrder;
+        crossed += m.crossed;
+        furniture += m.furniturePieces;
+    }
+};
+
+void print(const char *what, const char *right, Totals t)
+{
+    std::sort(t.ms.begin(), t.ms.end());
+    const double median = t.ms.isEmpty() ? 0 : t.ms.at(t.ms.size() / 2);
+    std::printf("  %-34s %3d pages  %s %3d (%5.1f %%)  words in order %6.2f %%  crossed %d  head-only pieces %d  "
+                "median %.1f ms\n",
+                what, t.pages, right, t.right, t.pages ? 100.0 * t.right / t.pages : 0,
+                t.words ? 100.0 * t.inOrder / t.words : 0, t.crossed, t.furniture, median);
+}
+
+// Scans a page image: grey paper, grain, dust.
+QImage scan(const QImage &image, QSizeF points, quint32 seed, double fold = -1)
+{
+    testbook::PagePlan plan;
+    plan.size = points;
+    plan.fold = fold;
+    return testbook::scanned(image, plan, seed);
+}
+
+void printMiss(const QString &document, int page, const linesuggestion::Lines &lines, const Measure &m)
+{
+    QStringList vertical, horizontal, joined;
+    for (float x : lines.vertical)
+        vertical.append(QString::number(x, 'f', 3));
+    for (float y : lines.horizontal)
+        horizontal.append(QString::number(y, 'f', 3));
+    for (const QRect &cells : lines.joined)
+        joined.append(
+            QStringLiteral("%1,%2-%3,%4").arg(cells.left()).arg(cells.top()).arg(cells.right()).arg(cells.bottom()));
+    std::printf("    miss: %s page %d: vertical [%s] horizontal [%s] joined [%s]; %d of %d words in order, %d crossed, "
+                "%d head-only pieces %s\n",
+                qPrintable(document), page, qPrintable(vertical.join(' ')), qPrintable(horizontal.join(' ')),
+                qPrintable(joined.join(' ')), m.inOrder, m.words, m.crossed, m.furniturePieces,
+                qPrintable(m.early.join(' ')));
+}
+
+linesuggestion::Lines timed(const QVector<QRectF> &words, const QImage &image, QSize size, Totals &totals)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const linesuggestion::Lines lines = linesuggestion::suggest(words, image, size);
+    totals.ms.append(timer.nsecsElapsed() / 1e6);
+    return lines;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString converter = QCoreApplication::applicationDirPath() + QStringLiteral("/rendora");
+    QTemporaryDir work;
+    Totals text2, scan2, text1, scan1, spreads, covers;
+    bool twoColumn = true;
+    bool misses = false;
+    int documentNumber = 0;
+    std::printf("papers bench: pages rendered by the converter at 150 pixels per inch; scans are those images "
+                "speckled, measured without words\n");
+    for (const QString &argument : app.arguments().mid(1)) {
+        if (argument == QLatin1String("--misses")) {
+            misses = true;
+            continue;
+        }
+        if (argument == QLatin1String("--two-column") || argument == QLatin1String("--one-column")) {
+            twoColumn = argument == QLatin1String("--two-column");
+            continue;
+        }
+        const QString folder = work.filePath(QString::number(++documentNumber));
+        QDir().mkpath(folder);
+        QProcess render;
+        render.start(converter, {QStringLiteral("-htmlformat"), argument, folder + QStringLiteral("/text.xml")});
+        if (!render.waitForFinished(600000) || render.exitCode() != 0) {
+            std::fprintf(stderr, "papers bench: %s could not be rendered\n", qPrintable(argument));
+            return 1;
+        }
+        const QVector<TruthPage> truth = readingOrder(argument);
+        Totals document;
+        QList<QImage> images;
+        for (int i = 0; i < truth.size(); ++i) {
+            const QImage image(pageFile(folder, i + 1, "png"));
+            images.append(image);
+            const QVector<QRectF> words = pagewords::read(pageFile(folder, i + 1, "htm"));
+            Totals &textTotals = twoColumn ? text2 : text1;
+            const linesuggestion::Lines lines = timed(words, image, image.size(), textTotals);
+            const Measure m = measure(truth[i], piecesOf(lines, image.size()));
+            const bool right = twoColumn
+                                   ? (m.bodyInOrder && m.crossed == 0 && (!lines.vertical.isEmpty() || !m.inColumns))
+                                   : lines.vertical.isEmpty() && lines.horizontal.isEmpty();
+            textTotals.add(m, right);
+            if (misses && (!right || m.furniturePieces > 0))
+                printMiss(QFileInfo(argument).fileName(), i + 1, lines, m);
+            document.add(m, right);
+            const QImage scanned = scan(image, truth[i].points, quint32(documentNumber * 100 + i));
+            Totals &scanTotals = twoColumn ? scan2 : scan1;
+            const linesuggestion::Lines scanLines = timed({}, scanned, scanned.size(), scanTotals);
+            const Measure s = measure(truth[i], piecesOf(scanLines, scanned.size()));
+            scanTotals.add(s, twoColumn
+                                  ? (s.bodyInOrder && s.crossed == 0 && (!scanLines.vertical.isEmpty() || !s.inColumns))
+                                  : scanLines.vertical.isEmpty() && scanLines.horizontal.isEmpty());
+        }
+        std::printf("  %-40s %s: %d pages, words in reading order %.2f %%, pages %s %d\n",
+                    qPrintable(QFileInfo(argument).fileName()), twoColumn ? "two columns" : "one column ",
+                    document.pages, 100.0 * document.inOrder / std::max(1, document.words),
+                    twoColumn ? "cut exactly" : "left whole", document.right);
+        if (twoColumn || images.size() < 3)
+            continue;
+        // A book of scanned spreads: the first page a portrait cover, then
+        // pages side by side, the right one moved by up to 5 % of the width.
+        const QImage cover = scan(images.first(), truth.first().points, quint32(documentNumber));
+        const linesuggestion::Lines coverLines = timed({}, cover, cover.size(), covers);
+        covers.add(measure(truth.first(), piecesOf(coverLines, cover.size())),
+                   coverLines.vertical.isEmpty() && coverLines.horizontal.isEmpty());
+        for (int i = 1; i + 1 < images.size(); i += 2) {
+            const int w = images[i].width();
+            const int drift = int(w * 0.05 * (((i * 37) % 21) - 10) / 10.0);
+            QImage sheet(2 * w, images[i].height(), QImage::Format_RGB32);
+            sheet.fill(Qt::white);
+            QPainter painter(&sheet);
+            painter.drawImage(drift, 0, images[i]);
+            painter.drawImage(w + drift, 0, images[i + 1]);
+            painter.end();
+            const QSizeF points(2 * truth[i].points.width(), truth[i].points.height());
+            const double fold = (w + drift) / double(sheet.width()) * points.width();
+            const QImage scanned = scan(sheet, points, quint32(documentNumber * 1000 + i), fold);
+            const linesuggestion::Lines lines = timed({}, scanned, scanned.size(), spreads);
+            TruthPage both{points, {}};
+            const double shift = double(drift) / sheet.width();
+            double leftEnd = 0, rightStart = 1;
+            for (const Word &word : truth[i].words) {
+                both.words.append(
+                    {QRectF(word.box.x() / 2 + shift, word.box.y(), word.box.width() / 2, word.box.height()),
+                     word.text});
+                leftEnd = std::max(leftEnd, both.words.last().box.right());
+            }
+            for (const Word &word : truth[i + 1].words) {
+                both.words.append(
+                    {QRectF(0.5 + word.box.x() / 2 + shift, word.box.y(), word.box.width() / 2, word.box.height()),
+                     word.text});
+                rightStart = std::min(rightStart, both.words.last().box.left());
+            }
+            const Measure m = measure(both, piecesOf(lines, scanned.size()));
+            const bool atFold = lines.vertical.size() == 1 && lines.horizontal.isEmpty()
+                                && lines.vertical.first() > leftEnd && lines.vertical.first() < rightStart;
+            spreads.add(m, atFold);
+        }
+    }
+    print("two-column pages", "exact", text2);
+    print("two-column pages, scanned", "exact", scan2);
+    print("single-column pages", "whole", text1);
+    print("single-column pages, scanned", "whole", scan1);
+    print("covers before spreads, scanned", "whole", covers);
+    print("spreads, scanned", "fold ", spreads);
+    return 0;
+}

@@ -1,0 +1,425 @@
+#include "cutting/columnbands.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace columnbands {
+
+namespace {
+
+// A gutter is at least the first share of the page's width: LaTeX's
+// narrowest column separation is 10 pt, and the spaces between words, wider
+// only in a loose line, do not line up down a column. It is at most the
+// second: a wider gap is no gutter but the blank beside a short line.
+constexpr double gutterShare = 0.012;
+constexpr double widestGutterShare = 0.12;
+// The rows split by a gutter are at least this share of those it splits or
+// crosses: a page whose columns hold less beside its figures is read whole,
+// and a table's columns on a page of one column are not taken for the
+// page's. Rows with text on one side only, as under the short column of a
+// paper's last page, do not count. And they are at least the second share of
+// the body's rows.
+constexpr double columnarShare = 0.3;
+constexpr double leastSplitShare = 0.1;
+// A page in columns has a band in them whose rows of ink are at least this
+// share of its body's and this share of the page's height: a table of a few
+// rows on a page of one column, or on a page of floats, is no such band.
+constexpr double tallBandShare = 0.2;
+constexpr double tallBandPageShare = 0.1;
+// A gutter's core is split in at least this share of the rows its most
+// split column is.
+constexpr double coreShare = 0.9;
+// Every other gutter splits at least this share of the rows the first does.
+constexpr double otherGutterShare = 0.6;
+// Each column holds at least this share of the text, and is at least this
+// share of the width: a column, not a margin note.
+constexpr double columnShare = 0.10;
+// A page number or a short head is narrower than this share of the width.
+constexpr double loneEndShare = 0.15;
+// Lines of one block stand closer than this share of a line's height.
+constexpr double closeLineGap = 0.6;
+// A run of ink this many columns long along a strip is a rule, not dust.
+constexpr int ruleLength = 6;
+// A stretch in columns between two spanning blocks is a column band only if
+// it is taller than this many lines of text: a row of author names with a
+// gap in the middle is part of the title block.
+constexpr double shortBandLines = 5;
+// A line or two in columns above the first block across them or below the
+// last is a running head or a footer the body took in: it goes with that
+// block rather than make pieces of its own.
+constexpr double edgeBandLines = 2.5;
+
+// Rows of ink between blank rows: one line of text where the columns' lines
+// stand level, a whole stretch of both columns where they do not.
+struct Strip
+{
+    Range rows;
+    QVector<int> ink; // per column of `across`
+    // Whether each column has ink in the strip that is more than dust.
+    QVector<bool> inked;
+    bool furniture = false;
+    bool spans = false;
+    int height() const
+    {
+        return rows.to - rows.from;
+    }
+};
+
+// A gutter's columns, and within them those split in the most rows, where
+// the line goes best.
+struct Gutter
+{
+    Range core;
+    Range most;
+    int middle() const
+    {
+        return (most.from + most.to) / 2;
+    }
+};
+
+// A column may carry a speck of dust or two and still be blank, but not a
+// rule: a line of ink along the strip, as under a table's head or round a
+// figure, is there however thin.
+QVector<bool> inkedColumns(const QVector<int> &ink, int height)
+{
+    const int specks = std::max(2, height / 150);
+    const int width = int(ink.size());
+    QVector<bool> inked(width, false);
+    int run = 0;
+    for (int x = 0; x <= width; ++x) {
+        if (x < width && ink[x] > 0) {
+            ++run;
+            continue;
+        }
+        for (int i = x - run; i < x; ++i)
+            inked[i] = run >= ruleLength || ink[i] > specks;
+        run = 0;
+    }
+    return inked;
+}
+
+QVector<Strip> stripsOf(const PageInk &ink, const QVector<bool> &blankRows, Range content, Range body, Range across)
+{
+    QVector<Strip> strips;
+    int start = -1;
+    for (int y = content.from; y <= content.to; ++y) {
+        const bool blank = y == content.to || blankRows[y];
+        if (!blank && start < 0)
+            start = y;
+        if (blank && start >= 0) {
+            Strip strip;
+            strip.rows = Range{start, y};
+            strip.ink = ink.inkAcross(start, y, across.from, across.to);
+            strip.inked = inkedColumns(strip.ink, y - start);
+            strip.furniture = y <= body.from || start >= body.to;
+            strips.append(strip);
+            start = -1;
+        }
+    }
+    return strips;
+}
+
+// A page number or a short running head that the body's blocks took in,
+// standing apart at its top or its bottom, is furniture too: a line of a
+// few words, narrow, a line's height or more from the rest.
+void markLoneEnds(QVector<Strip> &strips, double lineHeight)
+{
+    auto isLone = [&](const Strip &strip, int gap) {
+        const auto inked = std::count(strip.inked.begin(), strip.inked.end(), true);
+        return strip.height() <= 2 * lineHeight && inked < loneEndShare * strip.inked.size() && gap >= lineHeight;
+    };
+    QVector<int> body;
+    for (int i = 0; i < strips.size(); ++i) {
+        if (!strips[i].furniture)
+            body.append(i);
+    }
+    if (body.size() < 3)
+        return;
+    Strip &first = strips[body.first()];
+    if (isLone(first, strips[body[1]].rows.from - first.rows.to))
+        first.furniture = true;
+    Strip &last = strips[body.last()];
+    if (isLone(last, last.rows.from - strips[body[body.size() - 2]].rows.to))
+        last.furniture = true;
+}
+
+// How many rows of the body's strips each column splits and crosses.
+struct RowCounts
+{
+    // Blank there in a gap `gutterWidth` wide, with ink on both sides. A
+    // wider gap lies beside the end of a paragraph or a heading, which
+    // leaves the rest of its column blank.
+    QVector<int> split;
+    // With ink there: a line there would cut them.
+    QVector<int> crossed;
+};
+
+RowCounts rowCounts(const QVector<Strip> &strips, int width, Range gutterWidth)
+{
+    width = std::max(0, width);
+    QVector<int> steps(width + 1, 0);
+    RowCounts counts{QVector<int>(width, 0), QVector<int>(width, 0)};
+    for (const Strip &strip : strips) {
+        if (strip.furniture)
+            continue;
+        int lastInk = -1;
+        for (int x = 0; x < width; ++x) {
+            if (!strip.inked[x])
+                continue;
+            counts.crossed[x] += strip.height();
+            const int gap = x - lastInk - 1;
+            if (lastInk >= 0 && gap >= gutterWidth.from && gap <= gutterWidth.to) {
+                steps[lastInk + 1] += strip.height();
+                steps[x] -= strip.height();
+            }
+            lastInk = x;
+        }
+    }
+    int running = 0;
+    for (int x = 0; x < width; ++x) {
+        running += steps[x];
+        counts.split[x] = running;
+    }
+    return counts;
+}
+
+// Whether the strip reaches across `gutter`: ink within `reach` of where it
+// is split most, inside the gutter. The end of a ragged line stops short of
+// it; a speck of dust is too small to count.
+bool reachesAcross(const Strip &strip, const Gutter &gutter, int reach)
+{
+    const int from = std::max(gutter.core.from, gutter.middle() - reach);
+    const int to = std::min(gutter.core.to, gutter.middle() + reach + 1);
+    return std::any_of(strip.inked.begin() + from, strip.inked.begin() + std::max(from, to),
+                       [](bool inked) { return inked; });
+}
+
+// The stretches of columns split in enough rows, each narrowed to its core:
+// the widest stretch split in nearly as many rows as the most. A ragged
+// line's end reaches into the rest; a row of a table across the page may
+// leave a gap over part of the gutter only.
+QVector<Gutter> candidateGutters(const RowCounts &counts, int bodyRows, int minWidth)
+{
+    QVector<Gutter> gutters;
+    const QVector<int> &split = counts.split;
+    auto enough = [&](int x) {
+        return split[x] >= leastSplitShare * bodyRows && split[x] >= columnarShare * (split[x] + counts.crossed[x]);
+    };
+    auto widestRun = [&split](int from, int end, double atLeast) {
+        Range widest;
+        for (int x = from; x < end;) {
+            int to = x;
+            while (to < end && split[to] >= atLeast)
+                ++to;
+            if (to - x > widest.to - widest.from)
+                widest = Range{x, to};
+            x = std::max(to, x + 1);
+        }
+        return widest;
+    };
+    for (int x = 0; x < split.size();) {
+        if (!enough(x)) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        int most = 0;
+        while (end < split.size() && enough(end))
+            most = std::max(most, split[end++]);
+        const Range core = widestRun(x, end, coreShare * most);
+        // Rows split at the ragged ends of lines meet by chance in a core
+        // narrower than a gutter.
+        if (core.to - core.from >= minWidth)
+            gutters.append(Gutter{core, widestRun(core.from, core.to, most)});
+        x = end;
+    }
+    return gutters;
+}
+
+// The gutters, most split first, each kept while every column it leaves
+// holds enough text and width. The gutters of a page split about as many
+// rows each; a gap split far less often than the first is where the ends of
+// lines and the gaps of a table in one column happen to meet.
+QVector<Gutter> gutterColumns(const QVector<Strip> &strips, const RowCounts &counts, int width, int bodyRows,
+                              int minWidth)
+{
+    QVector<double> mass(width, 0);
+    for (const Strip &strip : strips) {
+        if (!strip.furniture) {
+            for (int x = 0; x < width; ++x)
+                mass[x] += strip.ink[x];
+        }
+    }
+    const double total = std::accumulate(mass.begin(), mass.end(), 0.0);
+    int left = 0;
+    while (left < width && mass[left] <= 0)
+        ++left;
+    int right = width;
+    while (right > left && mass[right - 1] <= 0)
+        --right;
+    auto massIn = [&](int from, int to) { return std::accumulate(mass.begin() + from, mass.begin() + to, 0.0); };
+
+    const QVector<int> &split = counts.split;
+    QVector<Gutter> candidates = candidateGutters(counts, bodyRows, minWidth);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](const Gutter &a, const Gutter &b) { return split[a.middle()] > split[b.middle()]; });
+    QVector<Gutter> kept;
+    for (const Gutter &gutter : std::as_const(candidates)) {
+        if (!kept.isEmpty() && split[gutter.middle()] < otherGutterShare * split[candidates.first().middle()])
+            continue;
+        QVector<Gutter> trial = kept;
+        trial.append(gutter);
+        std::sort(trial.begin(), trial.end(),
+                  [](const Gutter &a, const Gutter &b) { return a.core.from < b.core.from; });
+        bool columnsHold = true;
+        int from = left;
+        for (int i = 0; i <= trial.size() && columnsHold; ++i) {
+            const int to = i < trial.size() ? trial[i].core.from : right;
+            columnsHold
+                = to - from >= columnShare * (right - left) && massIn(from, std::max(from, to)) >= columnShare * total;
+            from = i < trial.size() ? trial[i].core.to : right;
+        }
+        if (columnsHold)
+            kept = trial;
+    }
+    return kept;
+}
+
+// Where in `gutter` the line goes: the middle of the widest stretch that no
+// strip of a column band has ink in, its running head and page number
+// included; where these leave no room, the middle of the gutter.
+double lineIn(Range gutter, const QVector<Strip> &strips)
+{
+    Range widest;
+    int start = -1;
+    for (int x = gutter.from; x <= gutter.to; ++x) {
+        const bool free = x < gutter.to && std::none_of(strips.begin(), strips.end(), [x](const Strip &strip) {
+                              return !strip.spans && (strip.furniture ? strip.ink[x] > 0 : strip.inked[x]);
+                          });
+        if (free && start < 0)
+            start = x;
+        if (!free && start >= 0) {
+            if (x - start > widest.to - widest.from)
+                widest = Range{start, x};
+            start = -1;
+        }
+    }
+    if (widest.to <= widest.from)
+        widest = gutter;
+    return (widest.from + widest.to) / 2.0;
+}
+
+// A line on one side of the gutters only, set as close under a block
+// across them as its own lines are to each other, is that block's last line
+// (an e-mail address under the last of a row of authors), not the head of a
+// column.
+void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
+{
+    auto oneSided = [&gutters](const Strip &strip) {
+        int sides = 0;
+        int from = 0;
+        for (int i = 0; i <= gutters.size(); ++i) {
+            const int to = i < gutters.size() ? gutters[i].core.from : int(strip.inked.size());
+            sides += std::any_of(strip.inked.begin() + from, strip.inked.begin() + std::max(from, to),
+                                 [](bool inked) { return inked; });
+            from = i < gutters.size() ? gutters[i].core.to : to;
+        }
+        return sides == 1;
+    };
+    const Strip *above = nullptr;
+    for (Strip &strip : strips) {
+        if (strip.furniture)
+            continue;
+        if (above && above->spans && !strip.spans && strip.rows.from - above->rows.to < closeLineGap * lineHeight
+            && oneSided(strip))
+            strip.spans = true;
+        above = &strip;
+    }
+}
+
+struct Band
+{
+    int first = 0; // strips
+    int last = 0;
+    bool spans = false;
+};
+
+QVector<Band> bandsOf(const QVector<Strip> &strips)
+{
+    QVector<Band> bands;
+    for (int i = 0; i < strips.size(); ++i) {
+        if (strips[i].furniture)
+            continue;
+        if (!bands.isEmpty() && bands.last().spans == strips[i].spans)
+            bands.last().last = i;
+        else
+            bands.append(Band{i, i, strips[i].spans});
+    }
+    return bands;
+}
+
+} // namespace
+
+Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, Range body, Range across)
+{
+    const int width = across.to - across.from;
+    if (width <= 0 || content.to <= content.from)
+        return {};
+    QVector<Strip> strips = stripsOf(ink, blankRows, content, body, across);
+    markLoneEnds(strips, ink.lineHeight());
+    int bodyRows = 0;
+    for (const Strip &strip : std::as_const(strips))
+        bodyRows += strip.furniture ? 0 : strip.height();
+    const Range gutterWidth{std::max(3, int(gutterShare * ink.width())), int(widestGutterShare * ink.width())};
+    const QVector<Gutter> gutters
+        = gutterColumns(strips, rowCounts(strips, width, gutterWidth), width, bodyRows, gutterWidth.from);
+    if (gutters.isEmpty())
+        return {};
+
+    const int reach = std::max(1, gutterWidth.from / 2);
+    for (Strip &strip : strips) {
+        strip.spans = std::any_of(gutters.begin(), gutters.end(),
+                                  [&](const Gutter &gutter) { return reachesAcross(strip, gutter, reach); });
+    }
+    holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight());
+    QVector<Band> bands = bandsOf(strips);
+    auto height = [&](const Band &band) { return strips[band.last].rows.to - strips[band.first].rows.from; };
+    for (int i = 0; i < bands.size(); ++i) {
+        const Band &band = bands[i];
+        const bool inner = i > 0 && i + 1 < bands.size();
+        const bool edge = bands.size() > 1 && (i == 0 || i + 1 == bands.size());
+        const double lines = height(band) / std::max(1.0, ink.lineHeight());
+        if (!band.spans && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines))) {
+            for (int s = band.first; s <= band.last; ++s)
+                strips[s].spans = !strips[s].furniture;
+        }
+    }
+    bands = bandsOf(strips);
+    auto isTallColumnBand = [&](const Band &band) {
+        int rows = 0;
+        for (int s = band.first; s <= band.last; ++s)
+            rows += strips[s].furniture ? 0 : strips[s].height();
+        return !band.spans && rows >= std::max(tallBandShare * bodyRows, tallBandPageShare * ink.height());
+    };
+    if (std::none_of(bands.begin(), bands.end(), isTallColumnBand))
+        return {};
+
+    // The running head and the footer go with the band beside them.
+    for (Strip &strip : strips) {
+        if (strip.furniture)
+            strip.spans
+                = strip.rows.from < strips[bands.first().first].rows.from ? bands.first().spans : bands.last().spans;
+    }
+
+    Layout layout;
+    for (const Gutter &gutter : gutters)
+        layout.gutters.append(across.from + lineIn(gutter.core, strips));
+    for (int i = 0; i < bands.size(); ++i) {
+        layout.spanning.append(bands[i].spans);
+        if (i > 0)
+            layout.breaks.append((strips[bands[i - 1].last].rows.to + strips[bands[i].first].rows.from) / 2.0);
+    }
+    return layout;
+}
+
+} // namespace columnbands
