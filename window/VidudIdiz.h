@@ -270,22 +270,20 @@ private:
 
     // Pages arriving while the converter runs (pagearrival.cpp). The document
     // is set up as soon as its page count and sizes are announced, so the user
-    // can work on page 1 while the rest are rendered; Apply, Cut and Save and
-    // another opening wait for the end of the run.
+    // can work on page 1 while the rest are rendered; what reads pages not
+    // rendered yet has them rendered first.
     void showAnnouncedPages(const QVector<QSize> &imageSizes);
     void showArrivedPage(int page);
     // Stops the run and leaves no document, without a question or a message.
     void cancelOpening();
-    // Refuses, with a word in the status bar, what needs every page rendered.
-    bool refuseWhileRendering();
     // Has the converter render first those of `pages` not rendered yet, and
     // waits for them with a dialog the user may cancel; false when cancelled
     // or when the run ended without them. What reads the pages' images
     // (suggestions and trims on pages) works so during the run.
     bool renderFirst(const QVector<int> &pages);
-    // Refuses the same way what needs the page on screen and the sizes of the
-    // others only (Apply, Cut and Save): those work on a big book long before
-    // its last page is rendered.
+    // Refuses, with a word in the status bar, what needs the page on screen
+    // and the sizes of the others only (Apply, Cut and Save): those work on a
+    // big book long before its last page is rendered.
     bool refuseUntilPageOnScreenRendered();
 
     // Why the open document can be viewed but not cut; empty when it can be

@@ -50,14 +50,6 @@ void VidudIdiz::showArrivedPage(int page)
     showPNG();
 }
 
-bool VidudIdiz::refuseWhileRendering()
-{
-    if (!isOpening())
-        return false;
-    statusBar()->showMessage(tr("Please wait: the pages are still being rendered."), 5000);
-    return true;
-}
-
 bool VidudIdiz::refuseUntilPageOnScreenRendered()
 {
     if (!isOpening() || m_document.isRendered(ui->spinBox_pagenumber->value()))

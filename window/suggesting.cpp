@@ -69,8 +69,7 @@ void VidudIdiz::on_actionSuggest_Cut_Lines_triggered()
 
 void VidudIdiz::on_actionSuggest_Cut_Lines_on_Pages_triggered()
 {
-    // The pages are read from their images, which may not all exist yet.
-    if (refuseWhileRendering() || cutPlan.pageCount() == 0 || !pageImageLoads())
+    if (cutPlan.pageCount() == 0 || !pageImageLoads())
         return;
     QVector<int> chosen;
     int leftOut = 0;
@@ -83,6 +82,9 @@ void VidudIdiz::on_actionSuggest_Cut_Lines_on_Pages_triggered()
     // can take them back; its delete mode has to be left first.
     if (pages.contains(shown) && canvas->deleteMode && !askToLeaveDeleteMode(this))
         pages.removeAll(shown);
+    // The pages are read from their images, which may not all exist yet.
+    if (!renderFirst(pages))
+        return;
 
     // Each page is read and measured on its own, so they all go at once.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

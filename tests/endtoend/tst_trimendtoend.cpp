@@ -9,14 +9,16 @@ using namespace cutsteps;
 // Trim Margins on Pages through the real window and the converter this tree
 // builds: a book whose text sits further right on odd pages than on even
 // ones, and a blank page, trimmed with one box for the odd pages and one for
-// the even, then cut and read back.
+// the even, then cut and read back; and the pages of a big book still
+// rendering, trimmed or given suggested lines.
 class TrimEndToEndTest : public QObject
 {
     Q_OBJECT
 
 private slots:
     void oddAndEvenPagesKeepTheirWordsInBoxesOfTheirOwn();
-    void pagesFarAheadOfTheRunAreRenderedFirstAndTrimmed();
+    void pagesFarAheadOfTheRunAreRenderedFirst_data();
+    void pagesFarAheadOfTheRunAreRenderedFirst();
 };
 
 void TrimEndToEndTest::oddAndEvenPagesKeepTheirWordsInBoxesOfTheirOwn()
@@ -87,17 +89,38 @@ void TrimEndToEndTest::oddAndEvenPagesKeepTheirWordsInBoxesOfTheirOwn()
     QCOMPARE(sizes[4], portrait);
 }
 
-// Trim Margins on Pages while a big book still renders: the pages chosen
-// that the run has not reached are asked of it first and waited for, instead
-// of the trim refusing until the end of the run.
-void TrimEndToEndTest::pagesFarAheadOfTheRunAreRenderedFirstAndTrimmed()
+// Trim Margins on Pages and Suggest Cut Lines on Pages while a big book
+// still renders: the pages chosen that the run has not reached are asked of
+// it first and waited for, instead of the action refusing until the run ends.
+void TrimEndToEndTest::pagesFarAheadOfTheRunAreRenderedFirst_data()
 {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("trim margins") << QStringLiteral("actionTrim_Margins_on_Pages");
+    QTest::newRow("suggest cut lines") << QStringLiteral("actionSuggest_Cut_Lines_on_Pages");
+}
+
+void TrimEndToEndTest::pagesFarAheadOfTheRunAreRenderedFirst()
+{
+    QFETCH(QString, action);
     WindowHarness f(WindowHarness::Converter::Real);
     QVERIFY(f.isValid());
+    // Pages of two columns set as a paper's, ragged on the right, which both
+    // actions cut.
     constexpr int pageCount = 400;
     QList<testpdf::Page> pages;
-    for (int n = 1; n <= pageCount; ++n)
-        pages.append({portrait, {{QStringLiteral("word%1").arg(n), {250, 400}}}});
+    for (int n = 1; n <= pageCount; ++n) {
+        testpdf::Page page{portrait, {}, Qt::white};
+        for (int line = 0; line < 30; ++line) {
+            for (const double x : {72.0, 300.0}) {
+                QStringList words;
+                for (int word = 0; word < 3; ++word)
+                    words.append(QStringLiteral("word%1").arg(line * 3 + word)
+                                 + QString((line * 31 + word * 17) % 4, QLatin1Char('x')));
+                page.words.append({words.join(QLatin1Char(' ')), {x, 130.0 + 16 * line}});
+            }
+        }
+        pages.append(page);
+    }
     const QString pdf = f.filePath(QStringLiteral("book.pdf"));
     QVERIFY(testpdf::write(pdf, pages));
     f.openThroughDialog(pdf);
@@ -107,7 +130,7 @@ void TrimEndToEndTest::pagesFarAheadOfTheRunAreRenderedFirstAndTrimmed()
                                         != placeholder,
                              60000);
     QVERIFY2(f.window->isOpening() && !QFile::exists(workspace::pageImagePath(390)),
-             "the book was rendered before the test could trim it: make it longer");
+             "the book was rendered before the test could reach ahead of it: make it longer");
 
     QTimer::singleShot(0, f.window.get(), [] {
         auto *dialog = qobject_cast<AppDialog *>(QApplication::activeModalWidget());
@@ -117,15 +140,13 @@ void TrimEndToEndTest::pagesFarAheadOfTheRunAreRenderedFirstAndTrimmed()
         dialog->ui->lineEdit_pagranger_select->setText(QStringLiteral("390-400"));
         QTest::mouseClick(dialog->ui->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
-    f.window->ui->actionTrim_Margins_on_Pages->trigger();
+    f.window->findChild<QAction *>(action)->trigger();
 
-    for (int page = 1; page <= pageCount; page += 97) {
-        const bool chosen = page >= 390;
-        QCOMPARE(f.window->cutPlan.page(page - 1).pieces.size() > 1, chosen);
-    }
+    for (int page = 1; page <= pageCount; page += 97)
+        QCOMPARE(f.window->cutPlan.page(page - 1).pieces.size() > 1, page >= 390);
     for (int page = 390; page <= 400; ++page)
         QVERIFY2(f.window->cutPlan.page(page - 1).pieces.size() > 1, qPrintable(QString::number(page)));
-    QVERIFY2(f.window->isOpening(), "the run ended before the pages were trimmed: make the book longer");
+    QVERIFY2(f.window->isOpening(), "the run ended before the pages were cut: make the book longer");
     QTRY_VERIFY_WITH_TIMEOUT(!f.window->isOpening(), 120000);
     QCOMPARE(f.prompts->warnings, QStringList());
 }
