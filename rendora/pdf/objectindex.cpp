@@ -12,7 +12,8 @@ void ObjectIndex::set(QPDFObjGen id, int value)
     }
     if (size_t(number) >= m_byNumber.size())
         m_byNumber.resize(size_t(number) + 1, {-1, -1});
-    if (m_byNumber[size_t(number)].first < 0 || m_byNumber[size_t(number)].first == id.getGen())
+    // A slot is empty by its value, as a damaged file's generation may be -1.
+    if (m_byNumber[size_t(number)].second < 0 || m_byNumber[size_t(number)].first == id.getGen())
         m_byNumber[size_t(number)] = {id.getGen(), value};
     else
         m_beyond[id] = value; // another generation of the same number
@@ -21,7 +22,8 @@ void ObjectIndex::set(QPDFObjGen id, int value)
 int ObjectIndex::get(QPDFObjGen id) const
 {
     const int number = id.getObj();
-    if (number >= 0 && size_t(number) < m_byNumber.size() && m_byNumber[size_t(number)].first == id.getGen())
+    if (number >= 0 && size_t(number) < m_byNumber.size() && m_byNumber[size_t(number)].second >= 0
+        && m_byNumber[size_t(number)].first == id.getGen())
         return m_byNumber[size_t(number)].second;
     const auto found = m_beyond.find(id);
     return found == m_beyond.end() ? -1 : found->second;

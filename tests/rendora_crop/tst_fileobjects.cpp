@@ -1,8 +1,10 @@
 #include "cropfixtures.h"
 
 #include "rendora/pdf/fileobjects.h"
+#include "rendora/pdf/objectindex.h"
 
 #include <QFile>
+#include <QPoint>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +23,8 @@ class FileObjectsTest : public QObject
 
 private slots:
     void readingAheadReadsTheSame();
+    void theObjectIndexKeepsEveryObject_data();
+    void theObjectIndexKeepsEveryObject();
 };
 
 namespace {
@@ -59,6 +63,30 @@ void FileObjectsTest::readingAheadReadsTheSame()
     // ends and the two meet on a stream.
     for (auto object = xref.rbegin(); object != xref.rend(); ++object)
         QCOMPARE(textOf(ahead, object->first), textOf(onDemand, object->first));
+}
+
+// The objects a damaged file's repaired table may list, each given its place
+// in order: every one is found at its place.
+void FileObjectsTest::theObjectIndexKeepsEveryObject_data()
+{
+    QTest::addColumn<QList<QPoint>>("ids"); // number and generation
+    QTest::newRow("two generations of one number") << QList<QPoint>{{5, 0}, {5, 1}, {6, 0}};
+    // The fuzzer's case: a generation of -1 took its slot for an empty one.
+    QTest::newRow("a generation of -1 first") << QList<QPoint>{{3, -1}, {3, 0}, {4, 0}};
+    QTest::newRow("a generation of -1 after") << QList<QPoint>{{3, 0}, {3, -1}};
+    QTest::newRow("far beyond the others, then among them") << QList<QPoint>{{1, 0}, {900000, -1}, {2, 0}, {900000, 0}};
+    QTest::newRow("a negative number") << QList<QPoint>{{-4, 0}, {4, 0}};
+}
+
+void FileObjectsTest::theObjectIndexKeepsEveryObject()
+{
+    QFETCH(QList<QPoint>, ids);
+    ObjectIndex index;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        index.set(QPDFObjGen(ids[i].x(), ids[i].y()), int(i));
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        QCOMPARE(index.get(QPDFObjGen(ids[i].x(), ids[i].y())), int(i));
+    QCOMPARE(index.get(QPDFObjGen(7, 0)), -1);
 }
 
 QTEST_MAIN(FileObjectsTest)
