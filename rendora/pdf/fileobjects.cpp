@@ -53,6 +53,26 @@ std::optional<std::string> inflated(std::string_view data)
     return out;
 }
 
+// Where a stream's data starts in `rest`: after "stream" (past the blanks
+// from `from`) and one end of line, CR LF or LF, with `length` bytes left
+// after it; none where that is not so.
+std::optional<size_t> streamDataAt(std::string_view rest, size_t from, long long length)
+{
+    size_t data = pdfsyntax::skipSpace(rest, from);
+    if (rest.substr(data, 6) != "stream")
+        return std::nullopt;
+    data += 6;
+    if (rest.substr(data, 2) == "\r\n")
+        data += 2;
+    else if (rest.substr(data, 1) == "\n")
+        data += 1;
+    else
+        return std::nullopt;
+    if (static_cast<unsigned long long>(length) > rest.size() - data)
+        return std::nullopt;
+    return data;
+}
+
 } // namespace
 
 FileObjects::FileObjects(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref, const QString &path)
@@ -191,26 +211,19 @@ std::optional<FileObjects::Stored> FileObjects::storedInFile(QPDFObjGen id, qpdf
         return std::nullopt;
     const std::optional<long long> length
         = pdfsyntax::integerOf(resolved(pdfsyntax::valueOf(*entries, "Length"), *this));
-    size_t data = pdfsyntax::skipSpace(rest, end);
-    if (!length || *length < 0 || rest.substr(data, 6) != "stream")
+    if (!length || *length < 0)
         return std::nullopt;
-    data += 6;
-    if (rest.substr(data, 2) == "\r\n")
-        data += 2;
-    else if (rest.substr(data, 1) == "\n")
-        data += 1;
-    else
+    const std::optional<size_t> data = streamDataAt(rest, end, *length);
+    if (!data)
         return std::nullopt;
-    if (static_cast<unsigned long long>(*length) > rest.size() - data)
-        return std::nullopt;
-    size_t after = data + size_t(*length);
+    size_t after = *data + size_t(*length);
     if (rest.substr(after, 2) == "\r\n")
         after += 2;
     else if (rest.substr(after, 1) == "\n" || rest.substr(after, 1) == "\r")
         after += 1;
     if (rest.substr(after, 9) != "endstream")
         return std::nullopt;
-    return Stored{rest.substr(start, end - start), rest.substr(data, size_t(*length))};
+    return Stored{rest.substr(start, end - start), rest.substr(*data, size_t(*length))};
 }
 
 std::optional<std::string_view> FileObjects::textFromQpdf(QPDFObjGen id)
@@ -258,22 +271,12 @@ std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &
         = pdfsyntax::integerOf(asking == Asking::Qpdf ? resolved(lengthValue, *this) : lengthValue);
     if (!n || !firstOffset || !length || *n < 0 || *firstOffset < 0 || *length < 0)
         return std::nullopt;
-    // The data starts after "stream" and an end of line (CR LF or LF).
-    size_t data = pdfsyntax::skipSpace(rest, end);
-    if (rest.substr(data, 6) != "stream")
-        return std::nullopt;
-    data += 6;
-    if (rest.substr(data, 2) == "\r\n")
-        data += 2;
-    else if (rest.substr(data, 1) == "\n")
-        data += 1;
-    else
-        return std::nullopt;
-    if (static_cast<unsigned long long>(*length) > rest.size() - data)
+    const std::optional<size_t> data = streamDataAt(rest, end, *length);
+    if (!data)
         return std::nullopt;
     count = *n;
     first = *firstOffset;
-    return inflated(rest.substr(data, size_t(*length)));
+    return inflated(rest.substr(*data, size_t(*length)));
 }
 
 bool FileObjects::readStreamData(int number, ObjectStream &stream, long long &count, long long &first, Asking asking)
