@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QString>
 
 namespace Poppler {
 class Page;
@@ -18,3 +19,7 @@ QByteArray pageTextHtml(const Poppler::Page *page, double pixelsPerPoint, QSize 
 // characters, which some PDFs put in their text and which no HTML may hold, are
 // dropped.
 QString escapeHtml(const QString &text);
+
+// value rounded to a tenth and "px", as QString::number(value, 'f', 1) writes
+// it, appended to html.
+void appendPixels(QString &html, double value);

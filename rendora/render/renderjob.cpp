@@ -12,6 +12,7 @@
 #include "rendora/run/exitcodes.h"
 #include "rendora/run/guardedrun.h"
 #include "rendora/run/pdfinput.h"
+#include "rendora/run/platform.h"
 
 #include <poppler-qt6.h>
 
@@ -202,6 +203,7 @@ int renderDocument(const QString &pdfPath, const QString &xmlPath, RenderFrom fr
     // Poppler reports every repaired oddity of a file on standard error; the
     // caller expects at most one line from us there.
     Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
+    platform::keepLargeBlocksForReuse();
 
     RenderSource source;
     std::vector<ShownPage> sizes;

@@ -53,4 +53,9 @@ std::string reopenPath(int handle);
 // it; 0 at its end, and on an error.
 long readStandardInput(char *buffer, size_t size);
 
+// Lets the memory allocator keep blocks of a few megabytes (a page's image)
+// for reuse instead of handing them back to the system when freed, where it
+// can be told so.
+void keepLargeBlocksForReuse();
+
 } // namespace platform

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -173,6 +176,18 @@ long readStandardInput(char *buffer, size_t size)
         if (errno != EINTR)
             return 0;
     }
+}
+
+void keepLargeBlocksForReuse()
+{
+#ifdef __GLIBC__
+    // glibc maps a block this large on its own and unmaps it when freed, so
+    // each page's image, alpha plane and PNG were faulted in afresh: half
+    // the system time of a run on a manual's drawings. Kept in the heap, the
+    // next page reuses them.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
 }
 
 } // namespace platform

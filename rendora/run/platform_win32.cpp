@@ -54,4 +54,9 @@ long readStandardInput(char *buffer, size_t size)
     return got > 0 ? long(got) : 0;
 }
 
+void keepLargeBlocksForReuse()
+{
+    // The Windows heap has no such setting.
+}
+
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "rendora/png/pngwriter.h"
 #include "rendora/png/rundeflate.h"
 #include "rendora/render/pagequeue.h"
+#include "rendora/render/pagetext.h"
 #include "rendora/run/exitcodes.h"
 
 #include <QCoreApplication>
@@ -158,6 +159,8 @@ private slots:
     void pngIsLosslessInEachLayout();
     void runDeflateInflatesToTheSameBytes_data();
     void runDeflateInflatesToTheSameBytes();
+    void wordPlacesAreWrittenAsQtWritesNumbers_data();
+    void wordPlacesAreWrittenAsQtWritesNumbers();
 };
 
 void RendoraRenderTest::imageSizeMatchesThePageAt150Dpi_data()
@@ -538,6 +541,31 @@ void RendoraRenderTest::runDeflateInflatesToTheSameBytes()
              Z_OK);
     unpacked.truncate(qsizetype(unpackedSize));
     QCOMPARE(unpacked, data);
+}
+
+void RendoraRenderTest::wordPlacesAreWrittenAsQtWritesNumbers_data()
+{
+    QTest::addColumn<double>("value");
+    // Exact ties, which two ways of rounding write differently, and values
+    // just beside them.
+    QTest::newRow("tie .25") << 12.25;
+    QTest::newRow("tie .75") << 3.75;
+    QTest::newRow("negative tie") << -0.25;
+    QTest::newRow("below a tie") << 0.15;
+    QTest::newRow("above a tie") << 2.0500000000000003;
+    QTest::newRow("minus zero") << -0.0;
+    QTest::newRow("small negative") << -0.04;
+    QTest::newRow("a page's width") << 1275.0;
+    QTest::newRow("a point in pixels") << 437.7 * 150 / 72;
+    QTest::newRow("huge") << 3e17;
+}
+
+void RendoraRenderTest::wordPlacesAreWrittenAsQtWritesNumbers()
+{
+    QFETCH(double, value);
+    QString written;
+    appendPixels(written, value);
+    QCOMPARE(written, QString::number(value, 'f', 1) + QLatin1String("px"));
 }
 
 Q_DECLARE_METATYPE(QList<int>)
