@@ -14,15 +14,13 @@ bool isAllowed(QChar c)
 
 QString screened(const QString &text, int *removed)
 {
-    QString result = text;
-    int count = 0;
-    while (std::any_of(result.cbegin(), result.cend(), [](QChar c) { return !isAllowed(c); })) {
-        result.chop(1);
-        ++count;
-    }
+    // Characters go from the end until only allowed ones are left: the text
+    // ends before its first character that is not allowed.
+    const auto firstRefused = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return !isAllowed(c); });
+    const int kept = int(firstRefused - text.cbegin());
     if (removed)
-        *removed = count;
-    return result;
+        *removed = int(text.size()) - kept;
+    return text.left(kept);
 }
 
 namespace {
