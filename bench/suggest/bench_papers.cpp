@@ -13,7 +13,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_papers [--misses] --two-column A.pdf ... --one-column B.pdf ...
 //
-// --misses lists every page, as it is typeset, that missed, with its lines.
+// --misses lists every page that missed, as it is typeset and as a scan, with
+// its lines.
 //
 // Printed: the share of words in reading order per document; the two-column
 // pages cut exactly (every word in order, none crossed, a gutter line); the
@@ -261,7 +262,7 @@ QImage scan(const QImage &image, QSizeF points, quint32 seed, double fold = -1)
     return testbook::scanned(image, plan, seed);
 }
 
-void printMiss(const QString &document, int page, const linesuggestion::Lines &lines, const Measure &m)
+void printMiss(const QString &document, int page, const char *how, const linesuggestion::Lines &lines, const Measure &m)
 {
     QStringList vertical, horizontal, joined;
     for (float x : lines.vertical)
@@ -271,11 +272,11 @@ void printMiss(const QString &document, int page, const linesuggestion::Lines &l
     for (const QRect &cells : lines.joined)
         joined.append(
             QStringLiteral("%1,%2-%3,%4").arg(cells.left()).arg(cells.top()).arg(cells.right()).arg(cells.bottom()));
-    std::printf("    miss: %s page %d: vertical [%s] horizontal [%s] joined [%s]; %d of %d words in order, %d crossed, "
-                "%d head-only pieces %s\n",
-                qPrintable(document), page, qPrintable(vertical.join(' ')), qPrintable(horizontal.join(' ')),
-                qPrintable(joined.join(' ')), m.inOrder, m.words, m.crossed, m.furniturePieces,
-                qPrintable(m.early.join(' ')));
+    std::printf(
+        "    miss: %s page %d%s: vertical [%s] horizontal [%s] joined [%s]; %d of %d words in order, %d crossed, "
+        "%d head-only pieces %s\n",
+        qPrintable(document), page, how, qPrintable(vertical.join(' ')), qPrintable(horizontal.join(' ')),
+        qPrintable(joined.join(' ')), m.inOrder, m.words, m.crossed, m.furniturePieces, qPrintable(m.early.join(' ')));
 }
 
 linesuggestion::Lines timed(const QVector<QRectF> &words, const QImage &image, QSize size, Totals &totals)
@@ -332,15 +333,18 @@ int main(int argc, char **argv)
                                    : lines.vertical.isEmpty() && lines.horizontal.isEmpty();
             textTotals.add(m, right);
             if (misses && (!right || m.furniturePieces > 0))
-                printMiss(QFileInfo(argument).fileName(), i + 1, lines, m);
+                printMiss(QFileInfo(argument).fileName(), i + 1, "", lines, m);
             document.add(m, right);
             const QImage scanned = scan(image, truth[i].points, quint32(documentNumber * 100 + i));
             Totals &scanTotals = twoColumn ? scan2 : scan1;
             const linesuggestion::Lines scanLines = timed({}, scanned, scanned.size(), scanTotals);
             const Measure s = measure(truth[i], piecesOf(scanLines, scanned.size()));
-            scanTotals.add(s, twoColumn
-                                  ? (s.bodyInOrder && s.crossed == 0 && (!scanLines.vertical.isEmpty() || !s.inColumns))
-                                  : scanLines.vertical.isEmpty() && scanLines.horizontal.isEmpty());
+            const bool scanRight
+                = twoColumn ? (s.bodyInOrder && s.crossed == 0 && (!scanLines.vertical.isEmpty() || !s.inColumns))
+                            : scanLines.vertical.isEmpty() && scanLines.horizontal.isEmpty();
+            scanTotals.add(s, scanRight);
+            if (misses && (!scanRight || s.furniturePieces > 0))
+                printMiss(QFileInfo(argument).fileName(), i + 1, ", scanned", scanLines, s);
         }
         std::printf("  %-40s %s: %d pages, words in reading order %.2f %%, pages %s %d\n",
                     qPrintable(QFileInfo(argument).fileName()), twoColumn ? "two columns" : "one column ",
