@@ -48,6 +48,14 @@ constexpr double shortBandLines = 5;
 // last is a running head or a footer the body took in: it goes with that
 // block rather than make pieces of its own.
 constexpr double edgeBandLines = 2.5;
+// A strip of columns whose lines do not stand level holds a line run long
+// into the gutter in fewer than the first share of its rows, and text at the
+// gutter's edges in at least the second: a justified line ends at its
+// column's edge. A block across the columns has ink in the gutter in more of
+// its rows (a scanned line of small letters in nearly half of them), a
+// framed figure with little in its middle has little at the gutter's edges.
+constexpr double overrunShare = 1.0 / 3;
+constexpr double besideShare = 0.5;
 
 // Rows of ink between blank rows: one line of text where the columns' lines
 // stand level, a whole stretch of both columns where they do not.
@@ -192,6 +200,34 @@ bool reachesAcross(const Strip &strip, const Gutter &gutter, int reach)
     const int to = std::min(gutter.core.to, gutter.middle() + reach + 1);
     return std::any_of(strip.inked.begin() + from, strip.inked.begin() + std::max(from, to),
                        [](bool inked) { return inked; });
+}
+
+// Whether the strip is the columns' text, with a line run long into the
+// gutter (an overfull line, a long word of code): a way through the gutter
+// crosses none of its ink, its ink near where the gutter is split most lies
+// in only a few of its rows, and most of its other rows hold ink at the
+// gutter's edges, where the lines of justified columns end and begin.
+bool runsLongInto(const PageInk &ink, const Strip &strip, const Gutter &gutter, int reach, Range across)
+{
+    const bool wayThrough = std::any_of(strip.inked.begin() + gutter.core.from, strip.inked.begin() + gutter.core.to,
+                                        [](bool inked) { return !inked; });
+    if (!wayThrough)
+        return false;
+    auto inkDown = [&](int from, int to) {
+        return ink.inkDown(strip.rows.from, strip.rows.to, across.from + std::max(0, from),
+                           across.from + std::min(to, across.to - across.from));
+    };
+    const int edge = 2 * reach;
+    const QVector<int> middle = inkDown(gutter.middle() - reach, gutter.middle() + reach + 1);
+    const QVector<int> leftEdge = inkDown(gutter.core.from - edge, gutter.core.from);
+    const QVector<int> rightEdge = inkDown(gutter.core.to, gutter.core.to + edge);
+    int reaching = 0;
+    int beside = 0;
+    for (int row = 0; row < strip.height(); ++row) {
+        reaching += middle[row] > 0 ? 1 : 0;
+        beside += middle[row] == 0 && (leftEdge[row] > 0 || rightEdge[row] > 0) ? 1 : 0;
+    }
+    return reaching < overrunShare * strip.height() && beside >= besideShare * strip.height();
 }
 
 // The stretches of columns split in enough rows, each narrowed to its core:
@@ -378,8 +414,9 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
 
     const int reach = std::max(1, gutterWidth.from / 2);
     for (Strip &strip : strips) {
-        strip.spans = std::any_of(gutters.begin(), gutters.end(),
-                                  [&](const Gutter &gutter) { return reachesAcross(strip, gutter, reach); });
+        strip.spans = std::any_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
+            return reachesAcross(strip, gutter, reach) && !runsLongInto(ink, strip, gutter, reach, across);
+        });
     }
     holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight());
     QVector<Band> bands = bandsOf(strips);

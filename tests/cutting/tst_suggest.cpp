@@ -60,6 +60,24 @@ QImage pictured(const Boxes &words, QSize size, const QList<QRect> &pictures)
     return image;
 }
 
+// A page image of the words in black and of a figure drawn in thin lines, as
+// LaTeX frames one: its frame, a circle near its left side and a short
+// stroke rising from the middle of the page, and nothing else inside.
+QImage framedFigure(const Boxes &words, QSize size, const QRect &frame)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(frame);
+    painter.drawEllipse(QPoint(frame.left() + 60, frame.bottom() - 60), 40, 40);
+    const int middle = size.width() / 2;
+    painter.drawLine(middle, frame.bottom() - 80, middle + 90, frame.top() + 60);
+    for (const QRectF &word : words)
+        painter.fillRect(word, Qt::black);
+    return image;
+}
+
 // A comic's spread as the converter renders one: on each page three rows
 // of two panels, pale inside, with a coloured shape and a balloon of two
 // words in each; the rows and their splits differ from page to page. The
@@ -99,6 +117,19 @@ QImage comicSpread(Boxes *words)
         }
     }
     return image;
+}
+
+// Columns whose lines stop standing level near the foot, so that each strip
+// of rows there holds both, and a line of code in the left one that runs
+// long into the gutter, nearly to the right column at 665: the columns still
+// read apart, the gutter's line passing between the end of that line and
+// the right column.
+Boxes overrunColumns()
+{
+    Boxes words = textblocks::block(QRect(150, 150, 460, 1350));
+    words.removeIf([](const QRectF &word) { return word.top() == 1350 && word.left() >= 380; });
+    words += QRectF(380, 1350, 272, textblocks::lineHeight);
+    return words + textblocks::block(QRect(665, 150, 460, 1100)) + textblocks::block(QRect(665, 1262, 460, 238));
 }
 
 // Whether a line at `fraction` of `extent` runs through one of the words.
@@ -220,6 +251,9 @@ void SuggestTest::fromWords_data()
     QTest::newRow("an equation across the columns") << aroundEquation + equation << portrait << none << Gaps{{610, 665}}
                                                     << Gaps{{668, 720}, {738, 790}} << Cells{QRect(1, 2, 2, 1)};
 
+    QTest::newRow("a line run long into the gutter")
+        << overrunColumns() << portrait << none << Gaps{{652, 665}} << Gaps{} << Cells{};
+
     // One column, with headings between its sections, a table of four
     // columns and a running head: no line at all.
     const Boxes heading{QRectF(150, 660, 200, lineHeight)};
@@ -252,6 +286,13 @@ void SuggestTest::fromWords_data()
         << splitHead + underFigure << portrait
         << pictured(splitHead + underFigure, portrait, {QRect(150, 130, 975, 300)}) << Gaps{{610, 665}}
         << Gaps{{432, 480}} << Cells{QRect(1, 1, 2, 1)};
+    // A figure across the columns framed in thin lines, with little inside
+    // but a stroke from the middle of the page, and its caption: a block
+    // across them all the same, which no line parts.
+    const Boxes caption = Boxes{QRectF(350, 410, 575, lineHeight)} + underFigure;
+    QTest::newRow("a framed figure with little in its middle")
+        << caption << portrait << framedFigure(caption, portrait, QRect(150, 130, 975, 260)) << Gaps{{610, 665}}
+        << Gaps{{428, 480}} << Cells{QRect(1, 1, 2, 1)};
     // A cover: a title, a picture and the author's name, set in the middle
     // of the page, the title's words apart where a gutter would be.
     const Boxes cover{QRectF(330, 200, 260, 60), QRectF(680, 200, 260, 60), QRectF(500, 1400, 280, 30)};
@@ -322,6 +363,10 @@ void SuggestTest::fromScans_data()
     const Boxes pages = textblocks::block(QRect(200, 150, 900, 1350)) + textblocks::block(QRect(1450, 150, 900, 1350));
     QTest::newRow("a spread with its binding's shadow")
         << scanOf(pages, spread, 1275) << pages << Gaps{{1100, 1450}} << Gaps{} << Cells{};
+
+    const Boxes overrun = overrunColumns();
+    QTest::newRow("a line run long into the gutter")
+        << scanOf(overrun, portrait) << overrun << Gaps{{652, 665}} << Gaps{} << Cells{};
 
     // A picture across the gutter a quarter of the page high: the gutter is
     // still there above and below it, and the line cuts the picture.
