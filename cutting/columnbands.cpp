@@ -48,6 +48,8 @@ constexpr double shortBandLines = 5;
 // last is a running head or a footer the body took in: it goes with that
 // block rather than make pieces of its own.
 constexpr double edgeBandLines = 2.5;
+// The foot line of a page is at most this many lines high.
+constexpr double footLines = 1.5;
 // A strip of columns whose lines do not stand level holds a line run long
 // into the gutter in fewer than the first share of its rows, and text at the
 // gutter's edges in at least the second: a justified line ends at its
@@ -373,6 +375,33 @@ void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &g
     }
 }
 
+// A line across the gutters at the foot of the body, straight under a strip
+// in columns, is the page's footer or its number, however close it stands:
+// no line of a column reaches across, and no block across the columns ends
+// a page under them. In a scan a small number breaks into strips of a few
+// rows, some of them no more than a stroke beside the gutter or dust.
+void markFootAcross(QVector<Strip> &strips, double lineHeight)
+{
+    int last = int(strips.size()) - 1;
+    while (last >= 0 && strips[last].furniture)
+        --last;
+    if (last < 0)
+        return;
+    int first = last;
+    while (first > 0 && !strips[first - 1].furniture
+           && strips[last].rows.to - strips[first - 1].rows.from <= footLines * lineHeight)
+        --first;
+    auto acrossOrNarrow = [](const Strip &strip) {
+        const auto inked = std::count(strip.inked.begin(), strip.inked.end(), true);
+        return strip.spans || inked < loneEndShare * strip.inked.size();
+    };
+    if (first == 0 || strips[first - 1].furniture || strips[first - 1].spans
+        || !std::all_of(strips.begin() + first, strips.begin() + last + 1, acrossOrNarrow))
+        return;
+    for (int i = first; i <= last; ++i)
+        strips[i].furniture = true;
+}
+
 struct Band
 {
     int first = 0; // strips
@@ -419,6 +448,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         });
     }
     holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight());
+    markFootAcross(strips, ink.lineHeight());
     QVector<Band> bands = bandsOf(strips);
     auto height = [&](const Band &band) { return strips[band.last].rows.to - strips[band.first].rows.from; };
     for (int i = 0; i < bands.size(); ++i) {

@@ -224,6 +224,13 @@ void SuggestTest::fromWords_data()
     const Boxes furniture{QRectF(150, 70, 240, lineHeight), QRectF(612, 1560, 40, lineHeight)};
     QTest::newRow("running head and page number")
         << left + right + furniture << portrait << none << Gaps{{590, 665}} << Gaps{} << Cells{};
+    // A footer across the gutter, closer under the columns than a line's
+    // height: it goes with the columns, parted between two of its words,
+    // and is no piece of its own.
+    const Boxes footer{QRectF(150, 1503, 180, lineHeight), QRectF(520, 1503, 102, lineHeight),
+                       QRectF(630, 1503, 90, lineHeight), QRectF(1090, 1503, 20, lineHeight)};
+    QTest::newRow("a footer across the gutter close under the columns")
+        << left + right + footer << portrait << none << Gaps{{622, 630}} << Gaps{} << Cells{};
 
     // A title block across both columns: a horizontal line under it, and the
     // title one piece across the gutter's line.
@@ -389,6 +396,18 @@ void SuggestTest::fromScans_data()
     painter.end();
     QTest::newRow("a picture across the columns and a page number in the gutter")
         << pictureAndNumber << numbered << Gaps{{597, 665}} << Gaps{{693, 700}, {968, 979}} << Cells{QRect(1, 2, 2, 1)};
+
+    // A page number in the gutter as close under the columns, scanned: its
+    // thin strokes hold so little ink a row that it breaks into strips of a
+    // few rows. The line passes beside it.
+    QImage smallNumber = scanOf(columns, portrait);
+    painter.begin(&smallNumber);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawPolyline(QPolygon{QPoint(631, 1503), QPoint(641, 1503), QPoint(641, 1521), QPoint(631, 1521)});
+    painter.drawLine(634, 1512, 641, 1512);
+    painter.end();
+    QTest::newRow("a scanned page number close under the columns")
+        << smallNumber << columns + Boxes{QRectF(630, 1502, 13, 21)} << Gaps{{610, 665}} << Gaps{} << Cells{};
 
     QTest::newRow("one column") << scanOf(textblocks::block(QRect(150, 150, 975, 1350)), portrait) << Boxes{} << Gaps{}
                                 << Gaps{} << Cells{};
