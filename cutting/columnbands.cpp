@@ -48,6 +48,12 @@ constexpr double shortBandLines = 5;
 // last is a running head or a footer the body took in: it goes with that
 // block rather than make pieces of its own.
 constexpr double edgeBandLines = 2.5;
+// Text set in columns fills them: its lines begin at the left edge of each
+// column, and the last column's end at or near the right edge of the text.
+// A band in columns that keeps farther than this share of the width inside
+// both edges of the page's text is a table or a figure across the columns,
+// whose own columns happen to part where the page's gutter does.
+constexpr double insetShare = 0.06;
 // The foot line of a page is at most this many lines high.
 constexpr double footLines = 1.5;
 // A strip of columns whose lines do not stand level holds a line run long
@@ -409,6 +415,24 @@ struct Band
     bool spans = false;
 };
 
+// From the first to past the last column inked in strips first .. last,
+// but for the furniture; empty where none is.
+Range inkedExtent(const QVector<Strip> &strips, int first, int last)
+{
+    Range extent{int(strips.first().inked.size()), 0};
+    for (int s = first; s <= last; ++s) {
+        if (strips[s].furniture)
+            continue;
+        const QVector<bool> &inked = strips[s].inked;
+        const auto from = std::find(inked.begin(), inked.end(), true);
+        if (from == inked.end())
+            continue;
+        extent.from = std::min(extent.from, int(from - inked.begin()));
+        extent.to = std::max(extent.to, int(inked.rend() - std::find(inked.rbegin(), inked.rend(), true)));
+    }
+    return extent;
+}
+
 QVector<Band> bandsOf(const QVector<Strip> &strips)
 {
     QVector<Band> bands;
@@ -451,12 +475,18 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     markFootAcross(strips, ink.lineHeight());
     QVector<Band> bands = bandsOf(strips);
     auto height = [&](const Band &band) { return strips[band.last].rows.to - strips[band.first].rows.from; };
+    const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
+    auto keepsInside = [&](const Band &band) {
+        const Range extent = inkedExtent(strips, band.first, band.last);
+        return extent.from - text.from > insetShare * width && text.to - extent.to > insetShare * width;
+    };
     for (int i = 0; i < bands.size(); ++i) {
         const Band &band = bands[i];
         const bool inner = i > 0 && i + 1 < bands.size();
         const bool edge = bands.size() > 1 && (i == 0 || i + 1 == bands.size());
         const double lines = height(band) / std::max(1.0, ink.lineHeight());
-        if (!band.spans && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines))) {
+        if (!band.spans
+            && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines) || keepsInside(band))) {
             for (int s = band.first; s <= band.last; ++s)
                 strips[s].spans = !strips[s].furniture;
         }

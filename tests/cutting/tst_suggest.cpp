@@ -409,6 +409,22 @@ void SuggestTest::fromScans_data()
     QTest::newRow("a scanned page number close under the columns")
         << smallNumber << columns + Boxes{QRectF(630, 1502, 13, 21)} << Gaps{{610, 665}} << Gaps{} << Cells{};
 
+    // A table across the columns between rules, narrower than the text, its
+    // halves parted where the gutter is: one piece across the columns, which
+    // reads its rows whole.
+    Boxes tabled = textblocks::block(QRect(150, 150, 460, 450)) + textblocks::block(QRect(665, 150, 460, 450))
+                   + textblocks::block(QRect(150, 1050, 460, 450)) + textblocks::block(QRect(665, 1050, 460, 450));
+    for (int row = 0; row < 13; ++row) {
+        for (int x : {260, 380, 500, 700, 820, 940})
+            tabled.append(QRectF(x, 660 + 25 * row, 80, textblocks::lineHeight));
+    }
+    QImage table = scanOf(tabled, portrait);
+    painter.begin(&table);
+    for (int y : {640, 990, 996})
+        painter.fillRect(QRect(250, y, 775, 2), Qt::black);
+    painter.end();
+    QTest::newRow("a table across the columns, parted at the gutter")
+        << table << tabled << Gaps{{610, 665}} << Gaps{{600, 640}, {998, 1050}} << Cells{QRect(1, 2, 2, 1)};
     QTest::newRow("one column") << scanOf(textblocks::block(QRect(150, 150, 975, 1350)), portrait) << Boxes{} << Gaps{}
                                 << Gaps{} << Cells{};
     QImage blank(portrait, QImage::Format_RGB32);
