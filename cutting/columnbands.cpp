@@ -200,12 +200,15 @@ RowCounts rowCounts(const QVector<Strip> &strips, int width, Range gutterWidth)
 }
 
 // Whether the strip reaches across `gutter`: ink within `reach` of where it
-// is split most, inside the gutter. The end of a ragged line stops short of
-// it; a speck of dust is too small to count.
-bool reachesAcross(const Strip &strip, const Gutter &gutter, int reach)
+// is split most, inside the gutter and `margin` away from its edges. The end
+// of a ragged line stops short of it; a speck of dust is too small to count;
+// the head of a scanned line, a letter's fading edge or a page a little
+// askew, may stand a pixel or two inside where the column's other lines
+// begin.
+bool reachesAcross(const Strip &strip, const Gutter &gutter, int reach, int margin)
 {
-    const int from = std::max(gutter.core.from, gutter.middle() - reach);
-    const int to = std::min(gutter.core.to, gutter.middle() + reach + 1);
+    const int from = std::max(gutter.core.from + margin, gutter.middle() - reach);
+    const int to = std::min(gutter.core.to - margin, gutter.middle() + reach + 1);
     return std::any_of(strip.inked.begin() + from, strip.inked.begin() + std::max(from, to),
                        [](bool inked) { return inked; });
 }
@@ -466,9 +469,10 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         return {};
 
     const int reach = std::max(1, gutterWidth.from / 2);
+    const int margin = gutterWidth.from / 3;
     for (Strip &strip : strips) {
         strip.spans = std::any_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
-            return reachesAcross(strip, gutter, reach) && !runsLongInto(ink, strip, gutter, reach, across);
+            return reachesAcross(strip, gutter, reach, margin) && !runsLongInto(ink, strip, gutter, reach, across);
         });
     }
     holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight());

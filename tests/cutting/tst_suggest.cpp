@@ -425,6 +425,21 @@ void SuggestTest::fromScans_data()
     painter.end();
     QTest::newRow("a table across the columns, parted at the gutter")
         << table << tabled << Gaps{{610, 665}} << Gaps{{600, 640}, {998, 1050}} << Cells{QRect(1, 2, 2, 1)};
+    // Justified columns with a narrow gutter, and a line on each side whose
+    // end stands a little inside the gutter, as a scanned letter's edge or a
+    // page a little askew does: the columns still part there.
+    Boxes justified;
+    for (int y = 150; y < 1500; y += textblocks::linePitch) {
+        for (const QPair<int, int> &word : {qMakePair(150, 250), qMakePair(257, 340), qMakePair(347, 447),
+                                            qMakePair(454, 530), qMakePair(537, 610)}) {
+            justified.append(QRectF(word.first, y, word.second - word.first, textblocks::lineHeight));
+            justified.append(QRectF(word.first + 480, y, word.second - word.first, textblocks::lineHeight));
+        }
+    }
+    justified += Boxes{QRectF(610, 350, 4, textblocks::lineHeight), QRectF(626, 750, 4, textblocks::lineHeight)};
+    QTest::newRow("a line's head a little inside a narrow gutter")
+        << scanOf(justified, portrait) << justified << Gaps{{614, 626}} << Gaps{} << Cells{};
+
     QTest::newRow("one column") << scanOf(textblocks::block(QRect(150, 150, 975, 1350)), portrait) << Boxes{} << Gaps{}
                                 << Gaps{} << Cells{};
     QImage blank(portrait, QImage::Format_RGB32);
