@@ -332,17 +332,23 @@ QVector<Gutter> gutterColumns(const QVector<Strip> &strips, const RowCounts &cou
     return kept;
 }
 
-// Where in `gutter` the line goes: the middle of the widest stretch that no
-// strip of a column band has ink in, its running head and page number
-// included; where these leave no room, the middle of the gutter.
+// Whether a line down column x of the gutters crosses no ink of a column
+// band, its running head and page number included.
+bool isWayThrough(int x, const QVector<Strip> &strips)
+{
+    return std::none_of(strips.begin(), strips.end(), [x](const Strip &strip) {
+        return !strip.spans && (strip.furniture ? strip.ink[x] > 0 : strip.inked[x]);
+    });
+}
+
+// Where in `gutter` the line goes: the middle of the widest stretch of ways
+// through; where there is none, the middle of the gutter.
 double lineIn(Range gutter, const QVector<Strip> &strips)
 {
     Range widest;
     int start = -1;
     for (int x = gutter.from; x <= gutter.to; ++x) {
-        const bool free = x < gutter.to && std::none_of(strips.begin(), strips.end(), [x](const Strip &strip) {
-                              return !strip.spans && (strip.furniture ? strip.ink[x] > 0 : strip.inked[x]);
-                          });
+        const bool free = x < gutter.to && isWayThrough(x, strips);
         if (free && start < 0)
             start = x;
         if (!free && start >= 0) {
@@ -388,8 +394,10 @@ void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &g
 // in columns, is the page's footer or its number, however close it stands:
 // no line of a column reaches across, and no block across the columns ends
 // a page under them. In a scan a small number breaks into strips of a few
-// rows, some of them no more than a stroke beside the gutter or dust.
-void markFootAcross(QVector<Strip> &strips, double lineHeight)
+// rows, some of them no more than a stroke beside the gutter or dust. A
+// footer whose words run on through a gutter stays a piece of its own: a
+// line down that gutter would cross them.
+void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
 {
     int last = int(strips.size()) - 1;
     while (last >= 0 && strips[last].furniture)
@@ -407,6 +415,22 @@ void markFootAcross(QVector<Strip> &strips, double lineHeight)
     if (first == 0 || strips[first - 1].furniture || strips[first - 1].spans
         || !std::all_of(strips.begin() + first, strips.begin() + last + 1, acrossOrNarrow))
         return;
+    const auto footClearAt = [&](int x) {
+        return std::all_of(strips.begin() + first, strips.begin() + last + 1,
+                           [x](const Strip &strip) { return strip.ink[x] == 0; });
+    };
+    for (const Gutter &gutter : gutters) {
+        bool wayThrough = false;
+        bool wayThroughFoot = false;
+        for (int x = gutter.core.from; x < gutter.core.to && !wayThroughFoot; ++x) {
+            if (isWayThrough(x, strips)) {
+                wayThrough = true;
+                wayThroughFoot = footClearAt(x);
+            }
+        }
+        if (wayThrough && !wayThroughFoot)
+            return;
+    }
     for (int i = first; i <= last; ++i)
         strips[i].furniture = true;
 }
@@ -476,7 +500,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         });
     }
     holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight());
-    markFootAcross(strips, ink.lineHeight());
+    markFootAcross(strips, gutters, ink.lineHeight());
     QVector<Band> bands = bandsOf(strips);
     auto height = [&](const Band &band) { return strips[band.last].rows.to - strips[band.first].rows.from; };
     const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);

@@ -231,6 +231,14 @@ void SuggestTest::fromWords_data()
                        QRectF(630, 1503, 90, lineHeight), QRectF(1090, 1503, 20, lineHeight)};
     QTest::newRow("a footer across the gutter close under the columns")
         << left + right + footer << portrait << none << Gaps{{622, 630}} << Gaps{} << Cells{};
+    // A footer whose words run on through the gutter, as close under the
+    // columns: a line down the gutter would cross them, so it stays a piece
+    // of its own across the columns.
+    const Boxes footerThrough{QRectF(150, 1503, 180, lineHeight), QRectF(520, 1503, 200, lineHeight),
+                              QRectF(1090, 1503, 20, lineHeight)};
+    QTest::newRow("a footer running through the gutter close under the columns")
+        << left + right + footerThrough << portrait << none << Gaps{{610, 665}} << Gaps{{1485, 1503}}
+        << Cells{QRect(1, 2, 2, 1)};
 
     // A title block across both columns: a horizontal line under it, and the
     // title one piece across the gutter's line.
