@@ -48,6 +48,22 @@ constexpr double shortBandLines = 5;
 // last is a running head or a footer the body took in: it goes with that
 // block rather than make pieces of its own.
 constexpr double edgeBandLines = 2.5;
+// Text set in columns fills them: its lines begin at the left edge of each
+// column, and the last column's end at or near the right edge of the text.
+// A band in columns that keeps farther than this share of the width inside
+// both edges of the page's text is a table or a figure across the columns,
+// whose own columns happen to part where the page's gutter does.
+constexpr double insetShare = 0.06;
+// The foot line of a page is at most this many lines high.
+constexpr double footLines = 1.5;
+// A strip of columns whose lines do not stand level holds a line run long
+// into the gutter in fewer than the first share of its rows, and text at the
+// gutter's edges in at least the second: a justified line ends at its
+// column's edge. A block across the columns has ink in the gutter in more of
+// its rows (a scanned line of small letters in nearly half of them), a
+// framed figure with little in its middle has little at the gutter's edges.
+constexpr double overrunShare = 1.0 / 3;
+constexpr double besideShare = 0.5;
 
 // Rows of ink between blank rows: one line of text where the columns' lines
 // stand level, a whole stretch of both columns where they do not.
@@ -184,14 +200,45 @@ RowCounts rowCounts(const QVector<Strip> &strips, int width, Range gutterWidth)
 }
 
 // Whether the strip reaches across `gutter`: ink within `reach` of where it
-// is split most, inside the gutter. The end of a ragged line stops short of
-// it; a speck of dust is too small to count.
-bool reachesAcross(const Strip &strip, const Gutter &gutter, int reach)
+// is split most, inside the gutter and `margin` away from its edges. The end
+// of a ragged line stops short of it; a speck of dust is too small to count;
+// the head of a scanned line, a letter's fading edge or a page a little
+// askew, may stand a pixel or two inside where the column's other lines
+// begin.
+bool reachesAcross(const Strip &strip, const Gutter &gutter, int reach, int margin)
 {
-    const int from = std::max(gutter.core.from, gutter.middle() - reach);
-    const int to = std::min(gutter.core.to, gutter.middle() + reach + 1);
+    const int from = std::max(gutter.core.from + margin, gutter.middle() - reach);
+    const int to = std::min(gutter.core.to - margin, gutter.middle() + reach + 1);
     return std::any_of(strip.inked.begin() + from, strip.inked.begin() + std::max(from, to),
                        [](bool inked) { return inked; });
+}
+
+// Whether the strip is the columns' text, with a line run long into the
+// gutter (an overfull line, a long word of code): a way through the gutter
+// crosses none of its ink, its ink near where the gutter is split most lies
+// in only a few of its rows, and most of its other rows hold ink at the
+// gutter's edges, where the lines of justified columns end and begin.
+bool runsLongInto(const PageInk &ink, const Strip &strip, const Gutter &gutter, int reach, Range across)
+{
+    const bool wayThrough = std::any_of(strip.inked.begin() + gutter.core.from, strip.inked.begin() + gutter.core.to,
+                                        [](bool inked) { return !inked; });
+    if (!wayThrough)
+        return false;
+    auto inkDown = [&](int from, int to) {
+        return ink.inkDown(strip.rows.from, strip.rows.to, across.from + std::max(0, from),
+                           across.from + std::min(to, across.to - across.from));
+    };
+    const int edge = 2 * reach;
+    const QVector<int> middle = inkDown(gutter.middle() - reach, gutter.middle() + reach + 1);
+    const QVector<int> leftEdge = inkDown(gutter.core.from - edge, gutter.core.from);
+    const QVector<int> rightEdge = inkDown(gutter.core.to, gutter.core.to + edge);
+    int reaching = 0;
+    int beside = 0;
+    for (int row = 0; row < strip.height(); ++row) {
+        reaching += middle[row] > 0 ? 1 : 0;
+        beside += middle[row] == 0 && (leftEdge[row] > 0 || rightEdge[row] > 0) ? 1 : 0;
+    }
+    return reaching < overrunShare * strip.height() && beside >= besideShare * strip.height();
 }
 
 // The stretches of columns split in enough rows, each narrowed to its core:
@@ -285,17 +332,23 @@ QVector<Gutter> gutterColumns(const QVector<Strip> &strips, const RowCounts &cou
     return kept;
 }
 
-// Where in `gutter` the line goes: the middle of the widest stretch that no
-// strip of a column band has ink in, its running head and page number
-// included; where these leave no room, the middle of the gutter.
+// Whether a line down column x of the gutters crosses no ink of a column
+// band, its running head and page number included.
+bool isWayThrough(int x, const QVector<Strip> &strips)
+{
+    return std::none_of(strips.begin(), strips.end(), [x](const Strip &strip) {
+        return !strip.spans && (strip.furniture ? strip.ink[x] > 0 : strip.inked[x]);
+    });
+}
+
+// Where in `gutter` the line goes: the middle of the widest stretch of ways
+// through; where there is none, the middle of the gutter.
 double lineIn(Range gutter, const QVector<Strip> &strips)
 {
     Range widest;
     int start = -1;
     for (int x = gutter.from; x <= gutter.to; ++x) {
-        const bool free = x < gutter.to && std::none_of(strips.begin(), strips.end(), [x](const Strip &strip) {
-                              return !strip.spans && (strip.furniture ? strip.ink[x] > 0 : strip.inked[x]);
-                          });
+        const bool free = x < gutter.to && isWayThrough(x, strips);
         if (free && start < 0)
             start = x;
         if (!free && start >= 0) {
@@ -337,12 +390,75 @@ void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &g
     }
 }
 
+// A line across the gutters at the foot of the body, straight under a strip
+// in columns, is the page's footer or its number, however close it stands:
+// no line of a column reaches across, and no block across the columns ends
+// a page under them. In a scan a small number breaks into strips of a few
+// rows, some of them no more than a stroke beside the gutter or dust. A
+// footer whose words run on through a gutter stays a piece of its own: a
+// line down that gutter would cross them.
+void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
+{
+    int last = int(strips.size()) - 1;
+    while (last >= 0 && strips[last].furniture)
+        --last;
+    if (last < 0)
+        return;
+    int first = last;
+    while (first > 0 && !strips[first - 1].furniture
+           && strips[last].rows.to - strips[first - 1].rows.from <= footLines * lineHeight)
+        --first;
+    auto acrossOrNarrow = [](const Strip &strip) {
+        const auto inked = std::count(strip.inked.begin(), strip.inked.end(), true);
+        return strip.spans || inked < loneEndShare * strip.inked.size();
+    };
+    if (first == 0 || strips[first - 1].furniture || strips[first - 1].spans
+        || !std::all_of(strips.begin() + first, strips.begin() + last + 1, acrossOrNarrow))
+        return;
+    const auto footClearAt = [&](int x) {
+        return std::all_of(strips.begin() + first, strips.begin() + last + 1,
+                           [x](const Strip &strip) { return strip.ink[x] == 0; });
+    };
+    for (const Gutter &gutter : gutters) {
+        bool wayThrough = false;
+        bool wayThroughFoot = false;
+        for (int x = gutter.core.from; x < gutter.core.to && !wayThroughFoot; ++x) {
+            if (isWayThrough(x, strips)) {
+                wayThrough = true;
+                wayThroughFoot = footClearAt(x);
+            }
+        }
+        if (wayThrough && !wayThroughFoot)
+            return;
+    }
+    for (int i = first; i <= last; ++i)
+        strips[i].furniture = true;
+}
+
 struct Band
 {
     int first = 0; // strips
     int last = 0;
     bool spans = false;
 };
+
+// From the first to past the last column inked in strips first .. last,
+// but for the furniture; empty where none is.
+Range inkedExtent(const QVector<Strip> &strips, int first, int last)
+{
+    Range extent{int(strips.first().inked.size()), 0};
+    for (int s = first; s <= last; ++s) {
+        if (strips[s].furniture)
+            continue;
+        const QVector<bool> &inked = strips[s].inked;
+        const auto from = std::find(inked.begin(), inked.end(), true);
+        if (from == inked.end())
+            continue;
+        extent.from = std::min(extent.from, int(from - inked.begin()));
+        extent.to = std::max(extent.to, int(inked.rend() - std::find(inked.rbegin(), inked.rend(), true)));
+    }
+    return extent;
+}
 
 QVector<Band> bandsOf(const QVector<Strip> &strips)
 {
@@ -377,19 +493,28 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         return {};
 
     const int reach = std::max(1, gutterWidth.from / 2);
+    const int margin = gutterWidth.from / 3;
     for (Strip &strip : strips) {
-        strip.spans = std::any_of(gutters.begin(), gutters.end(),
-                                  [&](const Gutter &gutter) { return reachesAcross(strip, gutter, reach); });
+        strip.spans = std::any_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
+            return reachesAcross(strip, gutter, reach, margin) && !runsLongInto(ink, strip, gutter, reach, across);
+        });
     }
     holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight());
+    markFootAcross(strips, gutters, ink.lineHeight());
     QVector<Band> bands = bandsOf(strips);
     auto height = [&](const Band &band) { return strips[band.last].rows.to - strips[band.first].rows.from; };
+    const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
+    auto keepsInside = [&](const Band &band) {
+        const Range extent = inkedExtent(strips, band.first, band.last);
+        return extent.from - text.from > insetShare * width && text.to - extent.to > insetShare * width;
+    };
     for (int i = 0; i < bands.size(); ++i) {
         const Band &band = bands[i];
         const bool inner = i > 0 && i + 1 < bands.size();
         const bool edge = bands.size() > 1 && (i == 0 || i + 1 == bands.size());
         const double lines = height(band) / std::max(1.0, ink.lineHeight());
-        if (!band.spans && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines))) {
+        if (!band.spans
+            && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines) || keepsInside(band))) {
             for (int s = band.first; s <= band.last; ++s)
                 strips[s].spans = !strips[s].furniture;
         }

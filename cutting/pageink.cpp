@@ -388,6 +388,20 @@ QVector<int> PageInk::inkAcross(int top, int bottom, int left, int right) const
     return counts;
 }
 
+QVector<int> PageInk::inkDown(int top, int bottom, int left, int right) const
+{
+    top = std::clamp(top, 0, m_height);
+    bottom = std::clamp(bottom, top, m_height);
+    QVector<int> counts(bottom - top, 0);
+    left = std::clamp(left, 0, m_width);
+    right = std::clamp(right, left, m_width);
+    for (int y = top; y < bottom; ++y) {
+        const std::uint8_t *mask = m_ink.data() + std::size_t(y) * m_width;
+        counts[y - top] = int(std::count(mask + left, mask + right, std::uint8_t(1)));
+    }
+    return counts;
+}
+
 QRect PageInk::contentBounds() const
 {
     QRect bounds;

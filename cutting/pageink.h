@@ -70,6 +70,9 @@ public:
     // The pixels of ink in each column left .. right - 1 within rows
     // top .. bottom - 1.
     QVector<int> inkAcross(int top, int bottom, int left, int right) const;
+    // The pixels of ink in each row top .. bottom - 1 within columns
+    // left .. right - 1.
+    QVector<int> inkDown(int top, int bottom, int left, int right) const;
 
     // The smallest rectangle holding every word and all ink but specks of
     // dust, in the pixels it is measured in; null on a blank page.

@@ -13,7 +13,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_papers [--misses] --two-column A.pdf ... --one-column B.pdf ...
 //
-// --misses lists every page, as it is typeset, that missed, with its lines.
+// --misses lists every page that missed, as it is typeset and as a scan, with
+// its lines.
 //
 // Printed: the share of words in reading order per document; the two-column
 // pages cut exactly (every word in order, none crossed, a gutter line); the
@@ -123,8 +124,10 @@ QVector<QRectF> piecesOf(const linesuggestion::Lines &lines, QSize size)
 struct Measure
 {
     int words = 0, inOrder = 0, crossed = 0, furniturePieces = 0;
-    // The first words read before a word the page has before them.
+    // The first words read before a word the page has before them, and the
+    // first words a line crosses.
     QStringList early;
+    QStringList cut;
     // Whether the words between the running head and the footer are all in
     // order: a page number in the head goes with the column below it.
     bool bodyInOrder = false;
@@ -133,8 +136,12 @@ struct Measure
     bool inColumns = false;
 };
 
-// The running head and the footer: the words of the page's first and last
-// line where a gap of a line and a half parts that line from the rest.
+// The running head and the footer: the words of the page's first line where
+// a gap of a line and a half parts it from the rest, and of its last line
+// where a blank of 0.6 line parts it from the lines above. A footer or page
+// number stands closer under the text than a head stands over it (Elsevier's
+// and ASME's classes leave 0.7 line of blank), and the lines of the text
+// stand less than 0.5 line apart.
 QVector<bool> headAndFoot(const QVector<Word> &words)
 {
     QVector<bool> furniture(words.size(), false);
@@ -150,16 +157,18 @@ QVector<bool> headAndFoot(const QVector<Word> &words)
     const double line = heights.at(heights.size() / 2);
     const double top = *std::min_element(tops.begin(), tops.end());
     const double bottom = *std::max_element(bottoms.begin(), bottoms.end());
-    double nextBelowHead = 1, nextAboveFoot = 0;
+    double nextBelowHead = 1, nextAboveFoot = 0, footTop = bottom;
     for (int i = 0; i < words.size(); ++i) {
         if (tops[i] > top + line)
             nextBelowHead = std::min(nextBelowHead, tops[i]);
         if (bottoms[i] < bottom - line)
             nextAboveFoot = std::max(nextAboveFoot, bottoms[i]);
+        else
+            footTop = std::min(footTop, tops[i]);
     }
     for (int i = 0; i < words.size(); ++i) {
         furniture[i] = (tops[i] <= top + line && nextBelowHead - top > 2.5 * line)
-                       || (bottoms[i] >= bottom - line && bottom - nextAboveFoot > 2.5 * line);
+                       || (bottoms[i] >= bottom - line && footTop - nextAboveFoot > 0.6 * line);
     }
     return furniture;
 }
@@ -191,6 +200,8 @@ Measure measure(const TruthPage &truth, const QVector<QRectF> &pieces)
             holders += part.width() * part.height() > 0.15 * box.width() * box.height() ? 1 : 0;
         }
         m.crossed += holders > 1 ? 1 : 0;
+        if (holders > 1 && m.cut.size() < 4)
+            m.cut.append(truth.words[i].text);
         for (int p = 0; p < pieces.size(); ++p) {
             if (pieces[p].contains(box.center())) {
                 held[p].append(i);
@@ -261,7 +272,7 @@ QImage scan(const QImage &image, QSizeF points, quint32 seed, double fold = -1)
     return testbook::scanned(image, plan, seed);
 }
 
-void printMiss(const QString &document, int page, const linesuggestion::Lines &lines, const Measure &m)
+void printMiss(const QString &document, int page, const char *how, const linesuggestion::Lines &lines, const Measure &m)
 {
     QStringList vertical, horizontal, joined;
     for (float x : lines.vertical)
@@ -271,11 +282,12 @@ void printMiss(const QString &document, int page, const linesuggestion::Lines &l
     for (const QRect &cells : lines.joined)
         joined.append(
             QStringLiteral("%1,%2-%3,%4").arg(cells.left()).arg(cells.top()).arg(cells.right()).arg(cells.bottom()));
-    std::printf("    miss: %s page %d: vertical [%s] horizontal [%s] joined [%s]; %d of %d words in order, %d crossed, "
-                "%d head-only pieces %s\n",
-                qPrintable(document), page, qPrintable(vertical.join(' ')), qPrintable(horizontal.join(' ')),
-                qPrintable(joined.join(' ')), m.inOrder, m.words, m.crossed, m.furniturePieces,
-                qPrintable(m.early.join(' ')));
+    std::printf(
+        "    miss: %s page %d%s: vertical [%s] horizontal [%s] joined [%s]; %d of %d words in order, %d crossed, "
+        "%d head-only pieces %s%s%s\n",
+        qPrintable(document), page, how, qPrintable(vertical.join(' ')), qPrintable(horizontal.join(' ')),
+        qPrintable(joined.join(' ')), m.inOrder, m.words, m.crossed, m.furniturePieces, qPrintable(m.early.join(' ')),
+        m.cut.isEmpty() ? "" : "; crossed: ", qPrintable(m.cut.join(' ')));
 }
 
 linesuggestion::Lines timed(const QVector<QRectF> &words, const QImage &image, QSize size, Totals &totals)
@@ -332,15 +344,18 @@ int main(int argc, char **argv)
                                    : lines.vertical.isEmpty() && lines.horizontal.isEmpty();
             textTotals.add(m, right);
             if (misses && (!right || m.furniturePieces > 0))
-                printMiss(QFileInfo(argument).fileName(), i + 1, lines, m);
+                printMiss(QFileInfo(argument).fileName(), i + 1, "", lines, m);
             document.add(m, right);
             const QImage scanned = scan(image, truth[i].points, quint32(documentNumber * 100 + i));
             Totals &scanTotals = twoColumn ? scan2 : scan1;
             const linesuggestion::Lines scanLines = timed({}, scanned, scanned.size(), scanTotals);
             const Measure s = measure(truth[i], piecesOf(scanLines, scanned.size()));
-            scanTotals.add(s, twoColumn
-                                  ? (s.bodyInOrder && s.crossed == 0 && (!scanLines.vertical.isEmpty() || !s.inColumns))
-                                  : scanLines.vertical.isEmpty() && scanLines.horizontal.isEmpty());
+            const bool scanRight
+                = twoColumn ? (s.bodyInOrder && s.crossed == 0 && (!scanLines.vertical.isEmpty() || !s.inColumns))
+                            : scanLines.vertical.isEmpty() && scanLines.horizontal.isEmpty();
+            scanTotals.add(s, scanRight);
+            if (misses && (!scanRight || s.furniturePieces > 0))
+                printMiss(QFileInfo(argument).fileName(), i + 1, ", scanned", scanLines, s);
         }
         std::printf("  %-40s %s: %d pages, words in reading order %.2f %%, pages %s %d\n",
                     qPrintable(QFileInfo(argument).fileName()), twoColumn ? "two columns" : "one column ",

@@ -60,6 +60,24 @@ QImage pictured(const Boxes &words, QSize size, const QList<QRect> &pictures)
     return image;
 }
 
+// A page image of the words in black and of a figure drawn in thin lines, as
+// LaTeX frames one: its frame, a circle near its left side and a short
+// stroke rising from the middle of the page, and nothing else inside.
+QImage framedFigure(const Boxes &words, QSize size, const QRect &frame)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(frame);
+    painter.drawEllipse(QPoint(frame.left() + 60, frame.bottom() - 60), 40, 40);
+    const int middle = size.width() / 2;
+    painter.drawLine(middle, frame.bottom() - 80, middle + 90, frame.top() + 60);
+    for (const QRectF &word : words)
+        painter.fillRect(word, Qt::black);
+    return image;
+}
+
 // A comic's spread as the converter renders one: on each page three rows
 // of two panels, pale inside, with a coloured shape and a balloon of two
 // words in each; the rows and their splits differ from page to page. The
@@ -99,6 +117,19 @@ QImage comicSpread(Boxes *words)
         }
     }
     return image;
+}
+
+// Columns whose lines stop standing level near the foot, so that each strip
+// of rows there holds both, and a line of code in the left one that runs
+// long into the gutter, nearly to the right column at 665: the columns still
+// read apart, the gutter's line passing between the end of that line and
+// the right column.
+Boxes overrunColumns()
+{
+    Boxes words = textblocks::block(QRect(150, 150, 460, 1350));
+    words.removeIf([](const QRectF &word) { return word.top() == 1350 && word.left() >= 380; });
+    words += QRectF(380, 1350, 272, textblocks::lineHeight);
+    return words + textblocks::block(QRect(665, 150, 460, 1100)) + textblocks::block(QRect(665, 1262, 460, 238));
 }
 
 // Whether a line at `fraction` of `extent` runs through one of the words.
@@ -193,6 +224,21 @@ void SuggestTest::fromWords_data()
     const Boxes furniture{QRectF(150, 70, 240, lineHeight), QRectF(612, 1560, 40, lineHeight)};
     QTest::newRow("running head and page number")
         << left + right + furniture << portrait << none << Gaps{{590, 665}} << Gaps{} << Cells{};
+    // A footer across the gutter, closer under the columns than a line's
+    // height: it goes with the columns, parted between two of its words,
+    // and is no piece of its own.
+    const Boxes footer{QRectF(150, 1503, 180, lineHeight), QRectF(520, 1503, 102, lineHeight),
+                       QRectF(630, 1503, 90, lineHeight), QRectF(1090, 1503, 20, lineHeight)};
+    QTest::newRow("a footer across the gutter close under the columns")
+        << left + right + footer << portrait << none << Gaps{{622, 630}} << Gaps{} << Cells{};
+    // A footer whose words run on through the gutter, as close under the
+    // columns: a line down the gutter would cross them, so it stays a piece
+    // of its own across the columns.
+    const Boxes footerThrough{QRectF(150, 1503, 180, lineHeight), QRectF(520, 1503, 200, lineHeight),
+                              QRectF(1090, 1503, 20, lineHeight)};
+    QTest::newRow("a footer running through the gutter close under the columns")
+        << left + right + footerThrough << portrait << none << Gaps{{610, 665}} << Gaps{{1485, 1503}}
+        << Cells{QRect(1, 2, 2, 1)};
 
     // A title block across both columns: a horizontal line under it, and the
     // title one piece across the gutter's line.
@@ -219,6 +265,9 @@ void SuggestTest::fromWords_data()
           + textblocks::block(QRect(150, 790, 460, 710)) + textblocks::block(QRect(665, 790, 460, 710));
     QTest::newRow("an equation across the columns") << aroundEquation + equation << portrait << none << Gaps{{610, 665}}
                                                     << Gaps{{668, 720}, {738, 790}} << Cells{QRect(1, 2, 2, 1)};
+
+    QTest::newRow("a line run long into the gutter")
+        << overrunColumns() << portrait << none << Gaps{{652, 665}} << Gaps{} << Cells{};
 
     // One column, with headings between its sections, a table of four
     // columns and a running head: no line at all.
@@ -252,6 +301,13 @@ void SuggestTest::fromWords_data()
         << splitHead + underFigure << portrait
         << pictured(splitHead + underFigure, portrait, {QRect(150, 130, 975, 300)}) << Gaps{{610, 665}}
         << Gaps{{432, 480}} << Cells{QRect(1, 1, 2, 1)};
+    // A figure across the columns framed in thin lines, with little inside
+    // but a stroke from the middle of the page, and its caption: a block
+    // across them all the same, which no line parts.
+    const Boxes caption = Boxes{QRectF(350, 410, 575, lineHeight)} + underFigure;
+    QTest::newRow("a framed figure with little in its middle")
+        << caption << portrait << framedFigure(caption, portrait, QRect(150, 130, 975, 260)) << Gaps{{610, 665}}
+        << Gaps{{428, 480}} << Cells{QRect(1, 1, 2, 1)};
     // A cover: a title, a picture and the author's name, set in the middle
     // of the page, the title's words apart where a gutter would be.
     const Boxes cover{QRectF(330, 200, 260, 60), QRectF(680, 200, 260, 60), QRectF(500, 1400, 280, 30)};
@@ -323,6 +379,10 @@ void SuggestTest::fromScans_data()
     QTest::newRow("a spread with its binding's shadow")
         << scanOf(pages, spread, 1275) << pages << Gaps{{1100, 1450}} << Gaps{} << Cells{};
 
+    const Boxes overrun = overrunColumns();
+    QTest::newRow("a line run long into the gutter")
+        << scanOf(overrun, portrait) << overrun << Gaps{{652, 665}} << Gaps{} << Cells{};
+
     // A picture across the gutter a quarter of the page high: the gutter is
     // still there above and below it, and the line cuts the picture.
     QImage pictured = scanOf(pages, spread, 1275);
@@ -344,6 +404,49 @@ void SuggestTest::fromScans_data()
     painter.end();
     QTest::newRow("a picture across the columns and a page number in the gutter")
         << pictureAndNumber << numbered << Gaps{{597, 665}} << Gaps{{693, 700}, {968, 979}} << Cells{QRect(1, 2, 2, 1)};
+
+    // A page number in the gutter as close under the columns, scanned: its
+    // thin strokes hold so little ink a row that it breaks into strips of a
+    // few rows. The line passes beside it.
+    QImage smallNumber = scanOf(columns, portrait);
+    painter.begin(&smallNumber);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawPolyline(QPolygon{QPoint(631, 1503), QPoint(641, 1503), QPoint(641, 1521), QPoint(631, 1521)});
+    painter.drawLine(634, 1512, 641, 1512);
+    painter.end();
+    QTest::newRow("a scanned page number close under the columns")
+        << smallNumber << columns + Boxes{QRectF(630, 1502, 13, 21)} << Gaps{{610, 665}} << Gaps{} << Cells{};
+
+    // A table across the columns between rules, narrower than the text, its
+    // halves parted where the gutter is: one piece across the columns, which
+    // reads its rows whole.
+    Boxes tabled = textblocks::block(QRect(150, 150, 460, 450)) + textblocks::block(QRect(665, 150, 460, 450))
+                   + textblocks::block(QRect(150, 1050, 460, 450)) + textblocks::block(QRect(665, 1050, 460, 450));
+    for (int row = 0; row < 13; ++row) {
+        for (int x : {260, 380, 500, 700, 820, 940})
+            tabled.append(QRectF(x, 660 + 25 * row, 80, textblocks::lineHeight));
+    }
+    QImage table = scanOf(tabled, portrait);
+    painter.begin(&table);
+    for (int y : {640, 990, 996})
+        painter.fillRect(QRect(250, y, 775, 2), Qt::black);
+    painter.end();
+    QTest::newRow("a table across the columns, parted at the gutter")
+        << table << tabled << Gaps{{610, 665}} << Gaps{{600, 640}, {998, 1050}} << Cells{QRect(1, 2, 2, 1)};
+    // Justified columns with a narrow gutter, and a line on each side whose
+    // end stands a little inside the gutter, as a scanned letter's edge or a
+    // page a little askew does: the columns still part there.
+    Boxes justified;
+    for (int y = 150; y < 1500; y += textblocks::linePitch) {
+        for (const QPair<int, int> &word : {qMakePair(150, 250), qMakePair(257, 340), qMakePair(347, 447),
+                                            qMakePair(454, 530), qMakePair(537, 610)}) {
+            justified.append(QRectF(word.first, y, word.second - word.first, textblocks::lineHeight));
+            justified.append(QRectF(word.first + 480, y, word.second - word.first, textblocks::lineHeight));
+        }
+    }
+    justified += Boxes{QRectF(610, 350, 4, textblocks::lineHeight), QRectF(626, 750, 4, textblocks::lineHeight)};
+    QTest::newRow("a line's head a little inside a narrow gutter")
+        << scanOf(justified, portrait) << justified << Gaps{{614, 626}} << Gaps{} << Cells{};
 
     QTest::newRow("one column") << scanOf(textblocks::block(QRect(150, 150, 975, 1350)), portrait) << Boxes{} << Gaps{}
                                 << Gaps{} << Cells{};
