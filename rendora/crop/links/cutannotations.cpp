@@ -54,16 +54,18 @@ public:
                 continue; // listed twice, or on two pages: it is kept once
             if (id)
                 m_seen.set(*id, 1);
-            const std::string_view text = id ? resolved(item, m_objects) : item;
+            const std::string_view text = id ? m_objects.text(*id).value_or(std::string_view()) : item;
             const auto entries = pdfsyntax::dictionaryEntries(text);
             if (!entries)
                 continue;
-            const std::optional<std::string> subtype = pdfsyntax::nameOf(pdfsyntax::valueOf(*entries, "Subtype"));
+            std::string decoded;
+            const std::string_view subtype
+                = pdfsyntax::nameView(pdfsyntax::valueOf(*entries, "Subtype"), decoded).value_or(std::string_view());
             const std::optional<QPDFObjGen> parent = pdfsyntax::referenceOf(pdfsyntax::valueOf(*entries, "Parent"));
             if (id && subtype == "Popup" && parent)
                 popups.emplace_back(index, *parent);
             else
-                cutAnnotation(index, page, item, id, *entries, subtype.value_or(std::string()));
+                cutAnnotation(index, page, item, id, *entries, subtype);
         }
         for (const auto &[index, parent] : popups) {
             const int placed = m_firstPlace.get(parent);
@@ -75,8 +77,11 @@ public:
         if (!popups.empty())
             std::stable_sort(m_placed.begin(), m_placed.end(),
                              [](const Placed &a, const Placed &b) { return a.index < b.index; });
-        for (const Placed &placed : m_placed)
-            m_result.annots[size_t(placed.outputPage)] += " " + placed.entry;
+        for (const Placed &placed : m_placed) {
+            std::string &annots = m_result.annots[size_t(placed.outputPage)];
+            annots += ' ';
+            annots += placed.entry;
+        }
     }
 
     CutAnnotations take()
@@ -95,7 +100,7 @@ private:
     };
 
     void cutAnnotation(size_t index, int page, std::string_view item, std::optional<QPDFObjGen> id,
-                       const std::vector<pdfsyntax::Entry> &entries, const std::string &subtype)
+                       const std::vector<pdfsyntax::Entry> &entries, std::string_view subtype)
     {
         const std::optional<PdfRect> rect = rectangleOf(pdfsyntax::valueOf(entries, "Rect"), m_objects);
         if (!rect)
@@ -105,11 +110,12 @@ private:
             return;
         Replacements changes;
         const bool isLink = subtype == "Link";
-        for (const char *key : {"Dest", "A"}) {
+        for (const bool isDest : {true, false}) {
+            const char *key = isDest ? "Dest" : "A";
             const std::string_view value = pdfsyntax::valueOf(entries, key);
             if (value.empty())
                 continue;
-            const Aim aim = std::string(key) == "Dest" ? m_aimer.aimDestination(value) : m_aimer.aimAction(value);
+            const Aim aim = isDest ? m_aimer.aimDestination(value) : m_aimer.aimAction(value);
             if (aim.outcome == Aim::Outcome::Nowhere && isLink)
                 return; // a link to a place that is gone would only mislead
             if (aim.outcome != Aim::Outcome::Unchanged)
