@@ -100,8 +100,15 @@ CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator, const
         links.catalogEntries += " /AcroForm " + form;
     if (!openAction.empty())
         links.catalogEntries += " /OpenAction " + openAction;
-    if (!labels.empty())
-        links.catalogEntries += " /PageLabels " + labels;
+    if (!labels.empty()) {
+        // An object of its own: a reader opening the cut (the check that it
+        // reads back, among others) parses the catalog at once, and a label
+        // for each of thousands of pieces would make that a hundred
+        // kilobytes of it.
+        const QPDFObjGen labelsId = cut.reserve();
+        cut.define(labelsId, labels);
+        links.catalogEntries += " /PageLabels " + pdfsyntax::referenceText(labelsId);
+    }
     links.nameTree = aimer.writeUsedNameTree(cut);
     return links;
 }
