@@ -1,0 +1,119 @@
+#include "rendora/crop/links/annotationsahead.h"
+
+#include "rendora/pdf/fileobjects.h"
+
+#include <new>
+
+namespace {
+
+// The objects as the file alone gives them, noting whether any did not read
+// that way: what was read then is left to the cut, whose reading may ask
+// qpdf.
+class FileTextObjects : public SourceObjects
+{
+public:
+    explicit FileTextObjects(FileObjects &objects)
+        : m_objects(objects)
+    {
+    }
+
+    std::optional<std::string_view> text(QPDFObjGen id) override
+    {
+        const std::optional<std::string_view> found = m_objects.fileText(id);
+        m_missed = m_missed || !found;
+        return found;
+    }
+
+    bool missed() const
+    {
+        return m_missed;
+    }
+
+private:
+    FileObjects &m_objects;
+    bool m_missed = false;
+};
+
+} // namespace
+
+AnnotationsAhead::AnnotationsAhead(const std::vector<std::string> &pageAnnots, const PieceLocator &locator,
+                                   FileObjects &objects)
+    : m_pageAnnots(pageAnnots)
+    , m_locator(locator)
+    , m_objects(objects)
+    , m_pages(pageAnnots.size())
+    , m_states(std::make_unique<std::atomic<State>[]>(pageAnnots.size()))
+{
+    m_thread = std::thread([this] { readAhead(); });
+}
+
+AnnotationsAhead::~AnnotationsAhead()
+{
+    m_stop.store(true, std::memory_order_relaxed);
+    m_thread.join();
+}
+
+std::optional<PageAnnotationsRead> AnnotationsAhead::take(int page)
+{
+    if (page < 0 || size_t(page) >= m_pages.size())
+        return std::nullopt;
+    std::atomic<State> &state = m_states[size_t(page)];
+    State expected = State::NotRead;
+    if (state.compare_exchange_strong(expected, State::LeftToTheCut, std::memory_order_acq_rel))
+        return std::nullopt;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_pageRead.wait(lock, [&state] { return state.load(std::memory_order_acquire) != State::Reading; });
+    }
+    if (state.load(std::memory_order_acquire) != State::Read)
+        return std::nullopt;
+    return std::move(m_pages[size_t(page)]);
+}
+
+void AnnotationsAhead::readAhead()
+{
+    for (size_t page = 0; page < m_pages.size(); ++page) {
+        if (m_stop.load(std::memory_order_relaxed))
+            return;
+        State expected = State::NotRead;
+        if (m_pageAnnots[page].empty() || m_locator.piecesOf(int(page)).empty()
+            || !m_states[page].compare_exchange_strong(expected, State::Reading, std::memory_order_acq_rel))
+            continue;
+        std::optional<PageAnnotationsRead> found;
+        try {
+            found = read(int(page));
+        } catch (const std::bad_alloc &) {
+            // Left to the cut, which reads with the process's own guard.
+        }
+        const bool read = found.has_value();
+        if (read)
+            m_pages[page] = std::move(found);
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_states[page].store(read ? State::Read : State::LeftToTheCut, std::memory_order_release);
+        }
+        m_pageRead.notify_all();
+    }
+}
+
+std::optional<PageAnnotationsRead> AnnotationsAhead::read(int page)
+{
+    FileTextObjects objects(m_objects);
+    PageAnnotationsRead found;
+    // An /Annots that is no array gives no items, as the cut reads it.
+    if (auto items = pdfsyntax::arrayItems(resolved(m_pageAnnots[size_t(page)], objects)))
+        found.items = std::move(*items);
+    found.annotations.reserve(found.items.size());
+    for (const std::string_view item : found.items) {
+        const std::optional<QPDFObjGen> id = pdfsyntax::referenceOf(item);
+        const std::string_view text = id ? objects.text(*id).value_or(std::string_view()) : item;
+        AnnotationRead annotation;
+        annotation.entries = pdfsyntax::dictionaryEntries(text);
+        if (annotation.entries)
+            annotation.rect = rectangleOf(pdfsyntax::valueOf(*annotation.entries, "Rect"), objects);
+        found.annotations.push_back(std::move(annotation));
+    }
+    if (objects.missed())
+        return std::nullopt;
+    return found;
+}
