@@ -36,6 +36,28 @@ private:
 
 } // namespace
 
+std::optional<PageAnnotationsRead> readFromFile(std::string_view annotsValue, FileObjects &fileObjects)
+{
+    FileTextObjects objects(fileObjects);
+    PageAnnotationsRead found;
+    // An /Annots that is no array gives no items, as the cut reads it.
+    if (auto items = pdfsyntax::arrayItems(resolved(annotsValue, objects)))
+        found.items = std::move(*items);
+    found.annotations.reserve(found.items.size());
+    for (const std::string_view item : found.items) {
+        const std::optional<QPDFObjGen> id = pdfsyntax::referenceOf(item);
+        const std::string_view text = id ? objects.text(*id).value_or(std::string_view()) : item;
+        AnnotationRead annotation;
+        annotation.entries = pdfsyntax::dictionaryEntries(text);
+        if (annotation.entries)
+            annotation.rect = rectangleOf(pdfsyntax::valueOf(*annotation.entries, "Rect"), objects);
+        found.annotations.push_back(std::move(annotation));
+    }
+    if (objects.missed())
+        return std::nullopt;
+    return found;
+}
+
 AnnotationsAhead::AnnotationsAhead(const std::vector<std::string> &pageAnnots, const PieceLocator &locator,
                                    FileObjects &objects)
     : m_pageAnnots(pageAnnots)
@@ -81,7 +103,7 @@ void AnnotationsAhead::readAhead()
             continue;
         std::optional<PageAnnotationsRead> found;
         try {
-            found = read(int(page));
+            found = readFromFile(m_pageAnnots[page], m_objects);
         } catch (const std::bad_alloc &) {
             // Left to the cut, which reads with the process's own guard.
         }
@@ -94,26 +116,4 @@ void AnnotationsAhead::readAhead()
         }
         m_pageRead.notify_all();
     }
-}
-
-std::optional<PageAnnotationsRead> AnnotationsAhead::read(int page)
-{
-    FileTextObjects objects(m_objects);
-    PageAnnotationsRead found;
-    // An /Annots that is no array gives no items, as the cut reads it.
-    if (auto items = pdfsyntax::arrayItems(resolved(m_pageAnnots[size_t(page)], objects)))
-        found.items = std::move(*items);
-    found.annotations.reserve(found.items.size());
-    for (const std::string_view item : found.items) {
-        const std::optional<QPDFObjGen> id = pdfsyntax::referenceOf(item);
-        const std::string_view text = id ? objects.text(*id).value_or(std::string_view()) : item;
-        AnnotationRead annotation;
-        annotation.entries = pdfsyntax::dictionaryEntries(text);
-        if (annotation.entries)
-            annotation.rect = rectangleOf(pdfsyntax::valueOf(*annotation.entries, "Rect"), objects);
-        found.annotations.push_back(std::move(annotation));
-    }
-    if (objects.missed())
-        return std::nullopt;
-    return found;
 }

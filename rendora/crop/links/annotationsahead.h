@@ -32,6 +32,12 @@ struct PageAnnotationsRead
     std::vector<AnnotationRead> annotations; // by item
 };
 
+// A page's /Annots value (as written) read from the file alone: nothing when
+// any object it leads to does not read that way (the cut's own reading may
+// then ask qpdf). What the page's items are, and what each one holds, is
+// what the cut reads through text() where this gives something.
+std::optional<PageAnnotationsRead> readFromFile(std::string_view annotsValue, FileObjects &objects);
+
 // Reads the annotations of the pages the cut keeps on a thread of its own,
 // in page order, while the cut works through them: finding the entries and
 // rectangles of a manual's forty thousand links is a third of what cutting
@@ -54,7 +60,6 @@ public:
 private:
     enum class State : unsigned char { NotRead, Reading, Read, LeftToTheCut };
     void readAhead();
-    std::optional<PageAnnotationsRead> read(int page);
 
     const std::vector<std::string> &m_pageAnnots;
     const PieceLocator &m_locator;
