@@ -588,19 +588,30 @@ std::string literalStringText(const std::string &bytes)
     return text + ")";
 }
 
-std::string nameText(const std::string &name)
+namespace {
+
+void appendNameText(std::string &text, std::string_view name)
 {
-    std::string text = "/";
+    text.push_back('/');
     for (const char c : name) {
         const unsigned char byte = static_cast<unsigned char>(c);
         if (byte < 33 || byte > 126 || c == '#' || isDelimiter(c)) {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "#%02X", byte);
-            text += escaped;
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            text.push_back('#');
+            text.push_back(kHex[byte >> 4]);
+            text.push_back(kHex[byte & 15]);
         } else {
             text.push_back(c);
         }
     }
+}
+
+} // namespace
+
+std::string nameText(const std::string &name)
+{
+    std::string text;
+    appendNameText(text, name);
     return text;
 }
 
@@ -612,6 +623,13 @@ std::string referenceText(QPDFObjGen id)
 std::string dictionaryText(const std::vector<Entry> &entries,
                            const std::vector<std::pair<std::string, std::string>> &replaced)
 {
+    // Appended piece by piece: a cut of a manual writes thousands of them.
+    const auto appendEntry = [](std::string &text, std::string_view key, std::string_view value) {
+        text.push_back(' ');
+        appendNameText(text, key);
+        text.push_back(' ');
+        text += value;
+    };
     std::string text = "<<";
     std::vector<bool> used(replaced.size(), false);
     for (const Entry &entry : entries) {
@@ -619,19 +637,19 @@ std::string dictionaryText(const std::vector<Entry> &entries,
         while (i < replaced.size() && replaced[i].first != entry.key)
             ++i;
         if (i == replaced.size()) {
-            text += " " + nameText(entry.key) + " ";
-            text += entry.value;
+            appendEntry(text, entry.key, entry.value);
         } else if (!used[i]) {
             used[i] = true;
             if (!replaced[i].second.empty())
-                text += " " + nameText(entry.key) + " " + replaced[i].second;
+                appendEntry(text, entry.key, replaced[i].second);
         }
     }
     for (size_t i = 0; i < replaced.size(); ++i) {
         if (!used[i] && !replaced[i].second.empty())
-            text += " " + nameText(replaced[i].first) + " " + replaced[i].second;
+            appendEntry(text, replaced[i].first, replaced[i].second);
     }
-    return text + " >>";
+    text += " >>";
+    return text;
 }
 
 } // namespace pdfsyntax

@@ -48,6 +48,7 @@ public:
             m_update.redefine(id, std::move(text));
     }
 
+    // Hands the update over, once every object is defined.
     PdfUpdate finish(QPDF &pdf, const CutLinks &links)
     {
         m_pages.finishTree();
@@ -64,7 +65,7 @@ public:
         QPDFObjectHandle id = trailer.getKey("/ID");
         if (id.isArray() && id.getArrayNItems() == 2 && id.getArrayItem(0).isString())
             m_update.setOriginalId(id.getArrayItem(0).unparse());
-        return m_update;
+        return std::move(m_update);
     }
 
 private:
