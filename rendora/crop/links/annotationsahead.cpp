@@ -1,38 +1,28 @@
 #include "rendora/crop/links/annotationsahead.h"
 
+#include "rendora/crop/links/destinationaimer.h"
+#include "rendora/crop/links/filetextobjects.h"
 #include "rendora/pdf/fileobjects.h"
 
 #include <new>
 
 namespace {
 
-// The objects as the file alone gives them, noting whether any did not read
-// that way: what was read then is left to the cut, whose reading may ask
-// qpdf.
-class FileTextObjects : public SourceObjects
+// The /Dest and /A values of a page's annotations (true for an action).
+std::vector<std::pair<std::string_view, bool>> targetsOf(const PageAnnotationsRead &page)
 {
-public:
-    explicit FileTextObjects(FileObjects &objects)
-        : m_objects(objects)
-    {
+    std::vector<std::pair<std::string_view, bool>> targets;
+    for (const AnnotationRead &annotation : page.annotations) {
+        if (!annotation.entries)
+            continue;
+        for (const bool isAction : {false, true}) {
+            const std::string_view value = pdfsyntax::valueOf(*annotation.entries, isAction ? "A" : "Dest");
+            if (!value.empty())
+                targets.emplace_back(value, isAction);
+        }
     }
-
-    std::optional<std::string_view> text(QPDFObjGen id) override
-    {
-        const std::optional<std::string_view> found = m_objects.fileText(id);
-        m_missed = m_missed || !found;
-        return found;
-    }
-
-    bool missed() const
-    {
-        return m_missed;
-    }
-
-private:
-    FileObjects &m_objects;
-    bool m_missed = false;
-};
+    return targets;
+}
 
 } // namespace
 
@@ -59,10 +49,11 @@ std::optional<PageAnnotationsRead> readFromFile(std::string_view annotsValue, Fi
 }
 
 AnnotationsAhead::AnnotationsAhead(const std::vector<std::string> &pageAnnots, const PieceLocator &locator,
-                                   FileObjects &objects)
+                                   FileObjects &objects, DestinationAimer *aimer)
     : m_pageAnnots(pageAnnots)
     , m_locator(locator)
     , m_objects(objects)
+    , m_aimer(aimer)
     , m_pages(pageAnnots.size())
     , m_states(std::make_unique<std::atomic<State>[]>(pageAnnots.size()))
 {
@@ -108,6 +99,9 @@ void AnnotationsAhead::readAhead()
             // Left to the cut, which reads with the process's own guard.
         }
         const bool read = found.has_value();
+        // Taken before the page is handed over, which the cut may then take.
+        const std::vector<std::pair<std::string_view, bool>> targets
+            = read && m_aimer ? targetsOf(*found) : std::vector<std::pair<std::string_view, bool>>();
         if (read)
             m_pages[page] = std::move(found);
         {
@@ -115,5 +109,13 @@ void AnnotationsAhead::readAhead()
             m_states[page].store(read ? State::Read : State::LeftToTheCut, std::memory_order_release);
         }
         m_pageRead.notify_all();
+        // After the page is handed over: the cut aims whatever name this
+        // thread has not come to yet, and waits only for one it has in hand.
+        try {
+            for (const auto &[value, isAction] : targets)
+                m_aimer->aimNameAhead(value, isAction, m_objects);
+        } catch (const std::bad_alloc &) {
+            // The cut aims them.
+        }
     }
 }

@@ -12,8 +12,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
+class DestinationAimer;
 class FileObjects;
 
 // One item of a page's /Annots as read ahead: its dictionary (nothing when
@@ -49,8 +51,11 @@ class AnnotationsAhead
 {
 public:
     // pageAnnots: per source page, its /Annots value as written (empty for
-    // none). All three must outlive this reader.
-    AnnotationsAhead(const std::vector<std::string> &pageAnnots, const PieceLocator &locator, FileObjects &objects);
+    // none). aimer, where given, has the named destinations the links of a
+    // page lead to aimed once the page is read (aimNameAhead()). All must
+    // outlive this reader.
+    AnnotationsAhead(const std::vector<std::string> &pageAnnots, const PieceLocator &locator, FileObjects &objects,
+                     DestinationAimer *aimer = nullptr);
     ~AnnotationsAhead();
 
     // The page as read ahead, or nothing: then the caller reads it itself
@@ -64,6 +69,7 @@ private:
     const std::vector<std::string> &m_pageAnnots;
     const PieceLocator &m_locator;
     FileObjects &m_objects;
+    DestinationAimer *m_aimer;
     // By page. A page is written by this thread while it is Reading, and
     // taken by the cut once it is Read; the cut waits for the end of a
     // Reading under the mutex.

@@ -184,7 +184,7 @@ CutAnnotations cutAnnotations(const std::vector<std::string> &pageAnnots, const 
                               SourceObjects &objects, FileObjects *readAhead, CutObjects &cut)
 {
     std::unique_ptr<AnnotationsAhead> ahead
-        = readAhead ? std::make_unique<AnnotationsAhead>(pageAnnots, locator, *readAhead) : nullptr;
+        = readAhead ? std::make_unique<AnnotationsAhead>(pageAnnots, locator, *readAhead, &aimer) : nullptr;
     AnnotationCutter cutter(locator, pieceReferences, aimer, objects, ahead.get(), cut);
     for (size_t page = 0; page < pageAnnots.size(); ++page) {
         if (!pageAnnots[page].empty())
