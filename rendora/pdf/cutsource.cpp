@@ -31,13 +31,14 @@ std::optional<int> firstFreeNumber(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRe
     return int(first);
 }
 
-// Whether the file as qpdf read it can take an update that every reader
-// understands the same way. A file numbered far beyond its objects is cut as
-// a new file instead, numbered anew: appended to, the cut would keep the
-// numbers that make readers' tables huge.
-std::optional<XrefTail> updatableTail(QPDF &pdf, const QString &pdfPath)
+// Whether the file as qpdf read it, without a repair and not encrypted, can
+// take an update that every reader understands the same way. A file numbered
+// far beyond its objects is cut as a new file instead, numbered anew:
+// appended to, the cut would keep the numbers that make readers' tables huge.
+std::optional<XrefTail> updatableTail(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref,
+                                      const QString &pdfPath)
 {
-    if (pdf.anyWarnings() || pdf.isEncrypted() || numberedFarBeyondItsObjects(pdf))
+    if (numberedFarBeyondItsObjects(pdf, xref))
         return std::nullopt;
     QPDFObjectHandle trailer = pdf.getTrailer();
     if (isGiven(trailer.getKey("/XRefStm")) || !trailer.getKey("/Root").isIndirect())
@@ -65,8 +66,11 @@ void openSource(QPDF &pdf, const QString &pdfPath)
 
 CutSource readCutSource(QPDF &pdf, const QString &pdfPath, ProgressReporter &progress, SourceReading reading)
 {
-    if (const std::optional<XrefTail> tail = updatableTail(pdf, pdfPath)) {
-        const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
+    // The entries are copied once, for both the check and the reader.
+    const bool readPlainly = !pdf.anyWarnings() && !pdf.isEncrypted();
+    const std::map<QPDFObjGen, QPDFXRefEntry> xref
+        = readPlainly ? pdf.getXRefTable() : std::map<QPDFObjGen, QPDFXRefEntry>();
+    if (const std::optional<XrefTail> tail = readPlainly ? updatableTail(pdf, xref, pdfPath) : std::nullopt) {
         if (const std::optional<int> firstNumber = firstFreeNumber(pdf, xref)) {
             auto objects = std::make_unique<FileObjects>(pdf, xref, pdfPath);
             if (reading == SourceReading::Everything)

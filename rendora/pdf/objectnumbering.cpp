@@ -19,7 +19,11 @@ bool numberedFarBeyondItsObjects(size_t objectCount, long long largestNumber)
 
 bool numberedFarBeyondItsObjects(QPDF &pdf)
 {
-    const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
+    return numberedFarBeyondItsObjects(pdf, pdf.getXRefTable());
+}
+
+bool numberedFarBeyondItsObjects(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref)
+{
     long long largest = xref.empty() ? 0 : xref.rbegin()->first.getObj();
     QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
     if (size.isInteger() && size.getIntValue() > largest)

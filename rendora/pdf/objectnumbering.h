@@ -1,6 +1,10 @@
 #pragma once
 
+#include <qpdf/QPDFObjGen.hh>
+#include <qpdf/QPDFXRefEntry.hh>
+
 #include <cstddef>
+#include <map>
 
 class QPDF;
 
@@ -17,3 +21,7 @@ bool numberedFarBeyondItsObjects(size_t objectCount, long long largestNumber);
 // The same for an opened file, by its cross-reference entries and by the
 // /Size of its trailer, which readers size their tables by too.
 bool numberedFarBeyondItsObjects(QPDF &pdf);
+// The same with the entries at hand (QPDF::getXRefTable() copies them: for a
+// manual of a hundred thousand objects a tenth of the time its cut spends
+// reading the source).
+bool numberedFarBeyondItsObjects(QPDF &pdf, const std::map<QPDFObjGen, QPDFXRefEntry> &xref);

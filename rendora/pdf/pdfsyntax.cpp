@@ -46,11 +46,25 @@ bool isRegular(char c)
     return kCharClasses.of[static_cast<unsigned char>(c)] == Regular;
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 size_t regularEnd(std::string_view text, size_t pos)
 {
     while (pos < text.size() && isRegular(text[pos]))
         ++pos;
     return pos;
+}
+
+// skipSpace() for the scanners here, which call it between any two tokens:
+// most often the next character is no blank at all, or a single space.
+inline size_t skipBlanks(std::string_view text, size_t pos)
+{
+    if (pos < text.size() && !isWhite(text[pos]) && text[pos] != '%')
+        return pos;
+    return skipSpace(text, pos);
 }
 
 bool isUnsignedInteger(std::string_view token)
@@ -73,6 +87,40 @@ int hexDigit(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// A number written plainly, "-12.25", with at most 15 digits: those make an
+// exact integer, and 10^k an exact double, so their quotient is the correctly
+// rounded value, the one from_chars() reads. Nothing for any other text.
+std::optional<double> plainDecimal(std::string_view text)
+{
+    static constexpr double kPowersOfTen[]
+        = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t pos = 0;
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        ++pos;
+    long long digits = 0;
+    int digitCount = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (isDigit(c)) {
+            if (++digitCount > 15)
+                return std::nullopt;
+            digits = digits * 10 + (c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digitCount == 0)
+        return std::nullopt;
+    const double value = double(digits) / kPowersOfTen[decimals];
+    return negative ? -value : value;
 }
 
 size_t literalStringEnd(std::string_view text, size_t pos)
@@ -109,10 +157,10 @@ size_t containerEnd(std::string_view text, size_t pos, std::string_view close, i
     if (depth > kMaxDepth)
         return std::string_view::npos;
     for (;;) {
-        pos = skipSpace(text, pos);
+        pos = skipBlanks(text, pos);
         if (pos >= text.size())
             return std::string_view::npos;
-        if (text.substr(pos, close.size()) == close)
+        if (text[pos] == close.front() && text.substr(pos, close.size()) == close)
             return pos + close.size();
         pos = valueEndAt(text, pos, depth + 1);
         if (pos == std::string_view::npos)
@@ -124,11 +172,13 @@ size_t containerEnd(std::string_view text, size_t pos, std::string_view close, i
 // integer starts a reference, otherwise end.
 size_t referenceEnd(std::string_view text, size_t end)
 {
-    const size_t generation = skipSpace(text, end);
-    const size_t generationEnd = regularEnd(text, generation);
-    if (generation == end || !isUnsignedInteger(text.substr(generation, generationEnd - generation)))
+    const size_t generation = skipBlanks(text, end);
+    if (generation == end || generation >= text.size() || !isDigit(text[generation]))
         return end;
-    const size_t r = skipSpace(text, generationEnd);
+    const size_t generationEnd = regularEnd(text, generation);
+    if (!isUnsignedInteger(text.substr(generation, generationEnd - generation)))
+        return end;
+    const size_t r = skipBlanks(text, generationEnd);
     if (r == generationEnd || r >= text.size() || text[r] != 'R' || regularEnd(text, r) != r + 1)
         return end;
     return r + 1;
@@ -136,7 +186,7 @@ size_t referenceEnd(std::string_view text, size_t end)
 
 size_t valueEndAt(std::string_view text, size_t pos, int depth)
 {
-    pos = skipSpace(text, pos);
+    pos = skipBlanks(text, pos);
     if (pos >= text.size())
         return std::string_view::npos;
     switch (text[pos]) {
@@ -157,15 +207,19 @@ size_t valueEndAt(std::string_view text, size_t pos, int depth)
     case '}':
         return std::string_view::npos;
     default: {
-        const size_t end = regularEnd(text, pos);
-        return isUnsignedInteger(text.substr(pos, end - pos)) ? referenceEnd(text, end) : end;
+        // A number or a keyword; an unsigned integer may start a reference.
+        size_t end = pos;
+        bool digits = true;
+        for (; end < text.size() && isRegular(text[end]); ++end)
+            digits = digits && isDigit(text[end]);
+        return digits ? referenceEnd(text, end) : end;
     }
     }
 }
 
 std::string_view trimmed(std::string_view text)
 {
-    const size_t start = skipSpace(text, 0);
+    const size_t start = skipBlanks(text, 0);
     size_t end = text.size();
     while (end > start && isWhite(text[end - 1]))
         --end;
@@ -174,6 +228,8 @@ std::string_view trimmed(std::string_view text)
 
 std::string decodedName(std::string_view raw)
 {
+    if (raw.find('#') == std::string_view::npos)
+        return std::string(raw);
     std::string name;
     name.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
@@ -268,16 +324,16 @@ std::optional<std::vector<Entry>> dictionaryEntries(std::string_view text)
     entries.reserve(8); // most dictionaries a cut reads have fewer entries; one allocation
     pos += 2;
     for (;;) {
-        pos = skipSpace(text, pos);
+        pos = skipBlanks(text, pos);
         if (pos >= text.size())
             return std::nullopt;
-        if (text.substr(pos, 2) == ">>")
+        if (text[pos] == '>' && text.substr(pos, 2) == ">>")
             return entries;
         if (text[pos] != '/')
             return std::nullopt;
         const size_t keyEnd = regularEnd(text, pos + 1);
-        const size_t valueStart = skipSpace(text, keyEnd);
-        const size_t end = valueEnd(text, valueStart);
+        const size_t valueStart = skipBlanks(text, keyEnd);
+        const size_t end = valueEndAt(text, valueStart, 0);
         if (end == std::string_view::npos)
             return std::nullopt;
         entries.push_back(
@@ -304,12 +360,12 @@ std::optional<std::vector<std::string_view>> arrayItems(std::string_view text)
     items.reserve(8);
     ++pos;
     for (;;) {
-        pos = skipSpace(text, pos);
+        pos = skipBlanks(text, pos);
         if (pos >= text.size())
             return std::nullopt;
         if (text[pos] == ']')
             return items;
-        const size_t end = valueEnd(text, pos);
+        const size_t end = valueEndAt(text, pos, 0);
         if (end == std::string_view::npos)
             return std::nullopt;
         items.push_back(text.substr(pos, end - pos));
@@ -320,6 +376,8 @@ std::optional<std::vector<std::string_view>> arrayItems(std::string_view text)
 std::optional<QPDFObjGen> referenceOf(std::string_view text)
 {
     text = trimmed(text);
+    if (text.empty() || !isDigit(text.front()))
+        return std::nullopt; // most values asked about are no reference
     const size_t numberEnd = regularEnd(text, 0);
     if (!isUnsignedInteger(text.substr(0, numberEnd)) || referenceEnd(text, numberEnd) != text.size())
         return std::nullopt;
@@ -373,6 +431,8 @@ std::optional<double> numberOf(std::string_view text)
         text.remove_prefix(1);
     if (text.empty() || regularEnd(text, 0) != text.size())
         return std::nullopt;
+    if (const std::optional<double> plain = plainDecimal(text))
+        return plain;
     double value = 0;
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     // from_chars reads "inf" and "nan" in any format.
@@ -458,7 +518,8 @@ std::optional<std::string_view> nameView(std::string_view text, std::string &sto
 
 bool isName(std::string_view text, std::string_view name)
 {
-    const std::optional<std::string> decoded = nameOf(text);
+    std::string storage;
+    const std::optional<std::string_view> decoded = nameView(text, storage);
     return decoded && *decoded == name;
 }
 
@@ -527,19 +588,30 @@ std::string literalStringText(const std::string &bytes)
     return text + ")";
 }
 
-std::string nameText(const std::string &name)
+namespace {
+
+void appendNameText(std::string &text, std::string_view name)
 {
-    std::string text = "/";
+    text.push_back('/');
     for (const char c : name) {
         const unsigned char byte = static_cast<unsigned char>(c);
         if (byte < 33 || byte > 126 || c == '#' || isDelimiter(c)) {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "#%02X", byte);
-            text += escaped;
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            text.push_back('#');
+            text.push_back(kHex[byte >> 4]);
+            text.push_back(kHex[byte & 15]);
         } else {
             text.push_back(c);
         }
     }
+}
+
+} // namespace
+
+std::string nameText(const std::string &name)
+{
+    std::string text;
+    appendNameText(text, name);
     return text;
 }
 
@@ -551,6 +623,13 @@ std::string referenceText(QPDFObjGen id)
 std::string dictionaryText(const std::vector<Entry> &entries,
                            const std::vector<std::pair<std::string, std::string>> &replaced)
 {
+    // Appended piece by piece: a cut of a manual writes thousands of them.
+    const auto appendEntry = [](std::string &text, std::string_view key, std::string_view value) {
+        text.push_back(' ');
+        appendNameText(text, key);
+        text.push_back(' ');
+        text += value;
+    };
     std::string text = "<<";
     std::vector<bool> used(replaced.size(), false);
     for (const Entry &entry : entries) {
@@ -558,19 +637,19 @@ std::string dictionaryText(const std::vector<Entry> &entries,
         while (i < replaced.size() && replaced[i].first != entry.key)
             ++i;
         if (i == replaced.size()) {
-            text += " " + nameText(entry.key) + " ";
-            text += entry.value;
+            appendEntry(text, entry.key, entry.value);
         } else if (!used[i]) {
             used[i] = true;
             if (!replaced[i].second.empty())
-                text += " " + nameText(entry.key) + " " + replaced[i].second;
+                appendEntry(text, entry.key, replaced[i].second);
         }
     }
     for (size_t i = 0; i < replaced.size(); ++i) {
         if (!used[i] && !replaced[i].second.empty())
-            text += " " + nameText(replaced[i].first) + " " + replaced[i].second;
+            appendEntry(text, replaced[i].first, replaced[i].second);
     }
-    return text + " >>";
+    text += " >>";
+    return text;
 }
 
 } // namespace pdfsyntax

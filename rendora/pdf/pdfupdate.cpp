@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <future>
 #include <map>
@@ -218,14 +219,18 @@ std::string PdfUpdate::objectsAndXref(long long start, bool xrefStream, std::opt
             streams.push_back(std::move(stream));
         }
         // The streams are deflated on two threads: on a large cut that is a
-        // tenth of the run.
-        const auto deflateStreams = [&streams](size_t from, size_t to) {
-            for (size_t i = from; i < to; ++i)
+        // tenth of the run. Each thread takes the next stream neither has
+        // taken, as the streams differ in size (a hundred page dictionaries,
+        // a hundred leaves of a name tree) and halves by count would leave
+        // one thread waiting for the other.
+        std::atomic<size_t> next{0};
+        const auto deflateStreams = [&streams, &next] {
+            for (size_t i = next++; i < streams.size(); i = next++)
                 streams[i].data = deflated(streams[i].content);
         };
-        std::future<void> firstHalf = std::async(std::launch::async, deflateStreams, 0, streams.size() / 2);
-        deflateStreams(streams.size() / 2, streams.size());
-        firstHalf.get();
+        std::future<void> helper = std::async(std::launch::async, deflateStreams);
+        deflateStreams();
+        helper.get();
         for (const ObjectStream &stream : streams) {
             if (stream.data.empty())
                 return std::string();

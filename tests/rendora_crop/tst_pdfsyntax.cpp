@@ -20,6 +20,8 @@ private slots:
     void referencesAndDictionaries();
     void referencesIn_data();
     void referencesIn();
+    void numbersRead_data();
+    void numbersRead();
     void numbersWrittenBack_data();
     void numbersWrittenBack();
 };
@@ -102,6 +104,12 @@ void PdfSyntaxTest::referencesAndDictionaries()
     QCOMPARE(std::string(pdfsyntax::valueOf(*entries, "Count")), std::string("-3"));
     QVERIFY(pdfsyntax::valueOf(*entries, "Fake").empty());
     QVERIFY(!pdfsyntax::dictionaryEntries("<< /Title (open >>"));
+    // Keys and names are compared decoded, whether escaped or not.
+    const auto escaped = pdfsyntax::dictionaryEntries("<< /S /Go#54o /Sub#74ype/Link >>");
+    QVERIFY(escaped.has_value());
+    QVERIFY(pdfsyntax::isName(pdfsyntax::valueOf(*escaped, "S"), "GoTo"));
+    QVERIFY(pdfsyntax::isName(pdfsyntax::valueOf(*escaped, "Subtype"), "Link"));
+    QVERIFY(!pdfsyntax::isName(pdfsyntax::valueOf(*escaped, "S"), "Go#54o"));
     QVERIFY(!pdfsyntax::dictionaryEntries("[1 2]"));
 }
 
@@ -131,6 +139,44 @@ void PdfSyntaxTest::referencesIn()
     for (const QPDFObjGen &id : found ? *found : std::vector<QPDFObjGen>())
         references.append(QStringLiteral("%1 %2").arg(id.getObj()).arg(id.getGen()));
     QTEST(found ? references.join(QStringLiteral(", ")) : QStringLiteral("none"), "references");
+}
+
+// Numbers as they read: most take a short way (a plain decimal of a few
+// digits), which must give the very double the long way gives.
+void PdfSyntaxTest::numbersRead_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("a rectangle's corner") << QByteArray("225.593") << true << 225.593;
+    QTest::newRow("a tenth, not a multiple of it") << QByteArray("0.1") << true << 0.1;
+    QTest::newRow("negative, blanks around") << QByteArray(" -841.89\n") << true << -841.89;
+    QTest::newRow("plus sign") << QByteArray("+3") << true << 3.0;
+    QTest::newRow("point first") << QByteArray("-.5") << true << -0.5;
+    QTest::newRow("point last") << QByteArray("5.") << true << 5.0;
+    QTest::newRow("15 digits") << QByteArray("1234567890.12345") << true << 1234567890.12345;
+    QTest::newRow("16 digits") << QByteArray("12345678901.23456") << true << 12345678901.23456;
+    QTest::newRow("leading zeros past 15 digits") << QByteArray("0000000000000000.25") << true << 0.25;
+    QTest::newRow("two points") << QByteArray("1.5.5") << false << 0.0;
+    QTest::newRow("a point alone") << QByteArray(".") << false << 0.0;
+    QTest::newRow("a sign alone") << QByteArray("-") << false << 0.0;
+    QTest::newRow("null") << QByteArray("null") << false << 0.0;
+    QTest::newRow("infinity") << QByteArray("inf") << false << 0.0;
+    QTest::newRow("exponent") << QByteArray("1e5") << false << 0.0;
+}
+
+void PdfSyntaxTest::numbersRead()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, reads);
+    QFETCH(double, value);
+    const std::optional<double> read = pdfsyntax::numberOf(text.toStdString());
+    QCOMPARE(read.has_value(), reads);
+    // Exactly: QCOMPARE's fuzzy compare of doubles would pass a rounding off
+    // by one.
+    if (reads)
+        QVERIFY2(*read == value, qPrintable(QString::number(*read, 'g', 17)));
 }
 
 void PdfSyntaxTest::numbersWrittenBack_data()

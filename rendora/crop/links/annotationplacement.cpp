@@ -1,6 +1,6 @@
 #include "rendora/crop/links/annotationplacement.h"
 
-std::vector<PlacedAnnotation> placeAnnotation(const std::string &subtype, const PdfRect &rect, int sourcePage,
+std::vector<PlacedAnnotation> placeAnnotation(std::string_view subtype, const PdfRect &rect, int sourcePage,
                                               const PieceLocator &locator)
 {
     const PdfRect annotation = rect.normalized();

@@ -2,7 +2,7 @@
 
 #include "rendora/crop/plan/piecelocator.h"
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 // One copy of an annotation in the cut: the output page it is on and its
@@ -19,5 +19,5 @@ struct PlacedAnnotation
 // highlight, a form field's widget) goes whole with the first piece that holds
 // the centre of its rectangle: halves of a note would be two notes. Nothing
 // when no kept piece gets it. subtype is the /Subtype name without its "/".
-std::vector<PlacedAnnotation> placeAnnotation(const std::string &subtype, const PdfRect &rect, int sourcePage,
+std::vector<PlacedAnnotation> placeAnnotation(std::string_view subtype, const PdfRect &rect, int sourcePage,
                                               const PieceLocator &locator);

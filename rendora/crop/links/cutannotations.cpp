@@ -1,11 +1,13 @@
 #include "rendora/crop/links/cutannotations.h"
 
 #include "rendora/crop/links/annotationplacement.h"
+#include "rendora/crop/links/annotationsahead.h"
 #include "rendora/pdf/objectindex.h"
 #include "rendora/pdf/pdfsyntax.h"
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -26,12 +28,14 @@ bool sameRectangle(const PdfRect &a, const PdfRect &b)
 class AnnotationCutter
 {
 public:
+    // ahead: the annotations read on a thread of their own, or nullptr.
     AnnotationCutter(const PieceLocator &locator, const std::vector<std::string> &pieceReferences,
-                     DestinationAimer &aimer, SourceObjects &objects, CutObjects &cut)
+                     DestinationAimer &aimer, SourceObjects &objects, AnnotationsAhead *ahead, CutObjects &cut)
         : m_locator(locator)
         , m_pieceReferences(pieceReferences)
         , m_aimer(aimer)
         , m_objects(objects)
+        , m_ahead(ahead)
         , m_cut(cut)
     {
         m_result.annots.resize(pieceReferences.size());
@@ -41,7 +45,9 @@ public:
     {
         if (m_locator.piecesOf(page).empty())
             return;
-        const auto items = pdfsyntax::arrayItems(resolved(annotsValue, m_objects));
+        std::optional<PageAnnotationsRead> ahead = m_ahead ? m_ahead->take(page) : std::nullopt;
+        const auto items
+            = ahead ? std::optional(std::move(ahead->items)) : pdfsyntax::arrayItems(resolved(annotsValue, m_objects));
         if (!items)
             return;
         m_placed.clear();
@@ -54,16 +60,20 @@ public:
                 continue; // listed twice, or on two pages: it is kept once
             if (id)
                 m_seen.set(*id, 1);
-            const std::string_view text = id ? resolved(item, m_objects) : item;
-            const auto entries = pdfsyntax::dictionaryEntries(text);
+            const auto entries
+                = ahead ? std::move(ahead->annotations[index].entries)
+                        : pdfsyntax::dictionaryEntries(id ? m_objects.text(*id).value_or(std::string_view()) : item);
             if (!entries)
                 continue;
-            const std::optional<std::string> subtype = pdfsyntax::nameOf(pdfsyntax::valueOf(*entries, "Subtype"));
+            std::string decoded;
+            const std::string_view subtype
+                = pdfsyntax::nameView(pdfsyntax::valueOf(*entries, "Subtype"), decoded).value_or(std::string_view());
             const std::optional<QPDFObjGen> parent = pdfsyntax::referenceOf(pdfsyntax::valueOf(*entries, "Parent"));
             if (id && subtype == "Popup" && parent)
                 popups.emplace_back(index, *parent);
             else
-                cutAnnotation(index, page, item, id, *entries, subtype.value_or(std::string()));
+                cutAnnotation(index, page, item, id, *entries, subtype,
+                              ahead ? &ahead->annotations[index].rect : nullptr);
         }
         for (const auto &[index, parent] : popups) {
             const int placed = m_firstPlace.get(parent);
@@ -75,8 +85,11 @@ public:
         if (!popups.empty())
             std::stable_sort(m_placed.begin(), m_placed.end(),
                              [](const Placed &a, const Placed &b) { return a.index < b.index; });
-        for (const Placed &placed : m_placed)
-            m_result.annots[size_t(placed.outputPage)] += " " + placed.entry;
+        for (const Placed &placed : m_placed) {
+            std::string &annots = m_result.annots[size_t(placed.outputPage)];
+            annots += ' ';
+            annots += placed.entry;
+        }
     }
 
     CutAnnotations take()
@@ -95,9 +108,11 @@ private:
     };
 
     void cutAnnotation(size_t index, int page, std::string_view item, std::optional<QPDFObjGen> id,
-                       const std::vector<pdfsyntax::Entry> &entries, const std::string &subtype)
+                       const std::vector<pdfsyntax::Entry> &entries, std::string_view subtype,
+                       const std::optional<PdfRect> *rectRead)
     {
-        const std::optional<PdfRect> rect = rectangleOf(pdfsyntax::valueOf(entries, "Rect"), m_objects);
+        const std::optional<PdfRect> rect
+            = rectRead ? *rectRead : rectangleOf(pdfsyntax::valueOf(entries, "Rect"), m_objects);
         if (!rect)
             return;
         const std::vector<PlacedAnnotation> placed = placeAnnotation(subtype, *rect, page, m_locator);
@@ -105,11 +120,12 @@ private:
             return;
         Replacements changes;
         const bool isLink = subtype == "Link";
-        for (const char *key : {"Dest", "A"}) {
+        for (const bool isDest : {true, false}) {
+            const char *key = isDest ? "Dest" : "A";
             const std::string_view value = pdfsyntax::valueOf(entries, key);
             if (value.empty())
                 continue;
-            const Aim aim = std::string(key) == "Dest" ? m_aimer.aimDestination(value) : m_aimer.aimAction(value);
+            const Aim aim = isDest ? m_aimer.aimDestination(value) : m_aimer.aimAction(value);
             if (aim.outcome == Aim::Outcome::Nowhere && isLink)
                 return; // a link to a place that is gone would only mislead
             if (aim.outcome != Aim::Outcome::Unchanged)
@@ -153,6 +169,7 @@ private:
     const std::vector<std::string> &m_pieceReferences;
     DestinationAimer &m_aimer;
     SourceObjects &m_objects;
+    AnnotationsAhead *m_ahead;
     CutObjects &m_cut;
     CutAnnotations m_result;
     ObjectIndex m_seen;           // every annotation met
@@ -164,9 +181,11 @@ private:
 
 CutAnnotations cutAnnotations(const std::vector<std::string> &pageAnnots, const PieceLocator &locator,
                               const std::vector<std::string> &pieceReferences, DestinationAimer &aimer,
-                              SourceObjects &objects, CutObjects &cut)
+                              SourceObjects &objects, FileObjects *readAhead, CutObjects &cut)
 {
-    AnnotationCutter cutter(locator, pieceReferences, aimer, objects, cut);
+    std::unique_ptr<AnnotationsAhead> ahead
+        = readAhead ? std::make_unique<AnnotationsAhead>(pageAnnots, locator, *readAhead, &aimer) : nullptr;
+    AnnotationCutter cutter(locator, pieceReferences, aimer, objects, ahead.get(), cut);
     for (size_t page = 0; page < pageAnnots.size(); ++page) {
         if (!pageAnnots[page].empty())
             cutter.cutPage(int(page), pageAnnots[page]);

@@ -66,7 +66,7 @@ LinkSources linkSourcesOf(const std::vector<SourcePage> &pages, SourceObjects &o
 }
 
 CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator, const std::vector<QPDFObjGen> &piecePages,
-                  SourceObjects &objects, CutObjects &cut)
+                  SourceObjects &objects, FileObjects *fileObjects, CutObjects &cut)
 {
     ObjectIndex pageIndex;
     for (size_t i = 0; i < sources.pages.size(); ++i) {
@@ -80,7 +80,8 @@ CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator, const
 
     NamedDestinations named(sources.dests, sources.nameTree, objects);
     DestinationAimer aimer(locator, pageIndex, pieceReferences, named, objects);
-    CutAnnotations annotations = cutAnnotations(sources.pageAnnots, locator, pieceReferences, aimer, objects, cut);
+    CutAnnotations annotations
+        = cutAnnotations(sources.pageAnnots, locator, pieceReferences, aimer, objects, fileObjects, cut);
     const std::string outlines = cutOutline(sources.outlines, aimer, objects, cut);
     const std::string form = cutForm(sources.acroForm, annotations.keptWidgets, objects, cut);
     const std::string openAction = cutOpenAction(sources.openAction, aimer, objects);
@@ -100,8 +101,15 @@ CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator, const
         links.catalogEntries += " /AcroForm " + form;
     if (!openAction.empty())
         links.catalogEntries += " /OpenAction " + openAction;
-    if (!labels.empty())
-        links.catalogEntries += " /PageLabels " + labels;
+    if (!labels.empty()) {
+        // An object of its own: a reader opening the cut (the check that it
+        // reads back, among others) parses the catalog at once, and a label
+        // for each of thousands of pieces would make that a hundred
+        // kilobytes of it.
+        const QPDFObjGen labelsId = cut.reserve();
+        cut.define(labelsId, labels);
+        links.catalogEntries += " /PageLabels " + pdfsyntax::referenceText(labelsId);
+    }
     links.nameTree = aimer.writeUsedNameTree(cut);
     return links;
 }

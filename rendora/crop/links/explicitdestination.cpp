@@ -9,17 +9,23 @@ namespace {
 enum class Axis { None, X, Y };
 
 // Which of a view's numbers are x and which are y coordinates.
-std::vector<Axis> axesOf(const std::string &view)
+const std::vector<Axis> &axesOf(const std::string &view)
 {
+    // Tables of their own: a manual's tens of thousands of destinations ask.
+    static const std::vector<Axis> xyz{Axis::X, Axis::Y, Axis::None};
+    static const std::vector<Axis> y{Axis::Y};
+    static const std::vector<Axis> x{Axis::X};
+    static const std::vector<Axis> rectangle{Axis::X, Axis::Y, Axis::X, Axis::Y};
+    static const std::vector<Axis> none;
     if (view == "/XYZ")
-        return {Axis::X, Axis::Y, Axis::None};
+        return xyz;
     if (view == "/FitH" || view == "/FitBH")
-        return {Axis::Y};
+        return y;
     if (view == "/FitV" || view == "/FitBV")
-        return {Axis::X};
+        return x;
     if (view == "/FitR")
-        return {Axis::X, Axis::Y, Axis::X, Axis::Y};
-    return {};
+        return rectangle;
+    return none;
 }
 
 // The coordinate a view puts at the top or left of the window, when it names one.
@@ -57,7 +63,7 @@ void moveInside(AimedDestination &aimed, const std::vector<Axis> &axes, const Pd
 
 std::optional<AimedDestination> aimDestination(const Destination &destination, const PieceLocator &locator)
 {
-    const std::vector<Axis> axes = axesOf(destination.view);
+    const std::vector<Axis> &axes = axesOf(destination.view);
     const std::optional<double> x = pointCoordinate(destination, axes, Axis::X);
     const std::optional<double> y = pointCoordinate(destination, axes, Axis::Y);
     if (const std::optional<int> shown = locator.pieceShowing(destination.page, x, y)) {
@@ -76,8 +82,14 @@ std::optional<AimedDestination> aimDestination(const Destination &destination, c
 
 std::string destinationText(const AimedDestination &destination, const std::string &pageReference)
 {
-    std::string text = "[" + pageReference + " " + destination.view;
-    for (const std::optional<double> &number : destination.numbers)
-        text += " " + (number ? pdfsyntax::numberText(*number) : std::string("null"));
-    return text + "]";
+    std::string text = "[";
+    text += pageReference;
+    text += ' ';
+    text += destination.view;
+    for (const std::optional<double> &number : destination.numbers) {
+        text += ' ';
+        text += number ? pdfsyntax::numberText(*number) : std::string("null");
+    }
+    text += ']';
+    return text;
 }

@@ -48,6 +48,7 @@ public:
             m_update.redefine(id, std::move(text));
     }
 
+    // Hands the update over, once every object is defined.
     PdfUpdate finish(QPDF &pdf, const CutLinks &links)
     {
         m_pages.finishTree();
@@ -64,7 +65,7 @@ public:
         QPDFObjectHandle id = trailer.getKey("/ID");
         if (id.isArray() && id.getArrayNItems() == 2 && id.getArrayItem(0).isString())
             m_update.setOriginalId(id.getArrayItem(0).unparse());
-        return m_update;
+        return std::move(m_update);
     }
 
 private:
@@ -85,7 +86,7 @@ std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutLayou
         UpdateBuilder builder(source.update->firstNumber, plan.pieces.size(), *source.objects);
         const PieceLocator locator(plan.pieces, int(source.pages.size()));
         const CutLinks links = cutLinks(linkSourcesOf(source.pages, *source.objects, pdf.getRoot()), locator,
-                                        builder.pages().pageIds(), *source.objects, builder);
+                                        builder.pages().pageIds(), *source.objects, source.fileObjects, builder);
         progress.tick();
         for (size_t i = 0; i < plan.pieces.size(); ++i) {
             builder.pages().add(source.pages[size_t(plan.pieces[i].page)], plan.pieces[i], links.annots[i]);
