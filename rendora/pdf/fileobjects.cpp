@@ -152,30 +152,13 @@ std::optional<std::string_view> FileObjects::text(QPDFObjGen id)
         if (const std::optional<std::string_view> found = textInFile(id, entry.offsetOrStream))
             return found;
     } else if (entry.type == 2) {
-        if (const std::optional<std::string_view> found = textInStream(id, entry, Asking::Qpdf))
-            return found;
+        const ObjectStream *stream = objectStream(int(entry.offsetOrStream));
+        const int index = entry.indexInStream;
+        if (stream && index >= 0 && size_t(index) < stream->objects.size()
+            && stream->objects[size_t(index)].first == id.getObj())
+            return stream->objects[size_t(index)].second;
     }
     return textFromQpdf(id);
-}
-
-std::optional<std::string_view> FileObjects::fileText(QPDFObjGen id)
-{
-    const Entry entry = entryOf(id);
-    if (entry.type == 1)
-        return textInFile(id, entry.offsetOrStream);
-    if (entry.type == 2)
-        return textInStream(id, entry, Asking::FileOnly);
-    return std::nullopt;
-}
-
-std::optional<std::string_view> FileObjects::textInStream(QPDFObjGen id, const Entry &entry, Asking asking)
-{
-    const ObjectStream *stream = objectStream(int(entry.offsetOrStream), asking);
-    const int index = entry.indexInStream;
-    if (stream && index >= 0 && size_t(index) < stream->objects.size()
-        && stream->objects[size_t(index)].first == id.getObj())
-        return stream->objects[size_t(index)].second;
-    return std::nullopt;
 }
 
 std::optional<std::string_view> FileObjects::textInFile(QPDFObjGen id, qpdf_offset_t offset)
@@ -367,7 +350,7 @@ std::unique_ptr<FileObjects::ObjectStream> FileObjects::parsedStream(int number,
     return stream;
 }
 
-const FileObjects::ObjectStream *FileObjects::objectStream(int number, Asking asking)
+const FileObjects::ObjectStream *FileObjects::objectStream(int number)
 {
     const int slot = slotOf(QPDFObjGen(number, 0));
     if (slot < 0)
@@ -378,34 +361,17 @@ const FileObjects::ObjectStream *FileObjects::objectStream(int number, Asking as
         if (state.load(std::memory_order_acquire) == StreamState::Read)
             break;
         if (state.compare_exchange_strong(expected, StreamState::Reading, std::memory_order_acq_rel)) {
-            // Asking qpdf, the stream always reads, empty where it does not.
-            std::unique_ptr<ObjectStream> stream = parsedStream(number, asking);
-            const bool read = stream != nullptr;
-            finishReading(size_t(slot), std::move(stream));
-            if (!read)
-                return nullptr;
+            m_streams[size_t(slot)] = parsedStream(number, Asking::Qpdf);
+            state.store(StreamState::Read, std::memory_order_release);
             break;
         }
-        // Another thread has it in hand: it either reads it or leaves it to
-        // us (a thread that reads from the file alone may fail where asking
-        // qpdf does not).
-        std::unique_lock<std::mutex> lock(m_readingMutex);
-        m_readingDone.wait(lock, [&state] { return state.load(std::memory_order_acquire) != StreamState::Reading; });
+        // The thread reading ahead has it in hand: it either reads it or
+        // leaves it to us.
+        std::unique_lock<std::mutex> lock(m_aheadMutex);
+        m_aheadRead.wait(lock, [&state] { return state.load(std::memory_order_acquire) != StreamState::Reading; });
     }
     const ObjectStream *stream = m_streams[size_t(slot)].get();
     return stream && !stream->objects.empty() ? stream : nullptr;
-}
-
-void FileObjects::finishReading(size_t slot, std::unique_ptr<ObjectStream> stream)
-{
-    const bool read = stream != nullptr;
-    if (read)
-        m_streams[slot] = std::move(stream);
-    {
-        const std::lock_guard<std::mutex> lock(m_readingMutex);
-        m_streamStates[slot].store(read ? StreamState::Read : StreamState::NotRead, std::memory_order_release);
-    }
-    m_readingDone.notify_all();
 }
 
 void FileObjects::inflateAhead()
@@ -431,9 +397,17 @@ void FileObjects::inflateAhead()
                                                                          std::memory_order_acq_rel))
                 continue;
             std::unique_ptr<ObjectStream> stream = parsedStream(number, Asking::FileOnly);
-            if (stream)
+            const bool read = stream != nullptr;
+            if (read) {
                 inflated += stream->data.size();
-            finishReading(size_t(slot), std::move(stream));
+                m_streams[size_t(slot)] = std::move(stream);
+            }
+            {
+                const std::lock_guard<std::mutex> lock(m_aheadMutex);
+                m_streamStates[size_t(slot)].store(read ? StreamState::Read : StreamState::NotRead,
+                                                   std::memory_order_release);
+            }
+            m_aheadRead.notify_all();
         }
     });
 }

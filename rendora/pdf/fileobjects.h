@@ -37,11 +37,6 @@ public:
     ~FileObjects() override;
 
     std::optional<std::string_view> text(QPDFObjGen id) override;
-    // The same text, read from the file alone, for a thread other than the
-    // one that opened the file: it may read while that one reads through
-    // text() and the object streams are inflated ahead. Nothing where text()
-    // would have to ask qpdf, as well as where it reads nothing.
-    std::optional<std::string_view> fileText(QPDFObjGen id);
 
     // An object as the file stores it, for a copy that keeps its bytes: its
     // value (a stream's dictionary) and a stream's data still encoded.
@@ -86,13 +81,7 @@ private:
     // Whether a stream's reading may ask qpdf: only the thread that opened the
     // file may.
     enum class Asking { Qpdf, FileOnly };
-    // Nothing where the stream does not read (asking qpdf only, where that
-    // is allowed, would read it).
-    const ObjectStream *objectStream(int number, Asking asking);
-    std::optional<std::string_view> textInStream(QPDFObjGen id, const Entry &entry, Asking asking);
-    // Ends the reading of the stream in the slot that this thread moved to
-    // Reading: Read with the stream, or NotRead again without one.
-    void finishReading(size_t slot, std::unique_ptr<ObjectStream> stream);
+    const ObjectStream *objectStream(int number);
     // Asked of qpdf where the file does not read plainly: an empty stream when
     // it does not read at all. Nothing when it reads from the file alone and
     // does not.
@@ -115,14 +104,13 @@ private:
     std::string_view m_mapped;
     // By the slot of the stream's entry; read on first use, an empty one when
     // it does not read. A slot is written by the thread that moved its state
-    // from NotRead to Reading, and read by any once the state is Read; a
-    // thread that finds it Reading waits for the reader's word.
+    // from NotRead to Reading, and read by any once the state is Read.
     enum class StreamState : unsigned char { NotRead, Reading, Read };
     std::vector<std::unique_ptr<ObjectStream>> m_streams;
     std::unique_ptr<std::atomic<StreamState>[]> m_streamStates;
     std::thread m_ahead;
     std::atomic<bool> m_stopAhead{false};
-    std::mutex m_readingMutex;             // guards the end of a stream's reading, for
-    std::condition_variable m_readingDone; // the wait for a stream another thread has in hand
+    std::mutex m_aheadMutex;             // guards the end of a reading ahead, for
+    std::condition_variable m_aheadRead; // the wait for a stream it has in hand
     std::deque<std::string> m_fromQpdf;
 };

@@ -12,20 +12,17 @@
 
 #include <set>
 #include <string>
-#include <thread>
-#include <vector>
 
 // The source's objects read as text while a thread of their own inflates the
-// object streams ahead, and while another reads them from the file alone:
-// whichever of the threads comes to a stream first, and when another has it
-// in hand, every object reads as it does without those threads.
+// object streams ahead: whichever of the two threads comes to a stream
+// first, and when the other has it in hand, every object reads as it does
+// without that thread.
 class FileObjectsTest : public QObject
 {
     Q_OBJECT
 
 private slots:
     void readingAheadReadsTheSame();
-    void readingOnAnotherThreadReadsTheSame();
     void theObjectIndexKeepsEveryObject_data();
     void theObjectIndexKeepsEveryObject();
 };
@@ -38,36 +35,26 @@ std::string textOf(FileObjects &objects, QPDFObjGen id)
     return text ? std::string(*text) : std::string("(none)");
 }
 
-// A table of 450 pages, its objects spread over several object streams.
-QString makeTable(const QString &path)
-{
-    QVector<PageSpec> pages;
-    for (int i = 0; i < 450; ++i)
-        pages.append({QSizeF(300, 400), 0, false, false, {"north", "east", "south", "west"}});
-    return makeQuarterPdf(path, pages, QString(), FileLayout::XrefStream);
-}
-
-size_t objectStreamCount(const std::map<QPDFObjGen, QPDFXRefEntry> &xref)
-{
-    std::set<int> streams;
-    for (const auto &[id, entry] : xref) {
-        if (entry.getType() == 2)
-            streams.insert(entry.getObjStreamNumber());
-    }
-    return streams.size();
-}
-
 } // namespace
 
 void FileObjectsTest::readingAheadReadsTheSame()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("in.pdf");
-    QCOMPARE(makeTable(path), QString());
+    QVector<PageSpec> pages;
+    for (int i = 0; i < 450; ++i)
+        pages.append({QSizeF(300, 400), 0, false, false, {"north", "east", "south", "west"}});
+    QCOMPARE(makeQuarterPdf(path, pages, QString(), FileLayout::XrefStream), QString());
+
     QPDF pdf;
     pdf.processFile(QFile::encodeName(path).constData());
     const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
-    QVERIFY2(objectStreamCount(xref) >= 4, "the fixture should spread its objects over several object streams");
+    std::set<int> streams;
+    for (const auto &[id, entry] : xref) {
+        if (entry.getType() == 2)
+            streams.insert(entry.getObjStreamNumber());
+    }
+    QVERIFY2(streams.size() >= 4, "the fixture should spread its objects over several object streams");
 
     FileObjects onDemand(pdf, xref, path);
     FileObjects ahead(pdf, xref, path);
@@ -76,44 +63,6 @@ void FileObjectsTest::readingAheadReadsTheSame()
     // ends and the two meet on a stream.
     for (auto object = xref.rbegin(); object != xref.rend(); ++object)
         QCOMPARE(textOf(ahead, object->first), textOf(onDemand, object->first));
-}
-
-// fileText() on a thread of its own, while this one reads through text() from
-// the other end and a third inflates ahead: what it gives is what text()
-// gives, for every object but a stream, whose value the file does not hold
-// as text.
-void FileObjectsTest::readingOnAnotherThreadReadsTheSame()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("in.pdf");
-    QCOMPARE(makeTable(path), QString());
-    QPDF pdf;
-    pdf.processFile(QFile::encodeName(path).constData());
-    const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
-    QVERIFY2(objectStreamCount(xref) >= 4, "the fixture should spread its objects over several object streams");
-
-    FileObjects shared(pdf, xref, path);
-    shared.inflateAhead();
-    std::vector<std::optional<std::string>> fromFile;
-    std::thread other([&shared, &xref, &fromFile] {
-        for (const auto &object : xref) {
-            const std::optional<std::string_view> text = shared.fileText(object.first);
-            fromFile.push_back(text ? std::optional<std::string>(*text) : std::nullopt);
-        }
-    });
-    for (auto object = xref.rbegin(); object != xref.rend(); ++object)
-        shared.text(object->first);
-    other.join();
-
-    FileObjects onDemand(pdf, xref, path);
-    size_t index = 0;
-    for (const auto &[id, entry] : xref) {
-        const bool stream = entry.getType() == 1 && pdf.getObject(id).isStream();
-        QCOMPARE(fromFile[index].has_value(), !stream);
-        if (!stream)
-            QCOMPARE(*fromFile[index], textOf(onDemand, id));
-        ++index;
-    }
 }
 
 // The objects a damaged file's repaired table may list, each given its place

@@ -1,13 +1,11 @@
 #include "rendora/crop/links/cutannotations.h"
 
 #include "rendora/crop/links/annotationplacement.h"
-#include "rendora/crop/links/annotationsahead.h"
 #include "rendora/pdf/objectindex.h"
 #include "rendora/pdf/pdfsyntax.h"
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -28,14 +26,12 @@ bool sameRectangle(const PdfRect &a, const PdfRect &b)
 class AnnotationCutter
 {
 public:
-    // ahead: the annotations read on a thread of their own, or nullptr.
     AnnotationCutter(const PieceLocator &locator, const std::vector<std::string> &pieceReferences,
-                     DestinationAimer &aimer, SourceObjects &objects, AnnotationsAhead *ahead, CutObjects &cut)
+                     DestinationAimer &aimer, SourceObjects &objects, CutObjects &cut)
         : m_locator(locator)
         , m_pieceReferences(pieceReferences)
         , m_aimer(aimer)
         , m_objects(objects)
-        , m_ahead(ahead)
         , m_cut(cut)
     {
         m_result.annots.resize(pieceReferences.size());
@@ -45,9 +41,7 @@ public:
     {
         if (m_locator.piecesOf(page).empty())
             return;
-        std::optional<PageAnnotationsRead> ahead = m_ahead ? m_ahead->take(page) : std::nullopt;
-        const auto items
-            = ahead ? std::optional(std::move(ahead->items)) : pdfsyntax::arrayItems(resolved(annotsValue, m_objects));
+        const auto items = pdfsyntax::arrayItems(resolved(annotsValue, m_objects));
         if (!items)
             return;
         m_placed.clear();
@@ -60,9 +54,8 @@ public:
                 continue; // listed twice, or on two pages: it is kept once
             if (id)
                 m_seen.set(*id, 1);
-            const auto entries
-                = ahead ? std::move(ahead->annotations[index].entries)
-                        : pdfsyntax::dictionaryEntries(id ? m_objects.text(*id).value_or(std::string_view()) : item);
+            const std::string_view text = id ? m_objects.text(*id).value_or(std::string_view()) : item;
+            const auto entries = pdfsyntax::dictionaryEntries(text);
             if (!entries)
                 continue;
             std::string decoded;
@@ -72,8 +65,7 @@ public:
             if (id && subtype == "Popup" && parent)
                 popups.emplace_back(index, *parent);
             else
-                cutAnnotation(index, page, item, id, *entries, subtype,
-                              ahead ? &ahead->annotations[index].rect : nullptr);
+                cutAnnotation(index, page, item, id, *entries, subtype);
         }
         for (const auto &[index, parent] : popups) {
             const int placed = m_firstPlace.get(parent);
@@ -108,11 +100,9 @@ private:
     };
 
     void cutAnnotation(size_t index, int page, std::string_view item, std::optional<QPDFObjGen> id,
-                       const std::vector<pdfsyntax::Entry> &entries, std::string_view subtype,
-                       const std::optional<PdfRect> *rectRead)
+                       const std::vector<pdfsyntax::Entry> &entries, std::string_view subtype)
     {
-        const std::optional<PdfRect> rect
-            = rectRead ? *rectRead : rectangleOf(pdfsyntax::valueOf(entries, "Rect"), m_objects);
+        const std::optional<PdfRect> rect = rectangleOf(pdfsyntax::valueOf(entries, "Rect"), m_objects);
         if (!rect)
             return;
         const std::vector<PlacedAnnotation> placed = placeAnnotation(subtype, *rect, page, m_locator);
@@ -169,7 +159,6 @@ private:
     const std::vector<std::string> &m_pieceReferences;
     DestinationAimer &m_aimer;
     SourceObjects &m_objects;
-    AnnotationsAhead *m_ahead;
     CutObjects &m_cut;
     CutAnnotations m_result;
     ObjectIndex m_seen;           // every annotation met
@@ -181,11 +170,9 @@ private:
 
 CutAnnotations cutAnnotations(const std::vector<std::string> &pageAnnots, const PieceLocator &locator,
                               const std::vector<std::string> &pieceReferences, DestinationAimer &aimer,
-                              SourceObjects &objects, FileObjects *readAhead, CutObjects &cut)
+                              SourceObjects &objects, CutObjects &cut)
 {
-    std::unique_ptr<AnnotationsAhead> ahead
-        = readAhead ? std::make_unique<AnnotationsAhead>(pageAnnots, locator, *readAhead, &aimer) : nullptr;
-    AnnotationCutter cutter(locator, pieceReferences, aimer, objects, ahead.get(), cut);
+    AnnotationCutter cutter(locator, pieceReferences, aimer, objects, cut);
     for (size_t page = 0; page < pageAnnots.size(); ++page) {
         if (!pageAnnots[page].empty())
             cutter.cutPage(int(page), pageAnnots[page]);

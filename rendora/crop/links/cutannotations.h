@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-class FileObjects;
-
 // The annotations of the source's pages sorted onto the pieces (see
 // placeAnnotation()). An annotation the cut keeps unchanged is referred to as
 // it is; one that changes (a clipped rectangle, its page, a re-aimed
@@ -25,9 +23,7 @@ struct CutAnnotations
 };
 
 // pageAnnots: per source page, its /Annots value as written (empty for none).
-// pieceReferences: "N G R" of each output page. readAhead: the same objects
-// as read from the file, which a thread of its own then reads the
-// annotations from ahead of the cut (annotationsahead.h); nullptr for none.
+// pieceReferences: "N G R" of each output page.
 CutAnnotations cutAnnotations(const std::vector<std::string> &pageAnnots, const PieceLocator &locator,
                               const std::vector<std::string> &pieceReferences, DestinationAimer &aimer,
-                              SourceObjects &objects, FileObjects *readAhead, CutObjects &cut);
+                              SourceObjects &objects, CutObjects &cut);

@@ -66,7 +66,7 @@ LinkSources linkSourcesOf(const std::vector<SourcePage> &pages, SourceObjects &o
 }
 
 CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator, const std::vector<QPDFObjGen> &piecePages,
-                  SourceObjects &objects, FileObjects *fileObjects, CutObjects &cut)
+                  SourceObjects &objects, CutObjects &cut)
 {
     ObjectIndex pageIndex;
     for (size_t i = 0; i < sources.pages.size(); ++i) {
@@ -80,8 +80,7 @@ CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator, const
 
     NamedDestinations named(sources.dests, sources.nameTree, objects);
     DestinationAimer aimer(locator, pageIndex, pieceReferences, named, objects);
-    CutAnnotations annotations
-        = cutAnnotations(sources.pageAnnots, locator, pieceReferences, aimer, objects, fileObjects, cut);
+    CutAnnotations annotations = cutAnnotations(sources.pageAnnots, locator, pieceReferences, aimer, objects, cut);
     const std::string outlines = cutOutline(sources.outlines, aimer, objects, cut);
     const std::string form = cutForm(sources.acroForm, annotations.keptWidgets, objects, cut);
     const std::string openAction = cutOpenAction(sources.openAction, aimer, objects);

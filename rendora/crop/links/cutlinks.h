@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-class FileObjects;
-
 // What the source gives for links, bookmarks, notes and its form, as written.
 struct LinkSources
 {
@@ -47,7 +45,5 @@ struct CutLinks
 // DestinationAimer), the form keeps the fields that have a widget left
 // (cutForm()), the pieces are labelled after their pages (cutPageLabels()). Everything the cut
 // changes or adds is written into cut. piecePages: each output page's object.
-// fileObjects: the same objects as read from the file, where they are, for
-// the annotations to be read ahead on a thread of their own; nullptr else.
 CutLinks cutLinks(const LinkSources &sources, const PieceLocator &locator, const std::vector<QPDFObjGen> &piecePages,
-                  SourceObjects &objects, FileObjects *fileObjects, CutObjects &cut);
+                  SourceObjects &objects, CutObjects &cut);

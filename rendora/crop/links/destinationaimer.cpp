@@ -1,6 +1,5 @@
 #include "rendora/crop/links/destinationaimer.h"
 
-#include "rendora/crop/links/filetextobjects.h"
 #include "rendora/pdf/pdfsyntax.h"
 
 #include <algorithm>
@@ -51,7 +50,7 @@ DestinationAimer::DestinationAimer(const PieceLocator &locator, const ObjectInde
 {
 }
 
-std::optional<std::string> DestinationAimer::aimedArray(std::string_view arrayText) const
+std::optional<std::string> DestinationAimer::aimedArray(std::string_view arrayText)
 {
     const std::optional<Destination> destination = destinationOf(arrayText, m_pageIndex, m_locator.sourcePageCount());
     if (!destination)
@@ -62,53 +61,20 @@ std::optional<std::string> DestinationAimer::aimedArray(std::string_view arrayTe
     return destinationText(*aimed, m_pieceReferences[size_t(aimed->outputPage)]);
 }
 
-std::optional<std::string> DestinationAimer::aimedName(const NamedDestination &name, SourceObjects &objects) const
-{
-    std::string_view value = resolved(name.value, objects);
-    if (const auto entries = pdfsyntax::dictionaryEntries(value))
-        value = resolved(pdfsyntax::valueOf(*entries, "D"), objects);
-    if (pdfsyntax::isArray(value))
-        return aimedArray(value);
-    return std::nullopt;
-}
-
 Aim DestinationAimer::aimNamed(std::string_view key, bool keyIsString)
 {
     NamedDestination *name = m_named.find(key, keyIsString);
     if (!name)
         return {Aim::Outcome::Nowhere, std::string()};
-    name->used = true;
-    m_named.aimOnce(*name, true, [this, name](std::optional<std::string> &destination) {
-        destination = aimedName(*name, m_objects);
-        return true;
-    });
-    return {name->destination ? Aim::Outcome::Unchanged : Aim::Outcome::Nowhere, std::string()};
-}
-
-void DestinationAimer::aimNameAhead(std::string_view value, bool isAction, FileObjects &fileObjects)
-{
-    FileTextObjects objects(fileObjects);
-    std::optional<std::vector<pdfsyntax::Entry>> action;
-    if (isAction) {
-        action = pdfsyntax::dictionaryEntries(resolved(value, objects));
-        if (!action || !pdfsyntax::isName(pdfsyntax::valueOf(*action, "S"), "GoTo"))
-            return;
-        value = pdfsyntax::valueOf(*action, "D");
+    if (!name->aimed) {
+        name->aimed = true;
+        std::string_view value = resolved(name->value, m_objects);
+        if (const auto entries = pdfsyntax::dictionaryEntries(value))
+            value = resolved(pdfsyntax::valueOf(*entries, "D"), m_objects);
+        if (pdfsyntax::isArray(value))
+            name->destination = aimedArray(value);
     }
-    const std::string_view text = resolved(value, objects);
-    std::string decoded;
-    NamedDestination *name = nullptr;
-    if (const std::optional<std::string_view> key = pdfsyntax::nameView(text, decoded))
-        name = m_named.findRead(*key, false);
-    else if (const std::optional<std::string_view> stringKey = pdfsyntax::stringBytesView(text, decoded))
-        name = m_named.findRead(*stringKey, true);
-    if (!name || objects.missed())
-        return;
-    m_named.aimOnce(*name, false, [this, name, &fileObjects](std::optional<std::string> &destination) {
-        FileTextObjects nameObjects(fileObjects);
-        destination = aimedName(*name, nameObjects);
-        return !nameObjects.missed();
-    });
+    return {name->destination ? Aim::Outcome::Unchanged : Aim::Outcome::Nowhere, std::string()};
 }
 
 Aim DestinationAimer::aimDestination(std::string_view value)
@@ -142,7 +108,7 @@ std::vector<std::pair<std::string_view, const std::string *>> DestinationAimer::
 {
     std::vector<std::pair<std::string_view, const std::string *>> used;
     for (const auto &[key, name] : m_named.entries(keysAreStrings)) {
-        if (name.used && name.destination)
+        if (name.destination)
             used.emplace_back(key, &*name.destination);
     }
     std::sort(used.begin(), used.end());

@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-class FileObjects;
-
 // What became of a destination or an action in the cut.
 struct Aim
 {
@@ -41,13 +39,6 @@ public:
     // The value of /A: a GoTo action is re-aimed, any other kept as it is.
     Aim aimAction(std::string_view value);
 
-    // For a thread reading the links ahead of the cut: aims the named
-    // destination that a link's /Dest or /A value leads to (a GoTo action's
-    // /D), reading from the file alone, so that the cut finds it aimed. Does
-    // nothing before the cut has read the names, where another thread aims
-    // the name, and where the file alone does not tell (the cut aims it then).
-    void aimNameAhead(std::string_view value, bool isAction, FileObjects &fileObjects);
-
     // The used named destinations, re-aimed: the catalog's /Dests dictionary
     // (empty when none) and the reference to the name tree for /Names /Dests,
     // written into cut (empty when none).
@@ -55,9 +46,7 @@ public:
     std::string writeUsedNameTree(CutObjects &cut) const;
 
 private:
-    // Read-only on the aimer, for either thread.
-    std::optional<std::string> aimedArray(std::string_view arrayText) const;
-    std::optional<std::string> aimedName(const NamedDestination &name, SourceObjects &objects) const;
+    std::optional<std::string> aimedArray(std::string_view arrayText);
     Aim aimNamed(std::string_view key, bool keyIsString);
     // The used entries of one table, sorted by key.
     std::vector<std::pair<std::string_view, const std::string *>> used(bool keysAreStrings) const;

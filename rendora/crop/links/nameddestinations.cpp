@@ -20,7 +20,7 @@ constexpr size_t kLeafEntries = 128;
 
 void NameTable::add(std::string_view key, std::string_view value)
 {
-    m_entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(value));
+    m_entries.push_back({key, NamedDestination{value, false, std::nullopt}});
 }
 
 void NameTable::index()
@@ -66,54 +66,7 @@ NamedDestinations::NamedDestinations(std::string dests, std::string nameTree, So
 NamedDestination *NamedDestinations::find(std::string_view key, bool keyIsString)
 {
     load();
-    return findRead(key, keyIsString);
-}
-
-NamedDestination *NamedDestinations::findRead(std::string_view key, bool keyIsString)
-{
-    if (!m_loaded.load(std::memory_order_acquire))
-        return nullptr;
     return keyIsString ? m_byString.find(key) : m_byName.find(key);
-}
-
-void NamedDestinations::aimOnce(NamedDestination &name, bool waiting,
-                                const std::function<bool(std::optional<std::string> &)> &aim)
-{
-    using Aiming = NamedDestination::Aiming;
-    const auto finish = [this, &name](Aiming state) {
-        {
-            const std::lock_guard<std::mutex> lock(m_aimingMutex);
-            name.aiming.store(state, std::memory_order_release);
-        }
-        m_aimed.notify_all();
-    };
-    for (;;) {
-        Aiming state = name.aiming.load(std::memory_order_acquire);
-        if (state == Aiming::Done)
-            return;
-        if (state == Aiming::NotYet) {
-            if (!name.aiming.compare_exchange_strong(state, Aiming::Underway, std::memory_order_acq_rel))
-                continue;
-            std::optional<std::string> destination;
-            bool told = false;
-            try {
-                told = aim(destination);
-            } catch (...) {
-                finish(Aiming::NotYet); // whoever waits for it aims it then
-                throw;
-            }
-            if (told)
-                name.destination = std::move(destination);
-            finish(told ? Aiming::Done : Aiming::NotYet);
-            if (told || !waiting)
-                return;
-            continue;
-        }
-        if (!waiting)
-            return;
-        std::unique_lock<std::mutex> lock(m_aimingMutex);
-        m_aimed.wait(lock, [&name] { return name.aiming.load(std::memory_order_acquire) != Aiming::Underway; });
-    }
 }
 
 const NameTable::Entries &NamedDestinations::entries(bool keysAreStrings) const
@@ -123,9 +76,9 @@ const NameTable::Entries &NamedDestinations::entries(bool keysAreStrings) const
 
 void NamedDestinations::load()
 {
-    if (m_loadStarted)
+    if (m_loaded)
         return;
-    m_loadStarted = true;
+    m_loaded = true;
     if (const auto entries = pdfsyntax::dictionaryEntries(resolved(m_dests, m_objects))) {
         for (const pdfsyntax::Entry &entry : *entries) {
             m_decodedKeys.push_back(entry.key);
@@ -137,7 +90,6 @@ void NamedDestinations::load()
     readTreeNode(resolved(m_nameTree, m_objects), 0);
     m_byName.index();
     m_byString.index();
-    m_loaded.store(true, std::memory_order_release);
 }
 
 void NamedDestinations::readTreeNode(std::string_view node, int depth)

@@ -2,12 +2,8 @@
 
 #include "rendora/pdf/sourceobjects.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <functional>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,30 +14,22 @@
 // One named destination of the source.
 struct NamedDestination
 {
-    explicit NamedDestination(std::string_view value)
-        : value(value)
-    {
-    }
-
     // What the source gives: a destination array, or a dictionary whose /D
     // is one (either maybe a reference).
     std::string_view value;
-    // Filled in by the users of the table: where it points in the cut, once
-    // aimed (NamedDestinations::aimOnce()), and whether anything the cut
-    // keeps uses it.
-    enum class Aiming : unsigned char { NotYet, Underway, Done };
-    std::atomic<Aiming> aiming{Aiming::NotYet};
+    // Filled in by the user of the table: whether it was aimed yet, and where
+    // it points in the cut.
+    bool aimed = false;
     std::optional<std::string> destination;
-    bool used = false;
 };
 
 // Named destinations by key. A manual has tens of thousands of them, looked
 // up once per link: the keys are hashed into one flat array, with no
-// allocation per entry. The entries stay where they are as more are added.
+// allocation per entry.
 class NameTable
 {
 public:
-    using Entries = std::deque<std::pair<std::string_view, NamedDestination>>;
+    using Entries = std::vector<std::pair<std::string_view, NamedDestination>>;
 
     // The first of equal keys counts, as in readers.
     void add(std::string_view key, std::string_view value);
@@ -67,20 +55,10 @@ public:
     NamedDestinations(std::string dests, std::string nameTree, SourceObjects &objects);
 
     // The entry for the key (bytes of a string, or a name without "/"), or
-    // nullptr when the source has none. Reads the table on first use, so
-    // only the thread that reads through objects may ask.
+    // nullptr when the source has none.
     NamedDestination *find(std::string_view key, bool keyIsString);
-    // The same from any thread, once that thread has read the table;
-    // nullptr before.
-    NamedDestination *findRead(std::string_view key, bool keyIsString);
     // All entries, by kind of key.
     const NameTable::Entries &entries(bool keysAreStrings) const;
-
-    // Aims the entry once, by the first thread to come to it: aim sets where
-    // it points in the cut, and answers false where this thread cannot tell
-    // (another then aims it). waiting: whether to wait while another thread
-    // aims it, or to leave it to that one.
-    void aimOnce(NamedDestination &name, bool waiting, const std::function<bool(std::optional<std::string> &)> &aim);
 
 private:
     void load();
@@ -89,10 +67,7 @@ private:
     std::string m_dests;
     std::string m_nameTree;
     SourceObjects &m_objects;
-    bool m_loadStarted = false;
-    std::atomic<bool> m_loaded{false}; // set once the tables are read and indexed, for findRead()
-    std::mutex m_aimingMutex;          // guards the end of an aiming, for the
-    std::condition_variable m_aimed;   // wait for an entry another thread aims
+    bool m_loaded = false;
     int m_nodesRead = 0;
     std::set<QPDFObjGen> m_nodesMet;
     std::deque<std::string> m_decodedKeys; // keys written with escapes; the tables' keys view them

@@ -87,7 +87,7 @@ std::vector<QPDFObjectHandle> buildCut(QPDF &pdf, QpdfCutObjects &objects, CutSo
     QPDFObjectHandle root = pdf.getRoot();
     const PieceLocator locator(plan.pieces, int(source.pages.size()));
     const CutLinks links = cutLinks(linkSourcesOf(source.pages, *source.objects, root), locator, pages.pageIds(),
-                                    *source.objects, source.fileObjects, objects);
+                                    *source.objects, objects);
     progress.tick();
     std::vector<QPDFObjectHandle> pieces;
     pieces.reserve(plan.pieces.size());

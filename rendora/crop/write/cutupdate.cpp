@@ -86,7 +86,7 @@ std::optional<int> writeCutAsUpdate(QPDF &pdf, CutSource &source, const CutLayou
         UpdateBuilder builder(source.update->firstNumber, plan.pieces.size(), *source.objects);
         const PieceLocator locator(plan.pieces, int(source.pages.size()));
         const CutLinks links = cutLinks(linkSourcesOf(source.pages, *source.objects, pdf.getRoot()), locator,
-                                        builder.pages().pageIds(), *source.objects, source.fileObjects, builder);
+                                        builder.pages().pageIds(), *source.objects, builder);
         progress.tick();
         for (size_t i = 0; i < plan.pieces.size(); ++i) {
             builder.pages().add(source.pages[size_t(plan.pieces[i].page)], plan.pieces[i], links.annots[i]);
