@@ -161,20 +161,28 @@ std::optional<std::string_view> FileObjects::text(QPDFObjGen id)
     return textFromQpdf(id);
 }
 
-std::optional<std::string_view> FileObjects::textInFile(QPDFObjGen id, qpdf_offset_t offset)
+std::optional<FileObjects::ObjectAt> FileObjects::objectAt(QPDFObjGen id, qpdf_offset_t offset) const
 {
     if (offset < 0 || size_t(offset) >= m_mapped.size())
         return std::nullopt;
-    // "N G obj value endobj"; a stream's dictionary is followed by "stream".
     const std::string header = std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) + " obj";
     const std::string_view rest = m_mapped.substr(size_t(offset));
     if (rest.substr(0, header.size()) != header)
         return std::nullopt;
     const size_t start = pdfsyntax::skipSpace(rest, header.size());
     const size_t end = pdfsyntax::valueEnd(rest, start);
-    if (end == std::string_view::npos || rest.substr(pdfsyntax::skipSpace(rest, end), 6) != "endobj")
+    if (end == std::string_view::npos)
         return std::nullopt;
-    return rest.substr(start, end - start);
+    return ObjectAt{rest, start, end};
+}
+
+std::optional<std::string_view> FileObjects::textInFile(QPDFObjGen id, qpdf_offset_t offset)
+{
+    // "N G obj value endobj"; a stream's dictionary is followed by "stream".
+    const std::optional<ObjectAt> object = objectAt(id, offset);
+    if (!object || object->rest.substr(pdfsyntax::skipSpace(object->rest, object->end), 6) != "endobj")
+        return std::nullopt;
+    return object->value();
 }
 
 std::optional<FileObjects::Stored> FileObjects::stored(QPDFObjGen id, bool *missing)
@@ -193,27 +201,22 @@ std::optional<FileObjects::Stored> FileObjects::stored(QPDFObjGen id, bool *miss
 
 std::optional<FileObjects::Stored> FileObjects::storedInFile(QPDFObjGen id, qpdf_offset_t offset)
 {
-    if (const std::optional<std::string_view> value = textInFile(id, offset))
-        return Stored{*value, std::nullopt};
+    const std::optional<ObjectAt> object = objectAt(id, offset);
+    if (!object)
+        return std::nullopt;
+    const std::string_view rest = object->rest;
+    if (rest.substr(pdfsyntax::skipSpace(rest, object->end), 6) == "endobj")
+        return Stored{object->value(), std::nullopt};
     // "N G obj << .. /Length L .. >> stream", an end of line, L bytes, and
     // "endstream" after at most an end of line.
-    if (offset < 0 || size_t(offset) >= m_mapped.size())
-        return std::nullopt;
-    const std::string header = std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) + " obj";
-    const std::string_view rest = m_mapped.substr(size_t(offset));
-    if (rest.substr(0, header.size()) != header)
-        return std::nullopt;
-    const size_t start = pdfsyntax::skipSpace(rest, header.size());
-    const size_t end = pdfsyntax::valueEnd(rest, start);
-    const auto entries
-        = end == std::string_view::npos ? std::nullopt : pdfsyntax::dictionaryEntries(rest.substr(start, end - start));
+    const auto entries = pdfsyntax::dictionaryEntries(object->value());
     if (!entries)
         return std::nullopt;
     const std::optional<long long> length
         = pdfsyntax::integerOf(resolved(pdfsyntax::valueOf(*entries, "Length"), *this));
     if (!length || *length < 0)
         return std::nullopt;
-    const std::optional<size_t> data = streamDataAt(rest, end, *length);
+    const std::optional<size_t> data = streamDataAt(rest, object->end, *length);
     if (!data)
         return std::nullopt;
     size_t after = *data + size_t(*length);
@@ -223,7 +226,7 @@ std::optional<FileObjects::Stored> FileObjects::storedInFile(QPDFObjGen id, qpdf
         after += 1;
     if (rest.substr(after, 9) != "endstream")
         return std::nullopt;
-    return Stored{rest.substr(start, end - start), rest.substr(*data, size_t(*length))};
+    return Stored{object->value(), rest.substr(*data, size_t(*length))};
 }
 
 std::optional<std::string_view> FileObjects::textFromQpdf(QPDFObjGen id)
@@ -243,16 +246,9 @@ std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &
 {
     // "N 0 obj << /Type /ObjStm /N .. /First .. /Length .. /Filter /FlateDecode >> stream" and the data.
     const Entry entry = entryOf(QPDFObjGen(number, 0));
-    if (entry.type != 1 || entry.offsetOrStream < 0 || size_t(entry.offsetOrStream) >= m_mapped.size())
-        return std::nullopt;
-    const std::string header = std::to_string(number) + " 0 obj";
-    const std::string_view rest = m_mapped.substr(size_t(entry.offsetOrStream));
-    if (rest.substr(0, header.size()) != header)
-        return std::nullopt;
-    const size_t start = pdfsyntax::skipSpace(rest, header.size());
-    const size_t end = pdfsyntax::valueEnd(rest, start);
-    const auto entries
-        = end == std::string_view::npos ? std::nullopt : pdfsyntax::dictionaryEntries(rest.substr(start, end - start));
+    const std::optional<ObjectAt> object
+        = entry.type == 1 ? objectAt(QPDFObjGen(number, 0), entry.offsetOrStream) : std::nullopt;
+    const auto entries = object ? pdfsyntax::dictionaryEntries(object->value()) : std::nullopt;
     if (!entries || !pdfsyntax::isName(pdfsyntax::valueOf(*entries, "Type"), "ObjStm")
         || !pdfsyntax::valueOf(*entries, "DecodeParms").empty())
         return std::nullopt;
@@ -271,12 +267,12 @@ std::optional<std::string> FileObjects::inflatedFromFile(int number, long long &
         = pdfsyntax::integerOf(asking == Asking::Qpdf ? resolved(lengthValue, *this) : lengthValue);
     if (!n || !firstOffset || !length || *n < 0 || *firstOffset < 0 || *length < 0)
         return std::nullopt;
-    const std::optional<size_t> data = streamDataAt(rest, end, *length);
+    const std::optional<size_t> data = streamDataAt(object->rest, object->end, *length);
     if (!data)
         return std::nullopt;
     count = *n;
     first = *firstOffset;
-    return inflated(rest.substr(*data, size_t(*length)));
+    return inflated(object->rest.substr(*data, size_t(*length)));
 }
 
 bool FileObjects::readStreamData(int number, ObjectStream &stream, long long &count, long long &first, Asking asking)

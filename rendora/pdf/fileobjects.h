@@ -88,6 +88,19 @@ private:
     std::unique_ptr<ObjectStream> parsedStream(int number, Asking asking);
     bool readStreamData(int number, ObjectStream &stream, long long &count, long long &first, Asking asking);
     std::optional<std::string> inflatedFromFile(int number, long long &count, long long &first, Asking asking);
+    // "N G obj" at offset and the value after it: the file from the offset
+    // on, and where in it the value starts and ends.
+    struct ObjectAt
+    {
+        std::string_view rest;
+        size_t start = 0;
+        size_t end = 0;
+        std::string_view value() const
+        {
+            return rest.substr(start, end - start);
+        }
+    };
+    std::optional<ObjectAt> objectAt(QPDFObjGen id, qpdf_offset_t offset) const;
     std::optional<std::string_view> textInFile(QPDFObjGen id, qpdf_offset_t offset);
     std::optional<Stored> storedInFile(QPDFObjGen id, qpdf_offset_t offset);
     std::optional<std::string_view> textFromQpdf(QPDFObjGen id);
