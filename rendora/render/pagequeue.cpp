@@ -1,28 +1,57 @@
 #include "rendora/render/pagequeue.h"
 
-PageQueue::PageQueue(int pageCount)
+PageQueue::PageQueue(int pageCount, int workerCount)
     : m_handedOut(size_t(pageCount > 0 ? pageCount : 0), false)
+    , m_othersBesideAsked(workerCount > 1 ? workerCount - 1 : 0)
 {
 }
 
 int PageQueue::next()
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    while (!m_requested.empty()) {
-        const int index = m_requested.front();
-        m_requested.pop_front();
-        if (!m_handedOut[size_t(index)]) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        const int index = nextUnhandled();
+        if (index < 0)
+            return -1;
+        if (m_askedRendering < 0 || m_othersRendering < m_othersBesideAsked) {
             m_handedOut[size_t(index)] = true;
+            ++m_othersRendering;
             return index;
         }
+        m_changed.wait(lock);
+    }
+}
+
+int PageQueue::nextUnhandled()
+{
+    while (!m_requested.empty()) {
+        const int index = m_requested.front();
+        if (!m_handedOut[size_t(index)])
+            return index;
+        m_requested.pop_front();
     }
     const int count = int(m_handedOut.size());
     while (m_nextInOrder < count && m_handedOut[size_t(m_nextInOrder)])
         ++m_nextInOrder;
-    if (m_nextInOrder == count)
-        return -1;
-    m_handedOut[size_t(m_nextInOrder)] = true;
-    return m_nextInOrder++;
+    return m_nextInOrder < count ? m_nextInOrder : -1;
+}
+
+void PageQueue::finished(int index)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (index == m_askedRendering)
+        m_askedRendering = -1;
+    else
+        --m_othersRendering;
+    ++m_finishedCount;
+    m_changed.notify_all();
+}
+
+bool PageQueue::waitForAPageDone()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_finishedCount > 0 || m_closed; });
+    return !m_closed;
 }
 
 void PageQueue::request(int index)
@@ -52,6 +81,7 @@ int PageQueue::nextAsked()
             m_asked.pop_front();
             if (!m_handedOut[size_t(index)]) {
                 m_handedOut[size_t(index)] = true;
+                m_askedRendering = index;
                 return index;
             }
         }

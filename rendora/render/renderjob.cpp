@@ -25,7 +25,6 @@
 #include <QXmlStreamWriter>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -117,17 +116,53 @@ QImage blankImage(QSize pixels)
     return image;
 }
 
-// Renders and writes the pages `take` hands out until it gives -1 or the run
-// has failed. Poppler::Document is not thread-safe, so each worker opens its
-// own from the shared bytes of the file. A page poppler cannot render is
-// written blank, in its size, without words.
-void renderPages(const QByteArray &contents, const QDir &outDir, const std::vector<ShownPage> &sizes,
-                 const std::function<int()> &take, RunRecord &record, ProgressReporter &progress, ProgressLines &lines)
+// Tells the queue that a page taken is done with, however its rendering ends.
+class PageTaken
 {
-    // Opened with the first page, as the worker of pages asked for may never
-    // get one.
+public:
+    PageTaken(PageQueue &queue, int index)
+        : m_queue(queue)
+        , m_index(index)
+    {
+    }
+    ~PageTaken()
+    {
+        m_queue.finished(m_index);
+    }
+    PageTaken(const PageTaken &) = delete;
+    PageTaken &operator=(const PageTaken &) = delete;
+
+private:
+    PageQueue &m_queue;
+    const int m_index;
+};
+
+enum class Worker { InOrder, AskedFor };
+
+// Renders and writes the pages the queue hands out to `worker` until it gives
+// -1 or the run has failed. Poppler::Document is not thread-safe, so each
+// worker opens its own from the shared bytes of the file. A page poppler
+// cannot render is written blank, in its size, without words.
+void renderPages(const QByteArray &contents, const QDir &outDir, const std::vector<ShownPage> &sizes, PageQueue &queue,
+                 Worker worker, RunRecord &record, ProgressReporter &progress, ProgressLines &lines)
+{
+    // Opened with the first page taken, but for the worker of pages asked
+    // for, which opens its own once the run has done a page.
     std::unique_ptr<Poppler::Document> document;
-    for (int index = take(); index >= 0 && !record.failed(); index = take()) {
+    if (worker == Worker::AskedFor && queue.waitForAPageDone()) {
+        // Poppler finds a page by walking the page tree through every page
+        // before it: half a second for a page near the end of a book of 1221
+        // pages, longer than rendering it. Walked while the user looks at the
+        // first page, the page asked for costs only its own rendering.
+        document = openDocument(contents);
+        if (document && document->numPages() > 0)
+            document->page(document->numPages() - 1);
+    }
+    const auto take = [&] { return worker == Worker::AskedFor ? queue.nextAsked() : queue.next(); };
+    for (int index = take(); index >= 0; index = take()) {
+        const PageTaken taken(queue, index);
+        if (record.failed())
+            return;
         if (!document)
             document = openDocument(contents);
         if (!document) {
@@ -224,16 +259,15 @@ int renderDocument(const QString &pdfPath, const QString &xmlPath, RenderFrom fr
     lines.announce(pixelSizes);
     const int threadCount = qBound(1, QThread::idealThreadCount(), pageCount);
     // The editor asks for the page the user went to; it comes next.
-    const auto queue = std::make_shared<PageQueue>(pageCount);
+    const auto queue = std::make_shared<PageQueue>(pageCount, threadCount);
     listenForPageRequests(queue);
     RunRecord record;
-    const auto render = [&](const std::function<int()> &take) {
-        renderPages(source.contents, outDir, sizes, take, record, progress, lines);
-    };
-    std::thread askedPages([&] { render([&] { return queue->nextAsked(); }); });
+    const auto render
+        = [&](Worker worker) { renderPages(source.contents, outDir, sizes, *queue, worker, record, progress, lines); };
+    std::thread askedPages([&] { render(Worker::AskedFor); });
     std::vector<std::thread> workers;
     for (int i = 0; i < threadCount; ++i)
-        workers.emplace_back([&] { render([&] { return queue->next(); }); });
+        workers.emplace_back([&] { render(Worker::InOrder); });
     for (std::thread &worker : workers)
         worker.join();
     queue->close();

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -147,6 +149,7 @@ private slots:
     void aPageAskedForGoesToAWorkerOfItsOwn_data();
     void aPageAskedForGoesToAWorkerOfItsOwn();
     void theWorkerOfPagesAskedForWaitsUntilTheQueueCloses();
+    void theOthersLeaveThePageAskedForAProcessor();
     void aPageAskedForOnStandardInputIsRenderedNext();
     void rotatedPageIsShownTurned_data();
     void rotatedPageIsShownTurned();
@@ -570,6 +573,10 @@ void RendoraRenderTest::wordPlacesAreWrittenAsQtWritesNumbers()
 
 Q_DECLARE_METATYPE(QList<int>)
 
+// More workers than the order tests take pages: none of them waits for a
+// page asked for.
+constexpr int kWorkersThatNeverWait = 16;
+
 // Requests given before each hand-out, "-" for none; the indexes from 0.
 void RendoraRenderTest::requestedPagesComeNext_data()
 {
@@ -593,7 +600,7 @@ void RendoraRenderTest::requestedPagesComeNext()
     QFETCH(int, pageCount);
     QFETCH(QStringList, requests);
     QFETCH(QList<int>, handedOut);
-    PageQueue queue(pageCount);
+    PageQueue queue(pageCount, kWorkersThatNeverWait);
     QList<int> got;
     for (qsizetype i = 0; i < handedOut.size(); ++i) {
         if (i < requests.size() && requests[i] != QLatin1String("-"))
@@ -626,7 +633,7 @@ void RendoraRenderTest::aPageAskedForGoesToAWorkerOfItsOwn()
     QFETCH(int, pageCount);
     QFETCH(QStringList, steps);
     QFETCH(QList<int>, taken);
-    PageQueue queue(pageCount);
+    PageQueue queue(pageCount, kWorkersThatNeverWait);
     QList<int> got;
     for (const QString &step : steps) {
         if (step == QLatin1String("next"))
@@ -645,7 +652,7 @@ void RendoraRenderTest::aPageAskedForGoesToAWorkerOfItsOwn()
 // run when none comes.
 void RendoraRenderTest::theWorkerOfPagesAskedForWaitsUntilTheQueueCloses()
 {
-    PageQueue queue(20);
+    PageQueue queue(20, kWorkersThatNeverWait);
     std::atomic<int> first{-2};
     std::atomic<int> second{-2};
     std::thread worker([&] {
@@ -661,6 +668,52 @@ void RendoraRenderTest::theWorkerOfPagesAskedForWaitsUntilTheQueueCloses()
     queue.close();
     worker.join();
     QCOMPARE(second.load(), -1);
+}
+
+// While the page asked for is rendered, the others keep to one processor
+// less than they have: one of two waits until the page asked for or the
+// other's page is done.
+void RendoraRenderTest::theOthersLeaveThePageAskedForAProcessor()
+{
+    const auto waitingNext
+        = [](PageQueue &queue) { return std::async(std::launch::async, [&queue] { return queue.next(); }); };
+    for (const bool askedEndsFirst : {true, false}) {
+        PageQueue queue(10, 2);
+        QCOMPARE(queue.next(), 0);
+        queue.request(6);
+        QCOMPARE(queue.nextAsked(), 6);
+        std::future<int> second = waitingNext(queue);
+        QCOMPARE(second.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+        queue.finished(askedEndsFirst ? 6 : 0);
+        QCOMPARE(second.get(), 7);
+        if (askedEndsFirst) {
+            // No page asked for is rendered: both take pages again.
+            QCOMPARE(queue.next(), 8);
+        } else {
+            std::future<int> third = waitingNext(queue);
+            QCOMPARE(third.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+            queue.finished(6);
+            QCOMPARE(third.get(), 8);
+        }
+    }
+    // The worker of pages asked for makes ready once the first page is done,
+    // not before, and not at all when the run ends first.
+    PageQueue started(3, 2);
+    std::future<bool> ready = std::async(std::launch::async, [&started] { return started.waitForAPageDone(); });
+    QCOMPARE(ready.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    started.finished(started.next());
+    QVERIFY(ready.get());
+    PageQueue ended(3, 2);
+    ended.close();
+    QVERIFY(!ended.waitForAPageDone());
+    // Alone on one processor, the other waits for the page asked for.
+    PageQueue alone(4, 1);
+    alone.request(2);
+    QCOMPARE(alone.nextAsked(), 2);
+    std::future<int> first = waitingNext(alone);
+    QCOMPARE(first.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    alone.finished(2);
+    QCOMPARE(first.get(), 3);
 }
 
 // The editor writes "page N" on the converter's standard input when the user
