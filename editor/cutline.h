@@ -23,12 +23,13 @@ enum class UndoOp { Add = 1, Delete = 2, Move = 3, Replace = 4, Join = 5 };
 // What a left click on the page draws.
 enum class DrawMode { None = 0, Horizontal = 1, Vertical = 2 };
 
-// Which pieces of a page are left out: its delete mode, and the cells
-// (column, row, from 1) of the pieces deleted in it.
+// How a page's grid makes pieces: its delete mode, the cells (column, row,
+// from 1) of the pieces deleted in it, and its joins (rectangles of cells).
 struct PieceState
 {
     bool deleteMode = false;
     QVector<QPoint> deleted;
+    QVector<QRect> joins;
 };
 
 // One entry of the undo stack. Besides the display-pixel geometry it keeps the
@@ -55,9 +56,9 @@ struct UndoRecord
     QVector<QRect> joinsBefore;
     QVector<QRect> joinsAfter;
     QSize joinGrid;
-    // A replacement that also leaves pieces out (a trim): which were left
-    // out before it, and after it. Undo and redo put them back with the
-    // lines, in delete mode too.
+    // A replacement of every line by a trim or a suggestion: the pieces it
+    // joined or left out, and those before it. Undo and redo put them back
+    // with the lines, in delete mode too where the step left the page in it.
     std::optional<PieceState> piecesBefore;
     std::optional<PieceState> piecesAfter;
 };

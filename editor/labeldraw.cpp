@@ -60,13 +60,19 @@ void labeldraw::addVerHor(float h, float v)
     update();
 }
 
-void labeldraw::replaceLines(const QVector<float> &horizontal, const QVector<float> &vertical)
+void labeldraw::replaceLines(const QVector<float> &horizontal, const QVector<float> &vertical,
+                             const QVector<QRect> &joins)
 {
-    recordEdit(cutlines::replace({horizontalLines, verticalLines}, horizontal, vertical, displayWidth, displayHeight));
+    const PieceState before = pieceState();
+    UndoRecord record
+        = cutlines::replace({horizontalLines, verticalLines}, horizontal, vertical, displayWidth, displayHeight);
+    record.piecesBefore = before;
+    record.piecesAfter = PieceState{deleteMode, {}, joins};
+    recordEdit(record);
     linesShown = true;
     selectedHorizontal = -1;
     selectedVertical = -1;
-    recut();
+    restorePieces(*record.piecesAfter);
     update();
 }
 
@@ -77,7 +83,7 @@ void labeldraw::replaceLayout(const QVector<float> &horizontal, const QVector<fl
     UndoRecord record
         = cutlines::replace({horizontalLines, verticalLines}, horizontal, vertical, displayWidth, displayHeight);
     record.piecesBefore = before;
-    record.piecesAfter = PieceState{!deleted.isEmpty(), deleted};
+    record.piecesAfter = PieceState{!deleted.isEmpty(), deleted, {}};
     recordEdit(record);
     linesShown = true;
     selectedHorizontal = -1;
@@ -88,17 +94,23 @@ void labeldraw::replaceLayout(const QVector<float> &horizontal, const QVector<fl
 
 bool labeldraw::canUndo() const
 {
-    return !undoStack.isEmpty() && (!deleteMode || undoStack.last().piecesAfter);
+    if (undoStack.isEmpty())
+        return false;
+    const std::optional<PieceState> &after = undoStack.last().piecesAfter;
+    return !deleteMode || (after && after->deleteMode);
 }
 
 bool labeldraw::canRedo() const
 {
-    return !redoStack.isEmpty() && (!deleteMode || redoStack.last().undone.piecesBefore);
+    if (redoStack.isEmpty())
+        return false;
+    const std::optional<PieceState> &before = redoStack.last().undone.piecesBefore;
+    return !deleteMode || (before && before->deleteMode);
 }
 
 PieceState labeldraw::pieceState() const
 {
-    PieceState state{deleteMode, {}};
+    PieceState state{deleteMode, {}, joins::of(pieces)};
     for (const Piece &piece : pieces) {
         if (deleteMode && piece.deleted)
             state.deleted.append(QPoint(piece.column, piece.row));
@@ -112,10 +124,13 @@ void labeldraw::restorePieces(const PieceState &state)
     // before belong to no cell of the new one.
     deleteMode = false;
     rebuildCuts();
-    if (imageWidth == 0 && imageHeight == 0)
+    if (imageWidth == 0 && imageHeight == 0) {
         pieces.clear();
-    else
+    } else {
         rebuildPieces();
+        pieces::rejoin(pieces, verticalCuts, horizontalCuts, displayWidth, displayHeight, pieceOrder, false,
+                       state.joins);
+    }
     deleteMode = state.deleteMode;
     for (Piece &piece : pieces)
         piece.deleted = deleteMode && state.deleted.contains(QPoint(piece.column, piece.row));

@@ -68,8 +68,10 @@ public:
     float overlap = 0;
 
     // Puts lines at the given fractions (placeholders included) in place of
-    // every line on the page, as one step that undo takes back.
-    void replaceLines(const QVector<float> &horizontal, const QVector<float> &vertical);
+    // every line on the page, and `joins` in place of its joined pieces, as
+    // one step that undo takes back.
+    void replaceLines(const QVector<float> &horizontal, const QVector<float> &vertical,
+                      const QVector<QRect> &joins = {});
 
     // Puts `joins` (rectangles of grid cells) in place of the page's joined
     // pieces, as one step that undo takes back.
@@ -81,7 +83,9 @@ public:
     void replaceLayout(const QVector<float> &horizontal, const QVector<float> &vertical,
                        const QVector<QPoint> &deleted);
     // Whether undo and redo have a step to take. In delete mode only a step
-    // that puts the pieces back with the lines can be taken.
+    // that took the page into delete mode can be undone, and only one that
+    // undo took out of it redone: any other would drop the pieces deleted
+    // since.
     bool canUndo() const;
     bool canRedo() const;
 

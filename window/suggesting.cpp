@@ -35,8 +35,8 @@ QString describe(const linesuggestion::Lines &lines)
 
 } // namespace
 
-// The page on screen takes its suggestion through the canvas, so that undo
-// can take back the lines and the joins.
+// The page on screen takes its suggestion through the canvas, so that one
+// undo takes back the lines and the joins.
 void VidudIdiz::suggestOnShownPage(const linesuggestion::Lines &lines)
 {
     const int index = ui->spinBox_pagenumber->value() - 1;
@@ -48,9 +48,8 @@ void VidudIdiz::suggestOnShownPage(const linesuggestion::Lines &lines)
         cutPlan.store(index, layout);
         showPageOrder(*page.order);
     }
-    canvas->replaceLines(pagelayouts::withPlaceholder(lines.horizontal), pagelayouts::withPlaceholder(lines.vertical));
-    if (!lines.joined.isEmpty())
-        canvas->setJoins(lines.joined);
+    canvas->replaceLines(pagelayouts::withPlaceholder(lines.horizontal), pagelayouts::withPlaceholder(lines.vertical),
+                         lines.joined);
 }
 
 void VidudIdiz::on_actionSuggest_Cut_Lines_triggered()

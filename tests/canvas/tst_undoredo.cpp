@@ -4,6 +4,8 @@
 
 #include "canvastestsupport.h"
 
+#include "cutting/joins.h"
+
 namespace {
 
 // The lines in list order, in whole display pixels: "H[200] V[100,150]".
@@ -99,6 +101,7 @@ class UndoRedoTest : public QObject
 private slots:
     void sequences_data();
     void sequences();
+    void aSuggestionsJoinsComeAndGoWithItsLines();
 };
 
 void UndoRedoTest::sequences_data()
@@ -181,6 +184,49 @@ void UndoRedoTest::sequences()
         QVERIFY(canvas.selectedVertical < canvas.verticalLines.size());
         QVERIFY(canvas.selectedHorizontal < canvas.horizontalLines.size());
     }
+}
+
+// A suggestion's lines and joins are one step, and undo brings back the
+// joins the page had before it. In delete mode entered after a suggestion or
+// a trim that left nothing out, undo would drop the pieces deleted since: it
+// is refused until delete mode is left.
+void UndoRedoTest::aSuggestionsJoinsComeAndGoWithItsLines()
+{
+    CanvasFixture fixture;
+    QVERIFY(fixture.folder.isValid());
+    labeldraw &canvas = fixture.canvas;
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    const QVector<QRect> usersJoin{QRect(1, 1, 2, 1)};
+    const QVector<QRect> title{QRect(1, 1, 2, 1)};
+
+    runStep(canvas, QStringLiteral("add v 100"));
+    canvas.setJoins(usersJoin);
+    QCOMPARE(canvas.pieces.size(), 1);
+    canvas.replaceLines(fractionsIn(QStringLiteral("300"), canvas.displayHeight),
+                        fractionsIn(QStringLiteral("200"), canvas.displayWidth), title);
+    QCOMPARE(joins::of(canvas.pieces), title);
+    QCOMPARE(canvas.pieces.size(), 3);
+    runStep(canvas, QStringLiteral("undo"));
+    QCOMPARE(linesOf(canvas), QStringLiteral("H[] V[100]"));
+    QCOMPARE(joins::of(canvas.pieces), usersJoin);
+    runStep(canvas, QStringLiteral("redo"));
+    QCOMPARE(linesOf(canvas), QStringLiteral("H[300] V[200]"));
+    QCOMPARE(joins::of(canvas.pieces), title);
+
+    canvas.deleteMode = true;
+    canvas.recut();
+    QVERIFY(!canvas.canUndo());
+    canvas.deleteMode = false;
+    canvas.replaceLayout(fractionsIn(QStringLiteral("100,700"), canvas.displayHeight),
+                         fractionsIn(QStringLiteral("100,300"), canvas.displayWidth), {});
+    QVERIFY(!canvas.deleteMode);
+    canvas.deleteMode = true;
+    canvas.recut();
+    QVERIFY(!canvas.canUndo());
+    canvas.deleteMode = false;
+    canvas.recut();
+    QVERIFY(canvas.canUndo());
 }
 
 QTEST_MAIN(UndoRedoTest)

@@ -197,8 +197,8 @@ void SuggestWindowTest::deleteModeIsLeftFirst()
 }
 
 // On the page on screen the title becomes one piece over the two columns,
-// and the order box turns to "Vertical"; undo takes back the join, then the
-// lines. On pages, each gets its join and an order of its own, "Vertical,
+// and the order box turns to "Vertical"; one undo takes back the lines and
+// the join, and redo brings both again. On pages, each gets its join and an order of its own, "Vertical,
 // Right to Left" where the pages were read from the right.
 void SuggestWindowTest::aPaperIsReadInColumnsUnderItsTitle()
 {
@@ -219,7 +219,10 @@ void SuggestWindowTest::aPaperIsReadInColumnsUnderItsTitle()
     QCOMPARE(window.cutPlan.page(0).pieces.first().cells(), title.first());
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
     CutPlanAccess::repaint(window);
-    QCOMPARE(window.canvas->pieces.size(), 4);
+    QCOMPARE(window.canvas->pieces.size(), 1);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    CutPlanAccess::repaint(window);
+    QCOMPARE(joins::of(window.canvas->pieces), title);
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
     CutPlanAccess::repaint(window);
     QCOMPARE(window.canvas->pieces.size(), 1);
