@@ -54,6 +54,8 @@ constexpr double edgeBandLines = 2.5;
 // both edges of the page's text is a table or a figure across the columns,
 // whose own columns happen to part where the page's gutter does.
 constexpr double insetShare = 0.06;
+// A strip of rows at most this many lines high is a line of text.
+constexpr double lineStripLines = 2;
 // The foot line of a page is at most this many lines high.
 constexpr double footLines = 1.5;
 // A strip of columns whose lines do not stand level holds a line run long
@@ -435,6 +437,26 @@ void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, doub
         strips[i].furniture = true;
 }
 
+// Whether more of the body's rows are lines of text across the gutters than
+// are in columns: a page of one column under a table or a figure whose own
+// columns part where a gutter would. The blocks across the columns of a
+// paper (its title and abstract, wide figures and equations) hold fewer
+// lines than its columns, and a figure is no line.
+bool textRunsAcross(const QVector<Strip> &strips, double lineHeight)
+{
+    int linesAcross = 0;
+    int inColumns = 0;
+    for (const Strip &strip : strips) {
+        if (strip.furniture)
+            continue;
+        if (!strip.spans)
+            inColumns += strip.height();
+        else if (strip.height() <= lineStripLines * lineHeight)
+            linesAcross += strip.height();
+    }
+    return linesAcross > inColumns;
+}
+
 struct Band
 {
     int first = 0; // strips
@@ -526,7 +548,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
             rows += strips[s].furniture ? 0 : strips[s].height();
         return !band.spans && rows >= std::max(tallBandShare * bodyRows, tallBandPageShare * ink.height());
     };
-    if (std::none_of(bands.begin(), bands.end(), isTallColumnBand))
+    if (std::none_of(bands.begin(), bands.end(), isTallColumnBand) || textRunsAcross(strips, ink.lineHeight()))
         return {};
 
     // The running head and the footer go with the band beside them.

@@ -281,6 +281,16 @@ void SuggestTest::fromWords_data()
         << furniture + textblocks::block(QRect(150, 150, 975, 450)) + heading + table
                + textblocks::block(QRect(150, 1000, 975, 500))
         << portrait << none << Gaps{} << Gaps{} << Cells{};
+    // A table as wide as the text at the head of a page of one column, its
+    // own columns parted in the middle as a gutter would part them: the text
+    // runs across under it, and the page gets no line.
+    Boxes wideTable;
+    for (int row = 0; row < 20; ++row) {
+        for (int x : {150, 380, 665, 900})
+            wideTable.append(QRectF(x, 150 + 25 * row, 200 - 20 * (row % 3), lineHeight));
+    }
+    QTest::newRow("one column under a table parted in the middle")
+        << wideTable + textblocks::block(QRect(150, 700, 975, 760)) << portrait << none << Gaps{} << Gaps{} << Cells{};
     QTest::newRow("no words at all") << Boxes{} << portrait << none << Gaps{} << Gaps{} << Cells{};
 
     // The words leave a wide gap where a picture spans both columns: the
