@@ -58,6 +58,11 @@ constexpr double insetShare = 0.06;
 constexpr double lineStripLines = 2;
 // The foot line of a page is at most this many lines high.
 constexpr double footLines = 1.5;
+// A rule is thinner than this share of a line and runs unbroken over at
+// least this share of the width: a page number broken into strips in a scan
+// is as thin but narrow.
+constexpr double ruleLines = 0.5;
+constexpr double ruleShare = 0.5;
 // A strip of columns whose lines do not stand level holds a line run long
 // into the gutter in fewer than the first share of its rows, and text at the
 // gutter's edges in at least the second: a justified line ends at its
@@ -77,6 +82,8 @@ struct Strip
     QVector<bool> inked;
     bool furniture = false;
     bool spans = false;
+    // A rule over the footer, which the gutter's line may cross.
+    bool rule = false;
     int height() const
     {
         return rows.to - rows.from;
@@ -339,7 +346,7 @@ QVector<Gutter> gutterColumns(const QVector<Strip> &strips, const RowCounts &cou
 bool isWayThrough(int x, const QVector<Strip> &strips)
 {
     return std::none_of(strips.begin(), strips.end(), [x](const Strip &strip) {
-        return !strip.spans && (strip.furniture ? strip.ink[x] > 0 : strip.inked[x]);
+        return !strip.spans && !strip.rule && (strip.furniture ? strip.ink[x] > 0 : strip.inked[x]);
     });
 }
 
@@ -392,13 +399,38 @@ void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &g
     }
 }
 
+// Whether the strip is a rule: thin, and inked without a break over much of
+// the width.
+bool isRule(const Strip &strip, double lineHeight)
+{
+    int run = 0;
+    int longest = 0;
+    for (bool inked : strip.inked) {
+        run = inked ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return strip.height() < ruleLines * lineHeight && longest >= ruleShare * strip.inked.size();
+}
+
+// Whether strips first .. last have no ink in any gutter's core.
+bool clearOfGutters(const QVector<Strip> &strips, int first, int last, const QVector<Gutter> &gutters)
+{
+    return std::all_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
+        return std::all_of(strips.begin() + first, strips.begin() + last + 1, [&](const Strip &strip) {
+            return std::all_of(strip.ink.begin() + gutter.core.from, strip.ink.begin() + gutter.core.to,
+                               [](int ink) { return ink == 0; });
+        });
+    });
+}
+
 // A line across the gutters at the foot of the body, straight under a strip
 // in columns, is the page's footer or its number, however close it stands:
 // no line of a column reaches across, and no block across the columns ends
 // a page under them. In a scan a small number breaks into strips of a few
 // rows, some of them no more than a stroke beside the gutter or dust. A
 // footer whose words run on through a gutter stays a piece of its own: a
-// line down that gutter would cross them.
+// line down that gutter would cross them. A footer under a rule across the
+// page goes with the columns where its parts keep clear of the gutters.
 void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
 {
     int last = int(strips.size()) - 1;
@@ -410,31 +442,41 @@ void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, doub
     while (first > 0 && !strips[first - 1].furniture
            && strips[last].rows.to - strips[first - 1].rows.from <= footLines * lineHeight)
         --first;
+    // The rule goes with the footer, the gutter's line cutting through it as
+    // through a picture.
+    if (first > 0 && !strips[first - 1].furniture && isRule(strips[first - 1], lineHeight))
+        --first;
+    const bool underRule = first < last && isRule(strips[first], lineHeight)
+                           && strips[last].rows.to - strips[first + 1].rows.from <= footLines * lineHeight
+                           && clearOfGutters(strips, first + 1, last, gutters);
     auto acrossOrNarrow = [](const Strip &strip) {
         const auto inked = std::count(strip.inked.begin(), strip.inked.end(), true);
         return strip.spans || inked < loneEndShare * strip.inked.size();
     };
     if (first == 0 || strips[first - 1].furniture || strips[first - 1].spans
-        || !std::all_of(strips.begin() + first, strips.begin() + last + 1, acrossOrNarrow))
+        || (!underRule && !std::all_of(strips.begin() + first, strips.begin() + last + 1, acrossOrNarrow)))
         return;
     const auto footClearAt = [&](int x) {
         return std::all_of(strips.begin() + first, strips.begin() + last + 1,
                            [x](const Strip &strip) { return strip.ink[x] == 0; });
     };
-    for (const Gutter &gutter : gutters) {
+    const auto leavesAWayDown = [&](const Gutter &gutter) {
         bool wayThrough = false;
-        bool wayThroughFoot = false;
-        for (int x = gutter.core.from; x < gutter.core.to && !wayThroughFoot; ++x) {
+        for (int x = gutter.core.from; x < gutter.core.to; ++x) {
             if (isWayThrough(x, strips)) {
+                if (footClearAt(x))
+                    return true;
                 wayThrough = true;
-                wayThroughFoot = footClearAt(x);
             }
         }
-        if (wayThrough && !wayThroughFoot)
-            return;
-    }
-    for (int i = first; i <= last; ++i)
+        return !wayThrough;
+    };
+    if (!underRule && !std::all_of(gutters.begin(), gutters.end(), leavesAWayDown))
+        return;
+    for (int i = first; i <= last; ++i) {
         strips[i].furniture = true;
+        strips[i].rule = underRule && isRule(strips[i], lineHeight);
+    }
 }
 
 // Whether more of the body's rows are lines of text across the gutters than

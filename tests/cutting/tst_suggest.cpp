@@ -240,6 +240,15 @@ void SuggestTest::fromWords_data()
         << left + right + footerThrough << portrait << none << Gaps{{610, 665}} << Gaps{{1485, 1503}}
         << Cells{QRect(1, 2, 2, 1)};
 
+    // A footer in two parts under a rule across the page, close under the
+    // columns: rule and footer go with the columns, the gutter's line cutting
+    // the rule, and are no piece of their own.
+    const Boxes footerParts{QRectF(150, 1512, 250, lineHeight), QRectF(1050, 1512, 75, lineHeight)};
+    QImage ruledFooter = pictured(left + right + footerParts, portrait, {});
+    QPainter(&ruledFooter).fillRect(QRect(150, 1502, 975, 2), Qt::black);
+    QTest::newRow("a footer in two parts under a rule")
+        << left + right + footerParts << portrait << ruledFooter << Gaps{{610, 665}} << Gaps{} << Cells{};
+
     // A title block across both columns: a horizontal line under it, and the
     // title one piece across the gutter's line.
     const Boxes title = textblocks::block(QRect(300, 150, 675, 60));
