@@ -54,8 +54,13 @@ constexpr double edgeBandLines = 2.5;
 // both edges of the page's text is a table or a figure across the columns,
 // whose own columns happen to part where the page's gutter does.
 constexpr double insetShare = 0.06;
-// A strip of rows at most this many lines high is a line of text.
+// A strip of rows at most this many lines high is a line of text. A page
+// whose lines across the gutters outnumber its rows in columns by more than
+// this share is a page of one column: the first page of a paper may hold a
+// title and an abstract across its columns a little longer than the text
+// in them below.
 constexpr double lineStripLines = 2;
+constexpr double oneColumnShare = 1.3;
 // The foot line of a page is at most this many lines high.
 constexpr double footLines = 1.5;
 // A rule is thinner than this share of a line and runs unbroken over at
@@ -479,11 +484,11 @@ void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, doub
     }
 }
 
-// Whether more of the body's rows are lines of text across the gutters than
-// are in columns: a page of one column under a table or a figure whose own
-// columns part where a gutter would. The blocks across the columns of a
-// paper (its title and abstract, wide figures and equations) hold fewer
-// lines than its columns, and a figure is no line.
+// Whether well more of the body's rows are lines of text across the gutters
+// than are in columns: a page of one column under a table or a figure whose
+// own columns part where a gutter would. The blocks across the columns of a
+// paper (its title and abstract, wide figures and equations) hold few more
+// lines than its columns, if any, and a figure is no line.
 bool textRunsAcross(const QVector<Strip> &strips, double lineHeight)
 {
     int linesAcross = 0;
@@ -496,7 +501,7 @@ bool textRunsAcross(const QVector<Strip> &strips, double lineHeight)
         else if (strip.height() <= lineStripLines * lineHeight)
             linesAcross += strip.height();
     }
-    return linesAcross > inColumns;
+    return linesAcross > oneColumnShare * inColumns;
 }
 
 struct Band

@@ -256,6 +256,12 @@ void SuggestTest::fromWords_data()
         = textblocks::block(QRect(150, 300, 460, 1200)) + textblocks::block(QRect(665, 300, 460, 1200));
     QTest::newRow("title across the columns")
         << title + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{193, 300}} << Cells{QRect(1, 1, 2, 1)};
+    // A first page whose title and abstract across the columns run a little
+    // longer than the text in the columns below them.
+    QTest::newRow("an abstract longer than the columns under it")
+        << textblocks::block(QRect(150, 150, 975, 600)) + textblocks::block(QRect(150, 800, 460, 500))
+               + textblocks::block(QRect(665, 800, 460, 500))
+        << portrait << none << Gaps{{610, 665}} << Gaps{{743, 800}} << Cells{QRect(1, 1, 2, 1)};
     // A block across the columns whose last line stands on one side only,
     // as close under it as its other lines: the line stays with the block.
     const Boxes authors = textblocks::block(QRect(300, 150, 675, 85)) + Boxes{QRectF(700, 225, 200, lineHeight)};
