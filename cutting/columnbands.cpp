@@ -54,8 +54,20 @@ constexpr double edgeBandLines = 2.5;
 // both edges of the page's text is a table or a figure across the columns,
 // whose own columns happen to part where the page's gutter does.
 constexpr double insetShare = 0.06;
+// A strip of rows at most this many lines high is a line of text. A page
+// whose lines across the gutters outnumber its rows in columns by more than
+// this share is a page of one column: the first page of a paper may hold a
+// title and an abstract across its columns a little longer than the text
+// in them below.
+constexpr double lineStripLines = 2;
+constexpr double oneColumnShare = 1.3;
 // The foot line of a page is at most this many lines high.
 constexpr double footLines = 1.5;
+// A rule is thinner than this share of a line and runs unbroken over at
+// least this share of the width: a page number broken into strips in a scan
+// is as thin but narrow.
+constexpr double ruleLines = 0.5;
+constexpr double ruleShare = 0.5;
 // A strip of columns whose lines do not stand level holds a line run long
 // into the gutter in fewer than the first share of its rows, and text at the
 // gutter's edges in at least the second: a justified line ends at its
@@ -75,6 +87,8 @@ struct Strip
     QVector<bool> inked;
     bool furniture = false;
     bool spans = false;
+    // A rule over the footer, which the gutter's line may cross.
+    bool rule = false;
     int height() const
     {
         return rows.to - rows.from;
@@ -337,7 +351,7 @@ QVector<Gutter> gutterColumns(const QVector<Strip> &strips, const RowCounts &cou
 bool isWayThrough(int x, const QVector<Strip> &strips)
 {
     return std::none_of(strips.begin(), strips.end(), [x](const Strip &strip) {
-        return !strip.spans && (strip.furniture ? strip.ink[x] > 0 : strip.inked[x]);
+        return !strip.spans && !strip.rule && (strip.furniture ? strip.ink[x] > 0 : strip.inked[x]);
     });
 }
 
@@ -390,13 +404,38 @@ void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &g
     }
 }
 
+// Whether the strip is a rule: thin, and inked without a break over much of
+// the width.
+bool isRule(const Strip &strip, double lineHeight)
+{
+    int run = 0;
+    int longest = 0;
+    for (bool inked : strip.inked) {
+        run = inked ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return strip.height() < ruleLines * lineHeight && longest >= ruleShare * strip.inked.size();
+}
+
+// Whether strips first .. last have no ink in any gutter's core.
+bool clearOfGutters(const QVector<Strip> &strips, int first, int last, const QVector<Gutter> &gutters)
+{
+    return std::all_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
+        return std::all_of(strips.begin() + first, strips.begin() + last + 1, [&](const Strip &strip) {
+            return std::all_of(strip.ink.begin() + gutter.core.from, strip.ink.begin() + gutter.core.to,
+                               [](int ink) { return ink == 0; });
+        });
+    });
+}
+
 // A line across the gutters at the foot of the body, straight under a strip
 // in columns, is the page's footer or its number, however close it stands:
 // no line of a column reaches across, and no block across the columns ends
 // a page under them. In a scan a small number breaks into strips of a few
 // rows, some of them no more than a stroke beside the gutter or dust. A
 // footer whose words run on through a gutter stays a piece of its own: a
-// line down that gutter would cross them.
+// line down that gutter would cross them. A footer under a rule across the
+// page goes with the columns where its parts keep clear of the gutters.
 void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
 {
     int last = int(strips.size()) - 1;
@@ -408,31 +447,61 @@ void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, doub
     while (first > 0 && !strips[first - 1].furniture
            && strips[last].rows.to - strips[first - 1].rows.from <= footLines * lineHeight)
         --first;
+    // The rule goes with the footer, the gutter's line cutting through it as
+    // through a picture.
+    if (first > 0 && !strips[first - 1].furniture && isRule(strips[first - 1], lineHeight))
+        --first;
+    const bool underRule = first < last && isRule(strips[first], lineHeight)
+                           && strips[last].rows.to - strips[first + 1].rows.from <= footLines * lineHeight
+                           && clearOfGutters(strips, first + 1, last, gutters);
     auto acrossOrNarrow = [](const Strip &strip) {
         const auto inked = std::count(strip.inked.begin(), strip.inked.end(), true);
         return strip.spans || inked < loneEndShare * strip.inked.size();
     };
     if (first == 0 || strips[first - 1].furniture || strips[first - 1].spans
-        || !std::all_of(strips.begin() + first, strips.begin() + last + 1, acrossOrNarrow))
+        || (!underRule && !std::all_of(strips.begin() + first, strips.begin() + last + 1, acrossOrNarrow)))
         return;
     const auto footClearAt = [&](int x) {
         return std::all_of(strips.begin() + first, strips.begin() + last + 1,
                            [x](const Strip &strip) { return strip.ink[x] == 0; });
     };
-    for (const Gutter &gutter : gutters) {
+    const auto leavesAWayDown = [&](const Gutter &gutter) {
         bool wayThrough = false;
-        bool wayThroughFoot = false;
-        for (int x = gutter.core.from; x < gutter.core.to && !wayThroughFoot; ++x) {
+        for (int x = gutter.core.from; x < gutter.core.to; ++x) {
             if (isWayThrough(x, strips)) {
+                if (footClearAt(x))
+                    return true;
                 wayThrough = true;
-                wayThroughFoot = footClearAt(x);
             }
         }
-        if (wayThrough && !wayThroughFoot)
-            return;
-    }
-    for (int i = first; i <= last; ++i)
+        return !wayThrough;
+    };
+    if (!underRule && !std::all_of(gutters.begin(), gutters.end(), leavesAWayDown))
+        return;
+    for (int i = first; i <= last; ++i) {
         strips[i].furniture = true;
+        strips[i].rule = underRule && isRule(strips[i], lineHeight);
+    }
+}
+
+// Whether well more of the body's rows are lines of text across the gutters
+// than are in columns: a page of one column under a table or a figure whose
+// own columns part where a gutter would. The blocks across the columns of a
+// paper (its title and abstract, wide figures and equations) hold few more
+// lines than its columns, if any, and a figure is no line.
+bool textRunsAcross(const QVector<Strip> &strips, double lineHeight)
+{
+    int linesAcross = 0;
+    int inColumns = 0;
+    for (const Strip &strip : strips) {
+        if (strip.furniture)
+            continue;
+        if (!strip.spans)
+            inColumns += strip.height();
+        else if (strip.height() <= lineStripLines * lineHeight)
+            linesAcross += strip.height();
+    }
+    return linesAcross > oneColumnShare * inColumns;
 }
 
 struct Band
@@ -526,7 +595,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
             rows += strips[s].furniture ? 0 : strips[s].height();
         return !band.spans && rows >= std::max(tallBandShare * bodyRows, tallBandPageShare * ink.height());
     };
-    if (std::none_of(bands.begin(), bands.end(), isTallColumnBand))
+    if (std::none_of(bands.begin(), bands.end(), isTallColumnBand) || textRunsAcross(strips, ink.lineHeight()))
         return {};
 
     // The running head and the footer go with the band beside them.

@@ -240,6 +240,15 @@ void SuggestTest::fromWords_data()
         << left + right + footerThrough << portrait << none << Gaps{{610, 665}} << Gaps{{1485, 1503}}
         << Cells{QRect(1, 2, 2, 1)};
 
+    // A footer in two parts under a rule across the page, close under the
+    // columns: rule and footer go with the columns, the gutter's line cutting
+    // the rule, and are no piece of their own.
+    const Boxes footerParts{QRectF(150, 1512, 250, lineHeight), QRectF(1050, 1512, 75, lineHeight)};
+    QImage ruledFooter = pictured(left + right + footerParts, portrait, {});
+    QPainter(&ruledFooter).fillRect(QRect(150, 1502, 975, 2), Qt::black);
+    QTest::newRow("a footer in two parts under a rule")
+        << left + right + footerParts << portrait << ruledFooter << Gaps{{610, 665}} << Gaps{} << Cells{};
+
     // A title block across both columns: a horizontal line under it, and the
     // title one piece across the gutter's line.
     const Boxes title = textblocks::block(QRect(300, 150, 675, 60));
@@ -247,6 +256,12 @@ void SuggestTest::fromWords_data()
         = textblocks::block(QRect(150, 300, 460, 1200)) + textblocks::block(QRect(665, 300, 460, 1200));
     QTest::newRow("title across the columns")
         << title + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{193, 300}} << Cells{QRect(1, 1, 2, 1)};
+    // A first page whose title and abstract across the columns run a little
+    // longer than the text in the columns below them.
+    QTest::newRow("an abstract longer than the columns under it")
+        << textblocks::block(QRect(150, 150, 975, 600)) + textblocks::block(QRect(150, 800, 460, 500))
+               + textblocks::block(QRect(665, 800, 460, 500))
+        << portrait << none << Gaps{{610, 665}} << Gaps{{743, 800}} << Cells{QRect(1, 1, 2, 1)};
     // A block across the columns whose last line stands on one side only,
     // as close under it as its other lines: the line stays with the block.
     const Boxes authors = textblocks::block(QRect(300, 150, 675, 85)) + Boxes{QRectF(700, 225, 200, lineHeight)};
@@ -281,6 +296,16 @@ void SuggestTest::fromWords_data()
         << furniture + textblocks::block(QRect(150, 150, 975, 450)) + heading + table
                + textblocks::block(QRect(150, 1000, 975, 500))
         << portrait << none << Gaps{} << Gaps{} << Cells{};
+    // A table as wide as the text at the head of a page of one column, its
+    // own columns parted in the middle as a gutter would part them: the text
+    // runs across under it, and the page gets no line.
+    Boxes wideTable;
+    for (int row = 0; row < 20; ++row) {
+        for (int x : {150, 380, 665, 900})
+            wideTable.append(QRectF(x, 150 + 25 * row, 200 - 20 * (row % 3), lineHeight));
+    }
+    QTest::newRow("one column under a table parted in the middle")
+        << wideTable + textblocks::block(QRect(150, 700, 975, 760)) << portrait << none << Gaps{} << Gaps{} << Cells{};
     QTest::newRow("no words at all") << Boxes{} << portrait << none << Gaps{} << Gaps{} << Cells{};
 
     // The words leave a wide gap where a picture spans both columns: the
