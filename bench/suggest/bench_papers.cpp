@@ -34,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -55,16 +56,47 @@ struct TruthPage
 {
     QSizeF points;
     QVector<Word> words; // in reading order
+    // Whether the page's first line, its numbers aside, is that of another
+    // page of the paper: a running head.
+    bool headRepeats = false;
 };
 
-QVector<bool> headAndFoot(const QVector<Word> &words);
+QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats);
+
+// The height of a line of the page's text, and the top of its first line.
+std::pair<double, double> lineAndTop(const QVector<Word> &words)
+{
+    QVector<double> heights;
+    double top = 1;
+    for (const Word &word : words) {
+        heights.append(word.box.height());
+        top = std::min(top, word.box.top());
+    }
+    std::sort(heights.begin(), heights.end());
+    return {heights.at(heights.size() / 2), top};
+}
+
+// The words of the page's first line but its page numbers.
+QString firstLineText(const QVector<Word> &words)
+{
+    if (words.isEmpty())
+        return QString();
+    const auto [line, top] = lineAndTop(words);
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
+    QStringList first;
+    for (const Word &word : words) {
+        if (word.box.top() <= top + line && !number.match(word.text).hasMatch())
+            first.append(word.text);
+    }
+    return first.join(QLatin1Char(' '));
+}
 
 // A page's words as it is read: the running head first and the footer last,
 // wherever the typesetter wrote them, and between them the body in the order
 // it was written.
-QVector<Word> headBodyFoot(const QVector<Word> &words)
+QVector<Word> headBodyFoot(const QVector<Word> &words, bool headRepeats)
 {
-    const QVector<bool> furniture = headAndFoot(words);
+    const QVector<bool> furniture = headAndFoot(words, headRepeats);
     QVector<Word> head, body, foot;
     for (int i = 0; i < words.size(); ++i)
         (!furniture[i] ? body : words[i].box.center().y() < 0.5 ? head : foot).append(words[i]);
@@ -96,8 +128,15 @@ QVector<TruthPage> readingOrder(const QString &pdf)
                                        QPointF(m.captured(3).toDouble() / w, m.captured(4).toDouble() / h)),
                                 m.captured(5)});
         }
-        truth.words = headBodyFoot(truth.words);
         pages.append(truth);
+    }
+    QHash<QString, int> firstLines;
+    for (const TruthPage &truth : pages)
+        ++firstLines[firstLineText(truth.words)];
+    for (TruthPage &truth : pages) {
+        const QString first = firstLineText(truth.words);
+        truth.headRepeats = !first.isEmpty() && firstLines.value(first) > 1;
+        truth.words = headBodyFoot(truth.words, truth.headRepeats);
     }
     return pages;
 }
@@ -137,25 +176,23 @@ struct Measure
 };
 
 // The running head and the footer: the words of the page's first line where
-// a gap of a line and a half parts it from the rest, and of its last line
-// where a blank of 0.6 line parts it from the lines above. A footer or page
-// number stands closer under the text than a head stands over it (Elsevier's
-// and ASME's classes leave 0.7 line of blank), and the lines of the text
-// stand less than 0.5 line apart.
-QVector<bool> headAndFoot(const QVector<Word> &words)
+// a gap of a line and a half parts it from the rest or it repeats another
+// page's (NRC's, AGU's and MNRAS's classes set their heads less than a line
+// over the text), and of its last line where a blank of 0.6 line parts it
+// from the lines above. A footer or page number stands closer under the text
+// than a head stands over it (Elsevier's and ASME's classes leave 0.7 line of
+// blank), and the lines of the text stand less than 0.5 line apart.
+QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats)
 {
     QVector<bool> furniture(words.size(), false);
     if (words.isEmpty())
         return furniture;
-    QVector<double> tops, bottoms, heights;
+    QVector<double> tops, bottoms;
     for (const Word &word : words) {
         tops.append(word.box.top());
         bottoms.append(word.box.bottom());
-        heights.append(word.box.height());
     }
-    std::sort(heights.begin(), heights.end());
-    const double line = heights.at(heights.size() / 2);
-    const double top = *std::min_element(tops.begin(), tops.end());
+    const auto [line, top] = lineAndTop(words);
     const double bottom = *std::max_element(bottoms.begin(), bottoms.end());
     double nextBelowHead = 1, nextAboveFoot = 0, footTop = bottom;
     for (int i = 0; i < words.size(); ++i) {
@@ -167,7 +204,7 @@ QVector<bool> headAndFoot(const QVector<Word> &words)
             footTop = std::min(footTop, tops[i]);
     }
     for (int i = 0; i < words.size(); ++i) {
-        furniture[i] = (tops[i] <= top + line && nextBelowHead - top > 2.5 * line)
+        furniture[i] = (tops[i] <= top + line && (headRepeats || nextBelowHead - top > 2.5 * line))
                        || (bottoms[i] >= bottom - line && footTop - nextAboveFoot > 0.6 * line);
     }
     return furniture;
@@ -209,7 +246,7 @@ Measure measure(const TruthPage &truth, const QVector<QRectF> &pieces)
             }
         }
     }
-    const QVector<bool> furniture = headAndFoot(truth.words);
+    const QVector<bool> furniture = headAndFoot(truth.words, truth.headRepeats);
     QVector<int> sequence, body;
     for (int p = 0; p < held.size(); ++p) {
         sequence += held[p];
@@ -382,7 +419,7 @@ int main(int argc, char **argv)
             const double fold = (w + drift) / double(sheet.width()) * points.width();
             const QImage scanned = scan(sheet, points, quint32(documentNumber * 1000 + i), fold);
             const linesuggestion::Lines lines = timed({}, scanned, scanned.size(), spreads);
-            TruthPage both{points, {}};
+            TruthPage both{points, {}, false};
             const double shift = double(drift) / sheet.width();
             double leftEnd = 0, rightStart = 1;
             for (const Word &word : truth[i].words) {
