@@ -30,6 +30,10 @@ constexpr double tallBandPageShare = 0.1;
 // split column is.
 constexpr double coreShare = 0.9;
 // Every other gutter splits at least this share of the rows the first does.
+// And it is crossed in fewer rows more than the first than it splits: the
+// blocks across a page's columns cross all its gutters alike, while the gap
+// between a table's columns within one column is crossed by the text under
+// and over the table in that column.
 constexpr double otherGutterShare = 0.6;
 // Each column holds at least this share of the text, and is at least this
 // share of the width: a column, not a margin note.
@@ -324,9 +328,14 @@ QVector<Gutter> gutterColumns(const QVector<Strip> &strips, const RowCounts &cou
     QVector<Gutter> candidates = candidateGutters(counts, bodyRows, minWidth);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](const Gutter &a, const Gutter &b) { return split[a.middle()] > split[b.middle()]; });
+    const auto isLikeTheFirst = [&](const Gutter &gutter) {
+        const int first = candidates.first().middle();
+        const int x = gutter.middle();
+        return split[x] >= otherGutterShare * split[first] && counts.crossed[x] - counts.crossed[first] < split[x];
+    };
     QVector<Gutter> kept;
     for (const Gutter &gutter : std::as_const(candidates)) {
-        if (!kept.isEmpty() && split[gutter.middle()] < otherGutterShare * split[candidates.first().middle()])
+        if (!kept.isEmpty() && !isLikeTheFirst(gutter))
             continue;
         QVector<Gutter> trial = kept;
         trial.append(gutter);

@@ -408,6 +408,22 @@ void SuggestTest::fromScans_data()
     QTest::newRow("a line run long into the gutter")
         << scanOf(overrun, portrait) << overrun << Gaps{{652, 665}} << Gaps{} << Cells{};
 
+    // A table of two columns at the head of the right column, level with
+    // prose in the left one, and short lines of code in the left column
+    // beside the prose under the table: the gap between the table's columns
+    // parts its rows about as often as the gutter parts the page's (a scan's
+    // lines stand apart, and the code's are too short to reach the gutter),
+    // but the prose under the table runs through it. It is no gutter.
+    Boxes twoCellTable;
+    for (int row = 0; row < 22; ++row) {
+        twoCellTable.append(QRectF(665, 150 + 25 * row, 90 + 20 * (row % 3), lineHeight));
+        twoCellTable.append(QRectF(900, 150 + 25 * row, 150 + 30 * (row % 2), lineHeight));
+    }
+    const Boxes beside = textblocks::block(QRect(150, 150, 460, 850)) + textblocks::block(QRect(150, 1025, 220, 475))
+                         + twoCellTable + textblocks::block(QRect(665, 725, 460, 775));
+    QTest::newRow("a table in the right column")
+        << scanOf(beside, portrait) << beside << Gaps{{610, 665}} << Gaps{} << Cells{};
+
     // A picture across the gutter a quarter of the page high: the gutter is
     // still there above and below it, and the line cuts the picture.
     QImage pictured = scanOf(pages, spread, 1275);
