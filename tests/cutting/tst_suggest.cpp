@@ -267,6 +267,13 @@ void SuggestTest::fromWords_data()
     const Boxes authors = textblocks::block(QRect(300, 150, 675, 85)) + Boxes{QRectF(700, 225, 200, lineHeight)};
     QTest::newRow("the last line of a block on one side")
         << authors + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{243, 300}} << Cells{QRect(1, 1, 2, 1)};
+    // A title in large type set flush left, ending short of the gutter, over
+    // the authors across the columns: it goes with them, no piece of its
+    // own.
+    const Boxes flushLeftTitle{QRectF(150, 90, 420, 56)};
+    QTest::newRow("a flush-left title over the authors")
+        << flushLeftTitle + textblocks::block(QRect(150, 170, 975, 85)) + belowTitle << portrait << none
+        << Gaps{{610, 665}} << Gaps{{238, 300}} << Cells{QRect(1, 1, 2, 1)};
     // A running head across the gutter over the title goes with the title.
     const Boxes wideHead{QRectF(400, 70, 300, lineHeight)};
     QTest::newRow("title under a running head") << wideHead + title + belowTitle << portrait << none << Gaps{{610, 665}}
