@@ -30,6 +30,10 @@ constexpr double tallBandPageShare = 0.1;
 // split column is.
 constexpr double coreShare = 0.9;
 // Every other gutter splits at least this share of the rows the first does.
+// And it is crossed in fewer rows more than the first than it splits: the
+// blocks across a page's columns cross all its gutters alike, while the gap
+// between a table's columns within one column is crossed by the text under
+// and over the table in that column.
 constexpr double otherGutterShare = 0.6;
 // Each column holds at least this share of the text, and is at least this
 // share of the width: a column, not a margin note.
@@ -324,9 +328,14 @@ QVector<Gutter> gutterColumns(const QVector<Strip> &strips, const RowCounts &cou
     QVector<Gutter> candidates = candidateGutters(counts, bodyRows, minWidth);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](const Gutter &a, const Gutter &b) { return split[a.middle()] > split[b.middle()]; });
+    const auto isLikeTheFirst = [&](const Gutter &gutter) {
+        const int first = candidates.first().middle();
+        const int x = gutter.middle();
+        return split[x] >= otherGutterShare * split[first] && counts.crossed[x] - counts.crossed[first] < split[x];
+    };
     QVector<Gutter> kept;
     for (const Gutter &gutter : std::as_const(candidates)) {
-        if (!kept.isEmpty() && split[gutter.middle()] < otherGutterShare * split[candidates.first().middle()])
+        if (!kept.isEmpty() && !isLikeTheFirst(gutter))
             continue;
         QVector<Gutter> trial = kept;
         trial.append(gutter);
@@ -376,29 +385,32 @@ double lineIn(Range gutter, const QVector<Strip> &strips)
     return (widest.from + widest.to) / 2.0;
 }
 
+// Whether the strip has ink between one pair of gutters only.
+bool isOneSided(const Strip &strip, const QVector<Gutter> &gutters)
+{
+    int sides = 0;
+    int from = 0;
+    for (int i = 0; i <= gutters.size(); ++i) {
+        const int to = i < gutters.size() ? gutters[i].core.from : int(strip.inked.size());
+        sides += std::any_of(strip.inked.begin() + from, strip.inked.begin() + std::max(from, to),
+                             [](bool inked) { return inked; });
+        from = i < gutters.size() ? gutters[i].core.to : to;
+    }
+    return sides == 1;
+}
+
 // A line on one side of the gutters only, set as close under a block
 // across them as its own lines are to each other, is that block's last line
 // (an e-mail address under the last of a row of authors), not the head of a
 // column.
 void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
 {
-    auto oneSided = [&gutters](const Strip &strip) {
-        int sides = 0;
-        int from = 0;
-        for (int i = 0; i <= gutters.size(); ++i) {
-            const int to = i < gutters.size() ? gutters[i].core.from : int(strip.inked.size());
-            sides += std::any_of(strip.inked.begin() + from, strip.inked.begin() + std::max(from, to),
-                                 [](bool inked) { return inked; });
-            from = i < gutters.size() ? gutters[i].core.to : to;
-        }
-        return sides == 1;
-    };
     const Strip *above = nullptr;
     for (Strip &strip : strips) {
         if (strip.furniture)
             continue;
         if (above && above->spans && !strip.spans && strip.rows.from - above->rows.to < closeLineGap * lineHeight
-            && oneSided(strip))
+            && isOneSided(strip, gutters))
             strip.spans = true;
         above = &strip;
     }
@@ -582,8 +594,13 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         const bool inner = i > 0 && i + 1 < bands.size();
         const bool edge = bands.size() > 1 && (i == 0 || i + 1 == bands.size());
         const double lines = height(band) / std::max(1.0, ink.lineHeight());
+        // A line on one side only over a block across the columns, however
+        // large its type, is a title set flush left over its authors.
+        const bool titleOverBlock = i == 0 && bands.size() > 1 && bands[1].spans && band.first == band.last
+                                    && isOneSided(strips[band.first], gutters);
         if (!band.spans
-            && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines) || keepsInside(band))) {
+            && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines) || titleOverBlock
+                || keepsInside(band))) {
             for (int s = band.first; s <= band.last; ++s)
                 strips[s].spans = !strips[s].furniture;
         }

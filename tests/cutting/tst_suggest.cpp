@@ -267,6 +267,13 @@ void SuggestTest::fromWords_data()
     const Boxes authors = textblocks::block(QRect(300, 150, 675, 85)) + Boxes{QRectF(700, 225, 200, lineHeight)};
     QTest::newRow("the last line of a block on one side")
         << authors + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{243, 300}} << Cells{QRect(1, 1, 2, 1)};
+    // A title in large type set flush left, ending short of the gutter, over
+    // the authors across the columns: it goes with them, no piece of its
+    // own.
+    const Boxes flushLeftTitle{QRectF(150, 90, 420, 56)};
+    QTest::newRow("a flush-left title over the authors")
+        << flushLeftTitle + textblocks::block(QRect(150, 170, 975, 85)) + belowTitle << portrait << none
+        << Gaps{{610, 665}} << Gaps{{238, 300}} << Cells{QRect(1, 1, 2, 1)};
     // A running head across the gutter over the title goes with the title.
     const Boxes wideHead{QRectF(400, 70, 300, lineHeight)};
     QTest::newRow("title under a running head") << wideHead + title + belowTitle << portrait << none << Gaps{{610, 665}}
@@ -407,6 +414,22 @@ void SuggestTest::fromScans_data()
     const Boxes overrun = overrunColumns();
     QTest::newRow("a line run long into the gutter")
         << scanOf(overrun, portrait) << overrun << Gaps{{652, 665}} << Gaps{} << Cells{};
+
+    // A table of two columns at the head of the right column, level with
+    // prose in the left one, and short lines of code in the left column
+    // beside the prose under the table: the gap between the table's columns
+    // parts its rows about as often as the gutter parts the page's (a scan's
+    // lines stand apart, and the code's are too short to reach the gutter),
+    // but the prose under the table runs through it. It is no gutter.
+    Boxes twoCellTable;
+    for (int row = 0; row < 22; ++row) {
+        twoCellTable.append(QRectF(665, 150 + 25 * row, 90 + 20 * (row % 3), lineHeight));
+        twoCellTable.append(QRectF(900, 150 + 25 * row, 150 + 30 * (row % 2), lineHeight));
+    }
+    const Boxes beside = textblocks::block(QRect(150, 150, 460, 850)) + textblocks::block(QRect(150, 1025, 220, 475))
+                         + twoCellTable + textblocks::block(QRect(665, 725, 460, 775));
+    QTest::newRow("a table in the right column")
+        << scanOf(beside, portrait) << beside << Gaps{{610, 665}} << Gaps{} << Cells{};
 
     // A picture across the gutter a quarter of the page high: the gutter is
     // still there above and below it, and the line cuts the picture.
