@@ -373,13 +373,17 @@ PageInk::Columns PageInk::columns(int top, int bottom) const
     return columns;
 }
 
+PageInk::Span PageInk::onPage(int top, int bottom, int left, int right) const
+{
+    top = std::clamp(top, 0, m_height);
+    left = std::clamp(left, 0, m_width);
+    return {top, std::clamp(bottom, top, m_height), left, std::clamp(right, left, m_width)};
+}
+
 QVector<int> PageInk::inkAcross(int top, int bottom, int left, int right) const
 {
-    left = std::clamp(left, 0, m_width);
-    right = std::clamp(right, left, m_width);
+    std::tie(top, bottom, left, right) = onPage(top, bottom, left, right);
     QVector<int> counts(right - left, 0);
-    top = std::clamp(top, 0, m_height);
-    bottom = std::clamp(bottom, top, m_height);
     for (int y = top; y < bottom; ++y) {
         const std::uint8_t *mask = m_ink.data() + std::size_t(y) * m_width + left;
         for (int x = 0; x < right - left; ++x)
@@ -390,11 +394,8 @@ QVector<int> PageInk::inkAcross(int top, int bottom, int left, int right) const
 
 QVector<int> PageInk::inkDown(int top, int bottom, int left, int right) const
 {
-    top = std::clamp(top, 0, m_height);
-    bottom = std::clamp(bottom, top, m_height);
+    std::tie(top, bottom, left, right) = onPage(top, bottom, left, right);
     QVector<int> counts(bottom - top, 0);
-    left = std::clamp(left, 0, m_width);
-    right = std::clamp(right, left, m_width);
     for (int y = top; y < bottom; ++y) {
         const std::uint8_t *mask = m_ink.data() + std::size_t(y) * m_width;
         counts[y - top] = int(std::count(mask + left, mask + right, std::uint8_t(1)));

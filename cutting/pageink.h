@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 // Where a page has something on it, column by column and row by row: the ink
@@ -79,6 +80,10 @@ public:
     QRect contentBounds() const;
 
 private:
+    // Rows top .. bottom - 1 and columns left .. right - 1 cut to the page.
+    using Span = std::tuple<int, int, int, int>;
+    Span onPage(int top, int bottom, int left, int right) const;
+
     int m_width = 0;
     int m_height = 0;
     double m_lineHeight = 0;

@@ -63,32 +63,27 @@ void labeldraw::addVerHor(float h, float v)
 void labeldraw::replaceLines(const QVector<float> &horizontal, const QVector<float> &vertical,
                              const QVector<QRect> &joins)
 {
-    const PieceState before = pieceState();
-    UndoRecord record
-        = cutlines::replace({horizontalLines, verticalLines}, horizontal, vertical, displayWidth, displayHeight);
-    record.piecesBefore = before;
-    record.piecesAfter = PieceState{deleteMode, {}, joins};
-    recordEdit(record);
-    linesShown = true;
-    selectedHorizontal = -1;
-    selectedVertical = -1;
-    restorePieces(*record.piecesAfter);
-    update();
+    replaceAll(horizontal, vertical, PieceState{deleteMode, {}, joins});
 }
 
 void labeldraw::replaceLayout(const QVector<float> &horizontal, const QVector<float> &vertical,
                               const QVector<QPoint> &deleted)
 {
+    replaceAll(horizontal, vertical, PieceState{!deleted.isEmpty(), deleted, {}});
+}
+
+void labeldraw::replaceAll(const QVector<float> &horizontal, const QVector<float> &vertical, const PieceState &after)
+{
     const PieceState before = pieceState();
     UndoRecord record
         = cutlines::replace({horizontalLines, verticalLines}, horizontal, vertical, displayWidth, displayHeight);
     record.piecesBefore = before;
-    record.piecesAfter = PieceState{!deleted.isEmpty(), deleted, {}};
+    record.piecesAfter = after;
     recordEdit(record);
     linesShown = true;
     selectedHorizontal = -1;
     selectedVertical = -1;
-    restorePieces(*record.piecesAfter);
+    restorePieces(after);
     update();
 }
 

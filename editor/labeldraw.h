@@ -140,6 +140,9 @@ private:
     // Every edit that undo can take back goes on the history here.
     void recordEdit(const UndoRecord &record);
     PieceState pieceState() const;
+    // Every line on the page replaced and the pieces made as `after` says,
+    // as one step that undo takes back.
+    void replaceAll(const QVector<float> &horizontal, const QVector<float> &vertical, const PieceState &after);
     // The pieces cut afresh from the lines, then left out as `state` says.
     void restorePieces(const PieceState &state);
     void keepSelectionValid();

@@ -130,12 +130,15 @@ QVector<TruthPage> readingOrder(const QString &pdf)
         }
         pages.append(truth);
     }
-    QHash<QString, int> firstLines;
-    for (const TruthPage &truth : pages)
-        ++firstLines[firstLineText(truth.words)];
-    for (TruthPage &truth : pages) {
-        const QString first = firstLineText(truth.words);
-        truth.headRepeats = !first.isEmpty() && firstLines.value(first) > 1;
+    QStringList firstLines;
+    QHash<QString, int> pagesWithFirstLine;
+    for (const TruthPage &truth : pages) {
+        firstLines.append(firstLineText(truth.words));
+        ++pagesWithFirstLine[firstLines.last()];
+    }
+    for (int i = 0; i < pages.size(); ++i) {
+        TruthPage &truth = pages[i];
+        truth.headRepeats = !firstLines[i].isEmpty() && pagesWithFirstLine.value(firstLines[i]) > 1;
         truth.words = headBodyFoot(truth.words, truth.headRepeats);
     }
     return pages;
