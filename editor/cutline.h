@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QVector>
 
+#include "cutting/pieces.h"
+
 #include <optional>
 
 // One cut line: its geometry in display pixels, for hit-testing, and its
@@ -30,6 +32,21 @@ struct PieceState
     bool deleteMode = false;
     QVector<QPoint> deleted;
     QVector<QRect> joins;
+};
+
+// A page's order as the plan keeps it: one chosen for the page, or the
+// document's, which it follows.
+struct PageOrder
+{
+    bool chosen = false;
+    pieces::Order order = pieces::Order::RowByRow;
+};
+
+// A page's order before and after a step that set it.
+struct OrderChange
+{
+    PageOrder before;
+    PageOrder after;
 };
 
 // One entry of the undo stack. Besides the display-pixel geometry it keeps the
@@ -61,6 +78,9 @@ struct UndoRecord
     // with the lines, in delete mode too where the step left the page in it.
     std::optional<PieceState> piecesBefore;
     std::optional<PieceState> piecesAfter;
+    // A suggestion that set the page's order. The plan keeps the order:
+    // undo and redo hand it back to the window (labeldraw::orderPutBack).
+    std::optional<OrderChange> orderChange;
 };
 
 // One entry of the redo stack: the record an undo took back, and what that

@@ -61,9 +61,9 @@ void labeldraw::addVerHor(float h, float v)
 }
 
 void labeldraw::replaceLines(const QVector<float> &horizontal, const QVector<float> &vertical,
-                             const QVector<QRect> &joins)
+                             const QVector<QRect> &joins, const std::optional<OrderChange> &orderChange)
 {
-    replaceAll(horizontal, vertical, PieceState{deleteMode, {}, joins});
+    replaceAll(horizontal, vertical, PieceState{deleteMode, {}, joins}, orderChange);
 }
 
 void labeldraw::replaceLayout(const QVector<float> &horizontal, const QVector<float> &vertical,
@@ -72,13 +72,15 @@ void labeldraw::replaceLayout(const QVector<float> &horizontal, const QVector<fl
     replaceAll(horizontal, vertical, PieceState{!deleted.isEmpty(), deleted, {}});
 }
 
-void labeldraw::replaceAll(const QVector<float> &horizontal, const QVector<float> &vertical, const PieceState &after)
+void labeldraw::replaceAll(const QVector<float> &horizontal, const QVector<float> &vertical, const PieceState &after,
+                           const std::optional<OrderChange> &orderChange)
 {
     const PieceState before = pieceState();
     UndoRecord record
         = cutlines::replace({horizontalLines, verticalLines}, horizontal, vertical, displayWidth, displayHeight);
     record.piecesBefore = before;
     record.piecesAfter = after;
+    record.orderChange = orderChange;
     recordEdit(record);
     linesShown = true;
     selectedHorizontal = -1;
@@ -221,6 +223,7 @@ QSize labeldraw::gridSize() const
 
 void labeldraw::backDeline()
 {
+    orderPutBack.reset();
     if (undoStack.isEmpty())
         return;
     const UndoRecord record = undoStack.takeLast();
@@ -235,6 +238,8 @@ void labeldraw::backDeline()
     if (undone)
         redoStack.append(taken);
     keepSelectionValid();
+    if (undone && record.orderChange)
+        orderPutBack = record.orderChange->before;
     if (undone && record.piecesBefore)
         restorePieces(*record.piecesBefore);
     else
@@ -244,6 +249,7 @@ void labeldraw::backDeline()
 
 void labeldraw::redo()
 {
+    orderPutBack.reset();
     if (redoStack.isEmpty())
         return;
     const RedoRecord record = redoStack.takeLast();
@@ -258,6 +264,8 @@ void labeldraw::redo()
     if (redone)
         undoStack.append(record.undone);
     keepSelectionValid();
+    if (redone && record.undone.orderChange)
+        orderPutBack = record.undone.orderChange->after;
     if (redone && record.undone.piecesAfter)
         restorePieces(*record.undone.piecesAfter);
     else

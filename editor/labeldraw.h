@@ -69,9 +69,13 @@ public:
 
     // Puts lines at the given fractions (placeholders included) in place of
     // every line on the page, and `joins` in place of its joined pieces, as
-    // one step that undo takes back.
+    // one step that undo takes back, with the change of the page's order
+    // that came with them.
     void replaceLines(const QVector<float> &horizontal, const QVector<float> &vertical,
-                      const QVector<QRect> &joins = {});
+                      const QVector<QRect> &joins = {}, const std::optional<OrderChange> &orderChange = {});
+    // The page's order that the last undo or redo put back, where its step
+    // had set one; for the window, which keeps the order, to restore.
+    std::optional<PageOrder> orderPutBack;
 
     // Puts `joins` (rectangles of grid cells) in place of the page's joined
     // pieces, as one step that undo takes back.
@@ -142,7 +146,8 @@ private:
     PieceState pieceState() const;
     // Every line on the page replaced and the pieces made as `after` says,
     // as one step that undo takes back.
-    void replaceAll(const QVector<float> &horizontal, const QVector<float> &vertical, const PieceState &after);
+    void replaceAll(const QVector<float> &horizontal, const QVector<float> &vertical, const PieceState &after,
+                    const std::optional<OrderChange> &orderChange = {});
     // The pieces cut afresh from the lines, then left out as `state` says.
     void restorePieces(const PieceState &state);
     void keepSelectionValid();

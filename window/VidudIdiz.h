@@ -175,6 +175,7 @@ private:
     static QString pagesLeftOut(int count);
     // The order box shows `order`, and the canvas cuts in it (lineediting.cpp).
     void showPageOrder(pieces::Order order);
+    void putBackShownPageOrder();
 
     // Whether the open document may be closed: true when it has no cut
     // lines or deleted pieces that no Cut and Save has written, or when the

@@ -183,6 +183,7 @@ void VidudIdiz::on_pushButton_back_clicked()
     canvas->backDeline();
     // A trim taken back may leave delete mode, or come back to it.
     showDeleteMode(canvas->deleteMode);
+    putBackShownPageOrder();
 }
 
 void VidudIdiz::on_pushButton_redo_clicked()
@@ -191,6 +192,23 @@ void VidudIdiz::on_pushButton_redo_clicked()
         return;
     canvas->redo();
     showDeleteMode(canvas->deleteMode);
+    putBackShownPageOrder();
+}
+
+// A suggestion taken back, or brought again, takes the page's order with it:
+// the order it had, its own or the document's, or the suggested one.
+void VidudIdiz::putBackShownPageOrder()
+{
+    if (!canvas->orderPutBack || cutPlan.pageCount() == 0)
+        return;
+    const int index = ui->spinBox_pagenumber->value() - 1;
+    PageLayout layout = cutPlan.page(index);
+    layout.orderChosen = canvas->orderPutBack->chosen;
+    layout.order = layout.orderChosen ? canvas->orderPutBack->order : cutPlan.documentOrder();
+    cutPlan.store(index, layout);
+    showPageOrder(layout.order);
+    canvas->recut();
+    canvas->update();
 }
 
 void VidudIdiz::on_actionDelete_ALL_triggered()

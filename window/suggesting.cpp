@@ -41,15 +41,17 @@ void VidudIdiz::suggestOnShownPage(const linesuggestion::Lines &lines)
 {
     const int index = ui->spinBox_pagenumber->value() - 1;
     const SavedPage page = linesuggestion::pageOf(lines, cutPlan.page(index).order);
+    std::optional<OrderChange> orderChange;
     if (page.order) {
         PageLayout layout = cutPlan.page(index);
+        orderChange = OrderChange{{layout.orderChosen, layout.order}, {true, *page.order}};
         layout.order = *page.order;
         layout.orderChosen = true;
         cutPlan.store(index, layout);
         showPageOrder(*page.order);
     }
     canvas->replaceLines(pagelayouts::withPlaceholder(lines.horizontal), pagelayouts::withPlaceholder(lines.vertical),
-                         lines.joined);
+                         lines.joined, orderChange);
 }
 
 void VidudIdiz::on_actionSuggest_Cut_Lines_triggered()

@@ -197,8 +197,8 @@ void SuggestWindowTest::deleteModeIsLeftFirst()
 }
 
 // On the page on screen the title becomes one piece over the two columns,
-// and the order box turns to "Vertical"; one undo takes back the lines and
-// the join, and redo brings both again. On pages, each gets its join and an order of its own, "Vertical,
+// and the order box turns to "Vertical"; one undo takes back the lines, the
+// join and the order, and redo brings them again. On pages, each gets its join and an order of its own, "Vertical,
 // Right to Left" where the pages were read from the right.
 void SuggestWindowTest::aPaperIsReadInColumnsUnderItsTitle()
 {
@@ -217,15 +217,25 @@ void SuggestWindowTest::aPaperIsReadInColumnsUnderItsTitle()
     QCOMPARE(window.ui->comboBox_order->currentIndex(), pieces::indexOf(pieces::Order::ColumnByColumn));
     QCOMPARE(window.cutPlan.page(0).order, pieces::Order::ColumnByColumn);
     QCOMPARE(window.cutPlan.page(0).pieces.first().cells(), title.first());
+    // The order goes and comes with the lines: the page followed the
+    // document's before, and does again.
+    const auto orderIs = [&window](pieces::Order order, bool chosen) {
+        return window.ui->comboBox_order->currentIndex() == pieces::indexOf(order) && window.canvas->pieceOrder == order
+               && window.cutPlan.page(0).order == order && window.cutPlan.page(0).orderChosen == chosen;
+    };
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
     CutPlanAccess::repaint(window);
     QCOMPARE(window.canvas->pieces.size(), 1);
+    QVERIFY(orderIs(window.cutPlan.documentOrder(), false));
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     CutPlanAccess::repaint(window);
     QCOMPARE(joins::of(window.canvas->pieces), title);
+    QVERIFY(orderIs(pieces::Order::ColumnByColumn, true));
+    QCOMPARE(window.cutPlan.page(0).pieces.first().cells(), title.first());
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
     CutPlanAccess::repaint(window);
     QCOMPARE(window.canvas->pieces.size(), 1);
+    QVERIFY(orderIs(window.cutPlan.documentOrder(), false));
 
     window.ui->comboBox_order->setCurrentIndex(pieces::indexOf(pieces::Order::RowByRowRightToLeft));
     const auto open = [&window] { window.ui->actionSuggest_Cut_Lines_on_Pages->trigger(); };
