@@ -42,6 +42,9 @@ constexpr double columnShare = 0.10;
 constexpr double loneEndShare = 0.15;
 // Lines of one block stand closer than this share of a line's height.
 constexpr double closeLineGap = 0.6;
+// Rows of a block stand closer than this many lines: a second row of
+// authors under the first.
+constexpr double rowGapLines = 1.5;
 // A run of ink this many columns long along a strip is a rule, not dust.
 constexpr int ruleLength = 6;
 // A stretch in columns between two spanning blocks is a column band only if
@@ -399,18 +402,52 @@ bool isOneSided(const Strip &strip, const QVector<Gutter> &gutters)
     return sides == 1;
 }
 
-// A line on one side of the gutters only, set as close under a block
-// across them as its own lines are to each other, is that block's last line
-// (an e-mail address under the last of a row of authors), not the head of a
-// column.
+// From the first to past the last column inked in strips first .. last,
+// but for the furniture; empty where none is.
+Range inkedExtent(const QVector<Strip> &strips, int first, int last)
+{
+    Range extent{int(strips.first().inked.size()), 0};
+    for (int s = first; s <= last; ++s) {
+        if (strips[s].furniture)
+            continue;
+        const QVector<bool> &inked = strips[s].inked;
+        const auto from = std::find(inked.begin(), inked.end(), true);
+        if (from == inked.end())
+            continue;
+        extent.from = std::min(extent.from, int(from - inked.begin()));
+        extent.to = std::max(extent.to, int(inked.rend() - std::find(inked.rbegin(), inked.rend(), true)));
+    }
+    return extent;
+}
+
+// Whether `extent` keeps farther than the inset inside both edges of the
+// page's `text`: lines set in the middle, not those of columns, which begin
+// at the left edge of each column and end at the right edge of the last.
+bool keepsInside(Range extent, Range text, int width)
+{
+    return extent.from - text.from > insetShare * width && text.to - extent.to > insetShare * width;
+}
+
+// A line set as close under a block across the gutters as the block's own
+// lines are to each other is that block's last line, not the head of a
+// column, where it stands on one side of the gutters only (an e-mail
+// address under the last of a row of authors) or keeps inside both edges of
+// the text (a second row of authors, each centred over a column).
 void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
 {
+    const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
+    const int width = int(strips.first().inked.size());
+    // Dust alone is no line.
+    const auto isCentred = [&](Range extent) { return extent.to > extent.from && keepsInside(extent, text, width); };
     const Strip *above = nullptr;
-    for (Strip &strip : strips) {
+    for (int i = 0; i < strips.size(); ++i) {
+        Strip &strip = strips[i];
         if (strip.furniture)
             continue;
-        if (above && above->spans && !strip.spans && strip.rows.from - above->rows.to < closeLineGap * lineHeight
-            && isOneSided(strip, gutters))
+        const int gap = above ? strip.rows.from - above->rows.to : 0;
+        if (above && above->spans && !strip.spans
+            && ((gap < closeLineGap * lineHeight && isOneSided(strip, gutters))
+                || (gap < rowGapLines * lineHeight && isCentred(inkedExtent(strips, i, i)))))
             strip.spans = true;
         above = &strip;
     }
@@ -523,24 +560,6 @@ struct Band
     bool spans = false;
 };
 
-// From the first to past the last column inked in strips first .. last,
-// but for the furniture; empty where none is.
-Range inkedExtent(const QVector<Strip> &strips, int first, int last)
-{
-    Range extent{int(strips.first().inked.size()), 0};
-    for (int s = first; s <= last; ++s) {
-        if (strips[s].furniture)
-            continue;
-        const QVector<bool> &inked = strips[s].inked;
-        const auto from = std::find(inked.begin(), inked.end(), true);
-        if (from == inked.end())
-            continue;
-        extent.from = std::min(extent.from, int(from - inked.begin()));
-        extent.to = std::max(extent.to, int(inked.rend() - std::find(inked.rbegin(), inked.rend(), true)));
-    }
-    return extent;
-}
-
 QVector<Band> bandsOf(const QVector<Strip> &strips)
 {
     QVector<Band> bands;
@@ -585,10 +604,6 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     QVector<Band> bands = bandsOf(strips);
     auto height = [&](const Band &band) { return strips[band.last].rows.to - strips[band.first].rows.from; };
     const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
-    auto keepsInside = [&](const Band &band) {
-        const Range extent = inkedExtent(strips, band.first, band.last);
-        return extent.from - text.from > insetShare * width && text.to - extent.to > insetShare * width;
-    };
     for (int i = 0; i < bands.size(); ++i) {
         const Band &band = bands[i];
         const bool inner = i > 0 && i + 1 < bands.size();
@@ -600,7 +615,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
                                     && isOneSided(strips[band.first], gutters);
         if (!band.spans
             && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines) || titleOverBlock
-                || keepsInside(band))) {
+                || keepsInside(inkedExtent(strips, band.first, band.last), text, width))) {
             for (int s = band.first; s <= band.last; ++s)
                 strips[s].spans = !strips[s].furniture;
         }

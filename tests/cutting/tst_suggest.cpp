@@ -267,6 +267,15 @@ void SuggestTest::fromWords_data()
     const Boxes authors = textblocks::block(QRect(300, 150, 675, 85)) + Boxes{QRectF(700, 225, 200, lineHeight)};
     QTest::newRow("the last line of a block on one side")
         << authors + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{243, 300}} << Cells{QRect(1, 1, 2, 1)};
+    // A second row of authors, each centred over a column, a little more
+    // than a line's blank under the first row across the columns: it goes
+    // with the block across them, not at the head of the columns.
+    const Boxes secondAuthorRow = textblocks::block(QRect(300, 150, 675, 60))
+                                  + textblocks::block(QRect(290, 208, 180, 43))
+                                  + textblocks::block(QRect(805, 208, 180, 43));
+    QTest::newRow("a second row of authors centred over the columns")
+        << secondAuthorRow + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{251, 300}}
+        << Cells{QRect(1, 1, 2, 1)};
     // A title in large type set flush left, ending short of the gutter, over
     // the authors across the columns: it goes with them, no piece of its
     // own.
@@ -495,6 +504,16 @@ void SuggestTest::fromScans_data()
     justified += Boxes{QRectF(610, 350, 4, textblocks::lineHeight), QRectF(626, 750, 4, textblocks::lineHeight)};
     QTest::newRow("a line's head a little inside a narrow gutter")
         << scanOf(justified, portrait) << justified << Gaps{{614, 626}} << Gaps{} << Cells{};
+
+    // The same on a scan, where the blank under the first row of authors
+    // is wider than between the lines of a row.
+    const Boxes authorRows = textblocks::block(QRect(300, 150, 675, 60)) + textblocks::block(QRect(290, 208, 180, 43))
+                             + textblocks::block(QRect(805, 208, 180, 43))
+                             + textblocks::block(QRect(150, 300, 460, 1200))
+                             + textblocks::block(QRect(665, 300, 460, 1200));
+    QTest::newRow("a second row of authors centred over the columns")
+        << scanOf(authorRows, portrait) << authorRows << Gaps{{610, 665}} << Gaps{{251, 304}}
+        << Cells{QRect(1, 1, 2, 1)};
 
     QTest::newRow("one column") << scanOf(textblocks::block(QRect(150, 150, 975, 1350)), portrait) << Boxes{} << Gaps{}
                                 << Gaps{} << Cells{};
