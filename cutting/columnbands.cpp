@@ -234,6 +234,13 @@ bool reachesAcross(const Strip &strip, const Gutter &gutter, int reach, int marg
                        [](bool inked) { return inked; });
 }
 
+// Whether a line down the gutter's core would cross none of the strip's ink.
+bool hasWayThrough(const Strip &strip, const Gutter &gutter)
+{
+    return std::any_of(strip.inked.begin() + gutter.core.from, strip.inked.begin() + gutter.core.to,
+                       [](bool inked) { return !inked; });
+}
+
 // Whether the strip is the columns' text, with a line run long into the
 // gutter (an overfull line, a long word of code): a way through the gutter
 // crosses none of its ink, its ink near where the gutter is split most lies
@@ -241,9 +248,7 @@ bool reachesAcross(const Strip &strip, const Gutter &gutter, int reach, int marg
 // gutter's edges, where the lines of justified columns end and begin.
 bool runsLongInto(const PageInk &ink, const Strip &strip, const Gutter &gutter, int reach, Range across)
 {
-    const bool wayThrough = std::any_of(strip.inked.begin() + gutter.core.from, strip.inked.begin() + gutter.core.to,
-                                        [](bool inked) { return !inked; });
-    if (!wayThrough)
+    if (!hasWayThrough(strip, gutter))
         return false;
     auto inkDown = [&](int from, int to) {
         return ink.inkDown(strip.rows.from, strip.rows.to, across.from + std::max(0, from),
@@ -595,8 +600,13 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     const int reach = std::max(1, gutterWidth.from / 2);
     const int margin = gutterWidth.from / 3;
     for (Strip &strip : strips) {
+        // A line on one side of the gutters that runs into one, leaving a
+        // way through beside its end, is its column's line run long (a line
+        // of code beside a blank in the other column), not a block across.
+        const bool oneSided = isOneSided(strip, gutters);
         strip.spans = std::any_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
-            return reachesAcross(strip, gutter, reach, margin) && !runsLongInto(ink, strip, gutter, reach, across);
+            return reachesAcross(strip, gutter, reach, margin) && !(oneSided && hasWayThrough(strip, gutter))
+                   && !runsLongInto(ink, strip, gutter, reach, across);
         });
     }
     holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight());

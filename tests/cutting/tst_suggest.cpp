@@ -299,6 +299,15 @@ void SuggestTest::fromWords_data()
 
     QTest::newRow("a line run long into the gutter")
         << overrunColumns() << portrait << none << Gaps{{652, 665}} << Gaps{} << Cells{};
+    // A line of code in the left column that runs long into the gutter
+    // beside a blank between paragraphs of the right one, the line alone in
+    // its rows: it stays in its column, no block across the columns.
+    Boxes besideABlank = left;
+    besideABlank.removeIf([](const QRectF &word) { return word.top() == 775; });
+    besideABlank += QRectF(150, 775, 490, lineHeight);
+    QTest::newRow("a line run long into the gutter beside a blank")
+        << besideABlank + textblocks::block(QRect(665, 150, 460, 600)) + textblocks::block(QRect(665, 800, 460, 700))
+        << portrait << none << Gaps{{640, 665}} << Gaps{} << Cells{};
 
     // One column, with headings between its sections, a table of four
     // columns and a running head: no line at all.
