@@ -449,6 +449,17 @@ void SuggestTest::fromScans_data()
     QTest::newRow("a table in the right column")
         << scanOf(beside, portrait) << beside << Gaps{{610, 665}} << Gaps{} << Cells{};
 
+    // A spread whose left page holds one entry of a list of tables and a
+    // footer in three parts: the blank between the entry and its page number
+    // is wider than the fold, and lies nearer the middle than the side, but
+    // the fold is the gap at the middle.
+    const Boxes listOfTables = Boxes{QRectF(200, 300, 300, lineHeight), QRectF(1100, 300, 50, lineHeight),
+                                     QRectF(200, 1500, 200, lineHeight), QRectF(600, 1500, 20, lineHeight),
+                                     QRectF(950, 1500, 200, lineHeight)}
+                               + textblocks::block(QRect(1330, 150, 950, 1350));
+    QTest::newRow("a spread beside a page of one entry")
+        << scanOf(listOfTables, spread) << listOfTables << Gaps{{1150, 1330}} << Gaps{} << Cells{};
+
     // A picture across the gutter a quarter of the page high: the gutter is
     // still there above and below it, and the line cuts the picture.
     QImage pictured = scanOf(pages, spread, 1275);
