@@ -565,11 +565,15 @@ struct Band
     bool spans = false;
 };
 
+// A band begins and ends with ink: a strip of a scan's dust alone, just
+// under a line, would draw the line between the bands against that line.
 QVector<Band> bandsOf(const QVector<Strip> &strips)
 {
     QVector<Band> bands;
     for (int i = 0; i < strips.size(); ++i) {
-        if (strips[i].furniture)
+        const bool dust
+            = std::none_of(strips[i].inked.begin(), strips[i].inked.end(), [](bool inked) { return inked; });
+        if (strips[i].furniture || dust)
             continue;
         if (!bands.isEmpty() && bands.last().spans == strips[i].spans)
             bands.last().last = i;

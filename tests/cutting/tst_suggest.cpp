@@ -468,6 +468,19 @@ void SuggestTest::fromScans_data()
     painter.end();
     QTest::newRow("a spread with a picture across it") << pictured << pages << Gaps{{1100, 1450}} << Gaps{} << Cells{};
 
+    // Dust a few pixels under a title across the columns: the line under the
+    // title keeps to the middle of the blank, clear of the title's
+    // descenders, not between the title and the dust.
+    const Boxes titled = textblocks::block(QRect(300, 150, 675, 60)) + textblocks::block(QRect(150, 300, 460, 1200))
+                         + textblocks::block(QRect(665, 300, 460, 1200));
+    QImage dusty = scanOf(titled, portrait);
+    painter.begin(&dusty);
+    for (int x : {400, 700, 1000})
+        painter.fillRect(QRect(x, 196, 4, 4), Qt::black);
+    painter.end();
+    QTest::newRow("dust under a title across the columns")
+        << dusty << titled << Gaps{{610, 665}} << Gaps{{205, 296}} << Cells{QRect(1, 1, 2, 1)};
+
     // A picture across the columns, over lines of text and darker at the
     // gutter's edges than in its middle, where the page number stands below
     // the text: the picture and the lines it covers are one piece across the
