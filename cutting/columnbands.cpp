@@ -57,10 +57,13 @@ constexpr double shortBandLines = 5;
 constexpr double edgeBandLines = 2.5;
 // Text set in columns fills them: its lines begin at the left edge of each
 // column, and the last column's end at or near the right edge of the text.
-// A band in columns that keeps farther than this share of the width inside
-// both edges of the page's text is a table or a figure across the columns,
-// whose own columns happen to part where the page's gutter does.
+// A band in columns that keeps farther than the first share of the width
+// inside both edges of the page's text, or ends farther than the second
+// short of its right edge, is a table or a figure across the columns, or a
+// listing of code with its comments, whose own columns happen to part where
+// the page's gutter does.
 constexpr double insetShare = 0.06;
+constexpr double shortOfEdgeShare = 0.2;
 // A strip of rows at most this many lines high is a line of text. A page
 // whose lines across the gutters outnumber its rows in columns by more than
 // this share is a page of one column: the first page of a paper may hold a
@@ -627,9 +630,10 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         // large its type, is a title set flush left over its authors.
         const bool titleOverBlock = i == 0 && bands.size() > 1 && bands[1].spans && band.first == band.last
                                     && isOneSided(strips[band.first], gutters);
+        const Range extent = inkedExtent(strips, band.first, band.last);
         if (!band.spans
             && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines) || titleOverBlock
-                || keepsInside(inkedExtent(strips, band.first, band.last), text, width))) {
+                || keepsInside(extent, text, width) || text.to - extent.to > shortOfEdgeShare * width)) {
             for (int s = band.first; s <= band.last; ++s)
                 strips[s].spans = !strips[s].furniture;
         }

@@ -331,6 +331,20 @@ void SuggestTest::fromWords_data()
     }
     QTest::newRow("one column under a table parted in the middle")
         << wideTable + textblocks::block(QRect(150, 700, 975, 760)) << portrait << none << Gaps{} << Gaps{} << Cells{};
+    // A table at the head of a page in columns, over its caption across
+    // them, the table's own columns parting where the gutter does, its last
+    // ending far short of the right edge of the text: no band of columns,
+    // whose last column's lines end at that edge, but with its caption a
+    // block across them.
+    Boxes shortTable;
+    for (int row = 0; row < 20; ++row) {
+        for (const QPair<int, int> &cell : {qMakePair(150, 200), qMakePair(380, 180), qMakePair(665, 185)})
+            shortTable.append(QRectF(cell.first, 150 + 25 * row, cell.second, lineHeight));
+    }
+    QTest::newRow("a table across the gutter ending short of the text's edge")
+        << shortTable + Boxes{QRectF(400, 660, 500, lineHeight)} + textblocks::block(QRect(150, 720, 460, 780))
+               + textblocks::block(QRect(665, 720, 460, 780))
+        << portrait << none << Gaps{{610, 665}} << Gaps{{678, 720}} << Cells{QRect(1, 1, 2, 1)};
     QTest::newRow("no words at all") << Boxes{} << portrait << none << Gaps{} << Gaps{} << Cells{};
 
     // The words leave a wide gap where a picture spans both columns: the
