@@ -29,6 +29,9 @@ constexpr double tallBandPageShare = 0.1;
 // A gutter's core is split in at least this share of the rows its most
 // split column is.
 constexpr double coreShare = 0.9;
+// A core narrower than a gutter is one where no row crosses it and it parts
+// at least this share of the body's rows.
+constexpr double mostRowsShare = 0.5;
 // Every other gutter splits at least this share of the rows the first does.
 // And it is crossed in fewer rows more than the first than it splits: the
 // blocks across a page's columns cross all its gutters alike, while the gap
@@ -304,8 +307,13 @@ QVector<Gutter> candidateGutters(const RowCounts &counts, int bodyRows, int minW
             most = std::max(most, split[end++]);
         const Range core = widestRun(x, end, coreShare * most);
         // Rows split at the ragged ends of lines meet by chance in a core
-        // narrower than a gutter.
-        if (core.to - core.from >= minWidth)
+        // narrower than a gutter. A gutter that a line of code runs far
+        // into is as narrow beside it, but no row crosses it and it parts
+        // most of the body's rows.
+        const bool uncrossed = std::all_of(counts.crossed.begin() + core.from, counts.crossed.begin() + core.to,
+                                           [](int rows) { return rows == 0; });
+        const bool narrowedByOverrun = uncrossed && most >= mostRowsShare * bodyRows && core.to - core.from >= 3;
+        if (core.to - core.from >= minWidth || narrowedByOverrun)
             gutters.append(Gutter{core, widestRun(core.from, core.to, most)});
         x = end;
     }

@@ -305,6 +305,19 @@ void SuggestTest::fromWords_data()
     Boxes besideABlank = left;
     besideABlank.removeIf([](const QRectF &word) { return word.top() == 775; });
     besideABlank += QRectF(150, 775, 490, lineHeight);
+    // Eight lines of code in the left column that run long into the gutter,
+    // nearly to the right column, beside an indented paragraph there: the
+    // blank left beside the rest of the right column is narrower than a
+    // gutter, but parts every row and is crossed by none. The columns still
+    // part there.
+    Boxes longCode = left;
+    longCode.removeIf([](const QRectF &word) { return word.top() >= 600 && word.top() < 800; });
+    for (int y = 600; y < 800; y += textblocks::linePitch)
+        longCode += QRectF(150, y, 505, lineHeight);
+    QTest::newRow("lines of code run nearly across the gutter")
+        << longCode + textblocks::block(QRect(665, 150, 460, 450)) + textblocks::block(QRect(695, 600, 430, 200))
+               + textblocks::block(QRect(665, 800, 460, 700))
+        << portrait << none << Gaps{{655, 665}} << Gaps{} << Cells{};
     QTest::newRow("a line run long into the gutter beside a blank")
         << besideABlank + textblocks::block(QRect(665, 150, 460, 600)) + textblocks::block(QRect(665, 800, 460, 700))
         << portrait << none << Gaps{{640, 665}} << Gaps{} << Cells{};
