@@ -1,5 +1,7 @@
 #include "cutting/columnbands.h"
 
+#include "cutting/gutters.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -13,37 +15,18 @@ namespace {
 // second: a wider gap is no gutter but the blank beside a short line.
 constexpr double gutterShare = 0.012;
 constexpr double widestGutterShare = 0.12;
-// The rows split by a gutter are at least this share of those it splits or
-// crosses: a page whose columns hold less beside its figures is read whole,
-// and a table's columns on a page of one column are not taken for the
-// page's. Rows with text on one side only, as under the short column of a
-// paper's last page, do not count. And they are at least the second share of
-// the body's rows.
-constexpr double columnarShare = 0.3;
-constexpr double leastSplitShare = 0.1;
 // A page in columns has a band in them whose rows of ink are at least this
 // share of its body's and this share of the page's height: a table of a few
 // rows on a page of one column, or on a page of floats, is no such band.
 constexpr double tallBandShare = 0.2;
 constexpr double tallBandPageShare = 0.1;
-// A gutter's core is split in at least this share of the rows its most
-// split column is.
-constexpr double coreShare = 0.9;
-// Every other gutter splits at least this share of the rows the first does.
-// And it is crossed in fewer rows more than the first than it splits: the
-// blocks across a page's columns cross all its gutters alike, while the gap
-// between a table's columns within one column is crossed by the text under
-// and over the table in that column.
-constexpr double otherGutterShare = 0.6;
-// Each column holds at least this share of the text, and is at least this
-// share of the width: a column, not a margin note.
-constexpr double columnShare = 0.10;
 // A page number or a short head is narrower than this share of the width.
 constexpr double loneEndShare = 0.15;
 // Lines of one block stand closer than this share of a line's height.
 constexpr double closeLineGap = 0.6;
-// A run of ink this many columns long along a strip is a rule, not dust.
-constexpr int ruleLength = 6;
+// Rows of a block stand closer than this many lines: a second row of
+// authors under the first.
+constexpr double rowGapLines = 1.5;
 // A stretch in columns between two spanning blocks is a column band only if
 // it is taller than this many lines of text: a row of author names with a
 // gap in the middle is part of the title block.
@@ -54,10 +37,13 @@ constexpr double shortBandLines = 5;
 constexpr double edgeBandLines = 2.5;
 // Text set in columns fills them: its lines begin at the left edge of each
 // column, and the last column's end at or near the right edge of the text.
-// A band in columns that keeps farther than this share of the width inside
-// both edges of the page's text is a table or a figure across the columns,
-// whose own columns happen to part where the page's gutter does.
+// A band in columns that keeps farther than the first share of the width
+// inside both edges of the page's text, or ends farther than the second
+// short of its right edge, is a table or a figure across the columns, or a
+// listing of code with its comments, whose own columns happen to part where
+// the page's gutter does.
 constexpr double insetShare = 0.06;
+constexpr double shortOfEdgeShare = 0.2;
 // A strip of rows at most this many lines high is a line of text. A page
 // whose lines across the gutters outnumber its rows in columns by more than
 // this share is a page of one column: the first page of a paper may hold a
@@ -72,86 +58,6 @@ constexpr double footLines = 1.5;
 // is as thin but narrow.
 constexpr double ruleLines = 0.5;
 constexpr double ruleShare = 0.5;
-// A strip of columns whose lines do not stand level holds a line run long
-// into the gutter in fewer than the first share of its rows, and text at the
-// gutter's edges in at least the second: a justified line ends at its
-// column's edge. A block across the columns has ink in the gutter in more of
-// its rows (a scanned line of small letters in nearly half of them), a
-// framed figure with little in its middle has little at the gutter's edges.
-constexpr double overrunShare = 1.0 / 3;
-constexpr double besideShare = 0.5;
-
-// Rows of ink between blank rows: one line of text where the columns' lines
-// stand level, a whole stretch of both columns where they do not.
-struct Strip
-{
-    Range rows;
-    QVector<int> ink; // per column of `across`
-    // Whether each column has ink in the strip that is more than dust.
-    QVector<bool> inked;
-    bool furniture = false;
-    bool spans = false;
-    // A rule over the footer, which the gutter's line may cross.
-    bool rule = false;
-    int height() const
-    {
-        return rows.to - rows.from;
-    }
-};
-
-// A gutter's columns, and within them those split in the most rows, where
-// the line goes best.
-struct Gutter
-{
-    Range core;
-    Range most;
-    int middle() const
-    {
-        return (most.from + most.to) / 2;
-    }
-};
-
-// A column may carry a speck of dust or two and still be blank, but not a
-// rule: a line of ink along the strip, as under a table's head or round a
-// figure, is there however thin.
-QVector<bool> inkedColumns(const QVector<int> &ink, int height)
-{
-    const int specks = std::max(2, height / 150);
-    const int width = int(ink.size());
-    QVector<bool> inked(width, false);
-    int run = 0;
-    for (int x = 0; x <= width; ++x) {
-        if (x < width && ink[x] > 0) {
-            ++run;
-            continue;
-        }
-        for (int i = x - run; i < x; ++i)
-            inked[i] = run >= ruleLength || ink[i] > specks;
-        run = 0;
-    }
-    return inked;
-}
-
-QVector<Strip> stripsOf(const PageInk &ink, const QVector<bool> &blankRows, Range content, Range body, Range across)
-{
-    QVector<Strip> strips;
-    int start = -1;
-    for (int y = content.from; y <= content.to; ++y) {
-        const bool blank = y == content.to || blankRows[y];
-        if (!blank && start < 0)
-            start = y;
-        if (blank && start >= 0) {
-            Strip strip;
-            strip.rows = Range{start, y};
-            strip.ink = ink.inkAcross(start, y, across.from, across.to);
-            strip.inked = inkedColumns(strip.ink, y - start);
-            strip.furniture = y <= body.from || start >= body.to;
-            strips.append(strip);
-            start = -1;
-        }
-    }
-    return strips;
-}
 
 // A page number or a short running head that the body's blocks took in,
 // standing apart at its top or its bottom, is furniture too: a line of a
@@ -175,184 +81,6 @@ void markLoneEnds(QVector<Strip> &strips, double lineHeight)
     Strip &last = strips[body.last()];
     if (isLone(last, last.rows.from - strips[body[body.size() - 2]].rows.to))
         last.furniture = true;
-}
-
-// How many rows of the body's strips each column splits and crosses.
-struct RowCounts
-{
-    // Blank there in a gap `gutterWidth` wide, with ink on both sides. A
-    // wider gap lies beside the end of a paragraph or a heading, which
-    // leaves the rest of its column blank.
-    QVector<int> split;
-    // With ink there: a line there would cut them.
-    QVector<int> crossed;
-};
-
-RowCounts rowCounts(const QVector<Strip> &strips, int width, Range gutterWidth)
-{
-    width = std::max(0, width);
-    QVector<int> steps(width + 1, 0);
-    RowCounts counts{QVector<int>(width, 0), QVector<int>(width, 0)};
-    for (const Strip &strip : strips) {
-        if (strip.furniture)
-            continue;
-        int lastInk = -1;
-        for (int x = 0; x < width; ++x) {
-            if (!strip.inked[x])
-                continue;
-            counts.crossed[x] += strip.height();
-            const int gap = x - lastInk - 1;
-            if (lastInk >= 0 && gap >= gutterWidth.from && gap <= gutterWidth.to) {
-                steps[lastInk + 1] += strip.height();
-                steps[x] -= strip.height();
-            }
-            lastInk = x;
-        }
-    }
-    int running = 0;
-    for (int x = 0; x < width; ++x) {
-        running += steps[x];
-        counts.split[x] = running;
-    }
-    return counts;
-}
-
-// Whether the strip reaches across `gutter`: ink within `reach` of where it
-// is split most, inside the gutter and `margin` away from its edges. The end
-// of a ragged line stops short of it; a speck of dust is too small to count;
-// the head of a scanned line, a letter's fading edge or a page a little
-// askew, may stand a pixel or two inside where the column's other lines
-// begin.
-bool reachesAcross(const Strip &strip, const Gutter &gutter, int reach, int margin)
-{
-    const int from = std::max(gutter.core.from + margin, gutter.middle() - reach);
-    const int to = std::min(gutter.core.to - margin, gutter.middle() + reach + 1);
-    return std::any_of(strip.inked.begin() + from, strip.inked.begin() + std::max(from, to),
-                       [](bool inked) { return inked; });
-}
-
-// Whether the strip is the columns' text, with a line run long into the
-// gutter (an overfull line, a long word of code): a way through the gutter
-// crosses none of its ink, its ink near where the gutter is split most lies
-// in only a few of its rows, and most of its other rows hold ink at the
-// gutter's edges, where the lines of justified columns end and begin.
-bool runsLongInto(const PageInk &ink, const Strip &strip, const Gutter &gutter, int reach, Range across)
-{
-    const bool wayThrough = std::any_of(strip.inked.begin() + gutter.core.from, strip.inked.begin() + gutter.core.to,
-                                        [](bool inked) { return !inked; });
-    if (!wayThrough)
-        return false;
-    auto inkDown = [&](int from, int to) {
-        return ink.inkDown(strip.rows.from, strip.rows.to, across.from + std::max(0, from),
-                           across.from + std::min(to, across.to - across.from));
-    };
-    const int edge = 2 * reach;
-    const QVector<int> middle = inkDown(gutter.middle() - reach, gutter.middle() + reach + 1);
-    const QVector<int> leftEdge = inkDown(gutter.core.from - edge, gutter.core.from);
-    const QVector<int> rightEdge = inkDown(gutter.core.to, gutter.core.to + edge);
-    int reaching = 0;
-    int beside = 0;
-    for (int row = 0; row < strip.height(); ++row) {
-        reaching += middle[row] > 0 ? 1 : 0;
-        beside += middle[row] == 0 && (leftEdge[row] > 0 || rightEdge[row] > 0) ? 1 : 0;
-    }
-    return reaching < overrunShare * strip.height() && beside >= besideShare * strip.height();
-}
-
-// The stretches of columns split in enough rows, each narrowed to its core:
-// the widest stretch split in nearly as many rows as the most. A ragged
-// line's end reaches into the rest; a row of a table across the page may
-// leave a gap over part of the gutter only.
-QVector<Gutter> candidateGutters(const RowCounts &counts, int bodyRows, int minWidth)
-{
-    QVector<Gutter> gutters;
-    const QVector<int> &split = counts.split;
-    auto enough = [&](int x) {
-        return split[x] >= leastSplitShare * bodyRows && split[x] >= columnarShare * (split[x] + counts.crossed[x]);
-    };
-    auto widestRun = [&split](int from, int end, double atLeast) {
-        Range widest;
-        for (int x = from; x < end;) {
-            int to = x;
-            while (to < end && split[to] >= atLeast)
-                ++to;
-            if (to - x > widest.to - widest.from)
-                widest = Range{x, to};
-            x = std::max(to, x + 1);
-        }
-        return widest;
-    };
-    for (int x = 0; x < split.size();) {
-        if (!enough(x)) {
-            ++x;
-            continue;
-        }
-        int end = x;
-        int most = 0;
-        while (end < split.size() && enough(end))
-            most = std::max(most, split[end++]);
-        const Range core = widestRun(x, end, coreShare * most);
-        // Rows split at the ragged ends of lines meet by chance in a core
-        // narrower than a gutter.
-        if (core.to - core.from >= minWidth)
-            gutters.append(Gutter{core, widestRun(core.from, core.to, most)});
-        x = end;
-    }
-    return gutters;
-}
-
-// The gutters, most split first, each kept while every column it leaves
-// holds enough text and width. The gutters of a page split about as many
-// rows each; a gap split far less often than the first is where the ends of
-// lines and the gaps of a table in one column happen to meet.
-QVector<Gutter> gutterColumns(const QVector<Strip> &strips, const RowCounts &counts, int width, int bodyRows,
-                              int minWidth)
-{
-    QVector<double> mass(width, 0);
-    for (const Strip &strip : strips) {
-        if (!strip.furniture) {
-            for (int x = 0; x < width; ++x)
-                mass[x] += strip.ink[x];
-        }
-    }
-    const double total = std::accumulate(mass.begin(), mass.end(), 0.0);
-    int left = 0;
-    while (left < width && mass[left] <= 0)
-        ++left;
-    int right = width;
-    while (right > left && mass[right - 1] <= 0)
-        --right;
-    auto massIn = [&](int from, int to) { return std::accumulate(mass.begin() + from, mass.begin() + to, 0.0); };
-
-    const QVector<int> &split = counts.split;
-    QVector<Gutter> candidates = candidateGutters(counts, bodyRows, minWidth);
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [&](const Gutter &a, const Gutter &b) { return split[a.middle()] > split[b.middle()]; });
-    const auto isLikeTheFirst = [&](const Gutter &gutter) {
-        const int first = candidates.first().middle();
-        const int x = gutter.middle();
-        return split[x] >= otherGutterShare * split[first] && counts.crossed[x] - counts.crossed[first] < split[x];
-    };
-    QVector<Gutter> kept;
-    for (const Gutter &gutter : std::as_const(candidates)) {
-        if (!kept.isEmpty() && !isLikeTheFirst(gutter))
-            continue;
-        QVector<Gutter> trial = kept;
-        trial.append(gutter);
-        std::sort(trial.begin(), trial.end(),
-                  [](const Gutter &a, const Gutter &b) { return a.core.from < b.core.from; });
-        bool columnsHold = true;
-        int from = left;
-        for (int i = 0; i <= trial.size() && columnsHold; ++i) {
-            const int to = i < trial.size() ? trial[i].core.from : right;
-            columnsHold
-                = to - from >= columnShare * (right - left) && massIn(from, std::max(from, to)) >= columnShare * total;
-            from = i < trial.size() ? trial[i].core.to : right;
-        }
-        if (columnsHold)
-            kept = trial;
-    }
-    return kept;
 }
 
 // Whether a line down column x of the gutters crosses no ink of a column
@@ -399,18 +127,52 @@ bool isOneSided(const Strip &strip, const QVector<Gutter> &gutters)
     return sides == 1;
 }
 
-// A line on one side of the gutters only, set as close under a block
-// across them as its own lines are to each other, is that block's last line
-// (an e-mail address under the last of a row of authors), not the head of a
-// column.
+// From the first to past the last column inked in strips first .. last,
+// but for the furniture; empty where none is.
+Range inkedExtent(const QVector<Strip> &strips, int first, int last)
+{
+    Range extent{int(strips.first().inked.size()), 0};
+    for (int s = first; s <= last; ++s) {
+        if (strips[s].furniture)
+            continue;
+        const QVector<bool> &inked = strips[s].inked;
+        const auto from = std::find(inked.begin(), inked.end(), true);
+        if (from == inked.end())
+            continue;
+        extent.from = std::min(extent.from, int(from - inked.begin()));
+        extent.to = std::max(extent.to, int(inked.rend() - std::find(inked.rbegin(), inked.rend(), true)));
+    }
+    return extent;
+}
+
+// Whether `extent` keeps farther than the inset inside both edges of the
+// page's `text`: lines set in the middle, not those of columns, which begin
+// at the left edge of each column and end at the right edge of the last.
+bool keepsInside(Range extent, Range text, int width)
+{
+    return extent.from - text.from > insetShare * width && text.to - extent.to > insetShare * width;
+}
+
+// A line set as close under a block across the gutters as the block's own
+// lines are to each other is that block's last line, not the head of a
+// column, where it stands on one side of the gutters only (an e-mail
+// address under the last of a row of authors) or keeps inside both edges of
+// the text (a second row of authors, each centred over a column).
 void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
 {
+    const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
+    const int width = int(strips.first().inked.size());
+    // Dust alone is no line.
+    const auto isCentred = [&](Range extent) { return extent.to > extent.from && keepsInside(extent, text, width); };
     const Strip *above = nullptr;
-    for (Strip &strip : strips) {
+    for (int i = 0; i < strips.size(); ++i) {
+        Strip &strip = strips[i];
         if (strip.furniture)
             continue;
-        if (above && above->spans && !strip.spans && strip.rows.from - above->rows.to < closeLineGap * lineHeight
-            && isOneSided(strip, gutters))
+        const int gap = above ? strip.rows.from - above->rows.to : 0;
+        if (above && above->spans && !strip.spans
+            && ((gap < closeLineGap * lineHeight && isOneSided(strip, gutters))
+                || (gap < rowGapLines * lineHeight && isCentred(inkedExtent(strips, i, i)))))
             strip.spans = true;
         above = &strip;
     }
@@ -523,29 +285,15 @@ struct Band
     bool spans = false;
 };
 
-// From the first to past the last column inked in strips first .. last,
-// but for the furniture; empty where none is.
-Range inkedExtent(const QVector<Strip> &strips, int first, int last)
-{
-    Range extent{int(strips.first().inked.size()), 0};
-    for (int s = first; s <= last; ++s) {
-        if (strips[s].furniture)
-            continue;
-        const QVector<bool> &inked = strips[s].inked;
-        const auto from = std::find(inked.begin(), inked.end(), true);
-        if (from == inked.end())
-            continue;
-        extent.from = std::min(extent.from, int(from - inked.begin()));
-        extent.to = std::max(extent.to, int(inked.rend() - std::find(inked.rbegin(), inked.rend(), true)));
-    }
-    return extent;
-}
-
+// A band begins and ends with ink: a strip of a scan's dust alone, just
+// under a line, would draw the line between the bands against that line.
 QVector<Band> bandsOf(const QVector<Strip> &strips)
 {
     QVector<Band> bands;
     for (int i = 0; i < strips.size(); ++i) {
-        if (strips[i].furniture)
+        const bool dust
+            = std::none_of(strips[i].inked.begin(), strips[i].inked.end(), [](bool inked) { return inked; });
+        if (strips[i].furniture || dust)
             continue;
         if (!bands.isEmpty() && bands.last().spans == strips[i].spans)
             bands.last().last = i;
@@ -568,16 +316,20 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     for (const Strip &strip : std::as_const(strips))
         bodyRows += strip.furniture ? 0 : strip.height();
     const Range gutterWidth{std::max(3, int(gutterShare * ink.width())), int(widestGutterShare * ink.width())};
-    const QVector<Gutter> gutters
-        = gutterColumns(strips, rowCounts(strips, width, gutterWidth), width, bodyRows, gutterWidth.from);
+    const QVector<Gutter> gutters = gutterColumns(strips, width, bodyRows, gutterWidth);
     if (gutters.isEmpty())
         return {};
 
     const int reach = std::max(1, gutterWidth.from / 2);
     const int margin = gutterWidth.from / 3;
     for (Strip &strip : strips) {
+        // A line on one side of the gutters that runs into one, leaving a
+        // way through beside its end, is its column's line run long (a line
+        // of code beside a blank in the other column), not a block across.
+        const bool oneSided = isOneSided(strip, gutters);
         strip.spans = std::any_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
-            return reachesAcross(strip, gutter, reach, margin) && !runsLongInto(ink, strip, gutter, reach, across);
+            return reachesAcross(strip, gutter, reach, margin) && !(oneSided && hasWayThrough(strip, gutter))
+                   && !runsLongInto(ink, strip, gutter, reach, across);
         });
     }
     holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight());
@@ -585,10 +337,6 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     QVector<Band> bands = bandsOf(strips);
     auto height = [&](const Band &band) { return strips[band.last].rows.to - strips[band.first].rows.from; };
     const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
-    auto keepsInside = [&](const Band &band) {
-        const Range extent = inkedExtent(strips, band.first, band.last);
-        return extent.from - text.from > insetShare * width && text.to - extent.to > insetShare * width;
-    };
     for (int i = 0; i < bands.size(); ++i) {
         const Band &band = bands[i];
         const bool inner = i > 0 && i + 1 < bands.size();
@@ -598,9 +346,10 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         // large its type, is a title set flush left over its authors.
         const bool titleOverBlock = i == 0 && bands.size() > 1 && bands[1].spans && band.first == band.last
                                     && isOneSided(strips[band.first], gutters);
+        const Range extent = inkedExtent(strips, band.first, band.last);
         if (!band.spans
             && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines) || titleOverBlock
-                || keepsInside(band))) {
+                || keepsInside(extent, text, width) || text.to - extent.to > shortOfEdgeShare * width)) {
             for (int s = band.first; s <= band.last; ++s)
                 strips[s].spans = !strips[s].furniture;
         }

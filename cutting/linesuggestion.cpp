@@ -4,6 +4,7 @@
 #include "cutting/pageink.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace linesuggestion {
@@ -175,8 +176,10 @@ bool placeIn(const PageInk::Columns &columns, const QVector<int> &ink, const QVe
     return true;
 }
 
-// A spread's fold: the widest gutter near its middle that is blank from top
-// to bottom, else the widest that a picture crosses. Returns false where the
+// A spread's fold: the gutter nearest its middle that is blank from top to
+// bottom, else the nearest that a picture crosses. Not the widest: beside a
+// page of a few short lines (a list of tables, a chapter's last page) the
+// blank within that page may be wider than the fold. Returns false where the
 // spread has none.
 bool foldOf(const PageInk &ink, Span rows, double *x)
 {
@@ -190,14 +193,16 @@ bool foldOf(const PageInk &ink, Span rows, double *x)
     const double minWidth = std::max(3.0, gutterShare * ink.width());
     const QVector<int> inkNear = widened(columns.ink, 2);
     const QVector<int> outsideNear = widened(columns.inkOutside, 2);
+    const auto offMiddle = [&](const Span &gutter) { return std::abs(gutter.middle() - ink.width() / 2.0); };
     for (const QVector<bool> *free : {&columns.blank, &columns.open}) {
-        Span widest;
+        Span nearest;
         for (const Span &gutter : runsBetween(*free, content)) {
             const bool nearMiddle = gutter.to > foldReach * ink.width() && gutter.from < (1 - foldReach) * ink.width();
-            if (nearMiddle && gutter.length() >= minWidth && gutter.length() > widest.length())
-                widest = gutter;
+            if (nearMiddle && gutter.length() >= minWidth
+                && (nearest.length() == 0 || offMiddle(gutter) < offMiddle(nearest)))
+                nearest = gutter;
         }
-        if (widest.length() > 0 && placeIn(columns, inkNear, outsideNear, widest, x))
+        if (nearest.length() > 0 && placeIn(columns, inkNear, outsideNear, nearest, x))
             return true;
     }
     return false;

@@ -267,6 +267,15 @@ void SuggestTest::fromWords_data()
     const Boxes authors = textblocks::block(QRect(300, 150, 675, 85)) + Boxes{QRectF(700, 225, 200, lineHeight)};
     QTest::newRow("the last line of a block on one side")
         << authors + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{243, 300}} << Cells{QRect(1, 1, 2, 1)};
+    // A second row of authors, each centred over a column, a little more
+    // than a line's blank under the first row across the columns: it goes
+    // with the block across them, not at the head of the columns.
+    const Boxes secondAuthorRow = textblocks::block(QRect(300, 150, 675, 60))
+                                  + textblocks::block(QRect(290, 208, 180, 43))
+                                  + textblocks::block(QRect(805, 208, 180, 43));
+    QTest::newRow("a second row of authors centred over the columns")
+        << secondAuthorRow + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{251, 300}}
+        << Cells{QRect(1, 1, 2, 1)};
     // A title in large type set flush left, ending short of the gutter, over
     // the authors across the columns: it goes with them, no piece of its
     // own.
@@ -290,6 +299,28 @@ void SuggestTest::fromWords_data()
 
     QTest::newRow("a line run long into the gutter")
         << overrunColumns() << portrait << none << Gaps{{652, 665}} << Gaps{} << Cells{};
+    // A line of code in the left column that runs long into the gutter
+    // beside a blank between paragraphs of the right one, the line alone in
+    // its rows: it stays in its column, no block across the columns.
+    Boxes besideABlank = left;
+    besideABlank.removeIf([](const QRectF &word) { return word.top() == 775; });
+    besideABlank += QRectF(150, 775, 490, lineHeight);
+    // Eight lines of code in the left column that run long into the gutter,
+    // nearly to the right column, beside an indented paragraph there: the
+    // blank left beside the rest of the right column is narrower than a
+    // gutter, but parts every row and is crossed by none. The columns still
+    // part there.
+    Boxes longCode = left;
+    longCode.removeIf([](const QRectF &word) { return word.top() >= 600 && word.top() < 800; });
+    for (int y = 600; y < 800; y += textblocks::linePitch)
+        longCode += QRectF(150, y, 505, lineHeight);
+    QTest::newRow("lines of code run nearly across the gutter")
+        << longCode + textblocks::block(QRect(665, 150, 460, 450)) + textblocks::block(QRect(695, 600, 430, 200))
+               + textblocks::block(QRect(665, 800, 460, 700))
+        << portrait << none << Gaps{{655, 665}} << Gaps{} << Cells{};
+    QTest::newRow("a line run long into the gutter beside a blank")
+        << besideABlank + textblocks::block(QRect(665, 150, 460, 600)) + textblocks::block(QRect(665, 800, 460, 700))
+        << portrait << none << Gaps{{640, 665}} << Gaps{} << Cells{};
 
     // One column, with headings between its sections, a table of four
     // columns and a running head: no line at all.
@@ -313,6 +344,20 @@ void SuggestTest::fromWords_data()
     }
     QTest::newRow("one column under a table parted in the middle")
         << wideTable + textblocks::block(QRect(150, 700, 975, 760)) << portrait << none << Gaps{} << Gaps{} << Cells{};
+    // A table at the head of a page in columns, over its caption across
+    // them, the table's own columns parting where the gutter does, its last
+    // ending far short of the right edge of the text: no band of columns,
+    // whose last column's lines end at that edge, but with its caption a
+    // block across them.
+    Boxes shortTable;
+    for (int row = 0; row < 20; ++row) {
+        for (const QPair<int, int> &cell : {qMakePair(150, 200), qMakePair(380, 180), qMakePair(665, 185)})
+            shortTable.append(QRectF(cell.first, 150 + 25 * row, cell.second, lineHeight));
+    }
+    QTest::newRow("a table across the gutter ending short of the text's edge")
+        << shortTable + Boxes{QRectF(400, 660, 500, lineHeight)} + textblocks::block(QRect(150, 720, 460, 780))
+               + textblocks::block(QRect(665, 720, 460, 780))
+        << portrait << none << Gaps{{610, 665}} << Gaps{{678, 720}} << Cells{QRect(1, 1, 2, 1)};
     QTest::newRow("no words at all") << Boxes{} << portrait << none << Gaps{} << Gaps{} << Cells{};
 
     // The words leave a wide gap where a picture spans both columns: the
@@ -431,6 +476,17 @@ void SuggestTest::fromScans_data()
     QTest::newRow("a table in the right column")
         << scanOf(beside, portrait) << beside << Gaps{{610, 665}} << Gaps{} << Cells{};
 
+    // A spread whose left page holds one entry of a list of tables and a
+    // footer in three parts: the blank between the entry and its page number
+    // is wider than the fold, and lies nearer the middle than the side, but
+    // the fold is the gap at the middle.
+    const Boxes listOfTables = Boxes{QRectF(200, 300, 300, lineHeight), QRectF(1100, 300, 50, lineHeight),
+                                     QRectF(200, 1500, 200, lineHeight), QRectF(600, 1500, 20, lineHeight),
+                                     QRectF(950, 1500, 200, lineHeight)}
+                               + textblocks::block(QRect(1330, 150, 950, 1350));
+    QTest::newRow("a spread beside a page of one entry")
+        << scanOf(listOfTables, spread) << listOfTables << Gaps{{1150, 1330}} << Gaps{} << Cells{};
+
     // A picture across the gutter a quarter of the page high: the gutter is
     // still there above and below it, and the line cuts the picture.
     QImage pictured = scanOf(pages, spread, 1275);
@@ -438,6 +494,19 @@ void SuggestTest::fromScans_data()
     painter.fillRect(QRect(200, 600, 2150, 400), QColor(90, 90, 90));
     painter.end();
     QTest::newRow("a spread with a picture across it") << pictured << pages << Gaps{{1100, 1450}} << Gaps{} << Cells{};
+
+    // Dust a few pixels under a title across the columns: the line under the
+    // title keeps to the middle of the blank, clear of the title's
+    // descenders, not between the title and the dust.
+    const Boxes titled = textblocks::block(QRect(300, 150, 675, 60)) + textblocks::block(QRect(150, 300, 460, 1200))
+                         + textblocks::block(QRect(665, 300, 460, 1200));
+    QImage dusty = scanOf(titled, portrait);
+    painter.begin(&dusty);
+    for (int x : {400, 700, 1000})
+        painter.fillRect(QRect(x, 196, 4, 4), Qt::black);
+    painter.end();
+    QTest::newRow("dust under a title across the columns")
+        << dusty << titled << Gaps{{610, 665}} << Gaps{{205, 296}} << Cells{QRect(1, 1, 2, 1)};
 
     // A picture across the columns, over lines of text and darker at the
     // gutter's edges than in its middle, where the page number stands below
@@ -495,6 +564,16 @@ void SuggestTest::fromScans_data()
     justified += Boxes{QRectF(610, 350, 4, textblocks::lineHeight), QRectF(626, 750, 4, textblocks::lineHeight)};
     QTest::newRow("a line's head a little inside a narrow gutter")
         << scanOf(justified, portrait) << justified << Gaps{{614, 626}} << Gaps{} << Cells{};
+
+    // The same on a scan, where the blank under the first row of authors
+    // is wider than between the lines of a row.
+    const Boxes authorRows = textblocks::block(QRect(300, 150, 675, 60)) + textblocks::block(QRect(290, 208, 180, 43))
+                             + textblocks::block(QRect(805, 208, 180, 43))
+                             + textblocks::block(QRect(150, 300, 460, 1200))
+                             + textblocks::block(QRect(665, 300, 460, 1200));
+    QTest::newRow("a second row of authors centred over the columns")
+        << scanOf(authorRows, portrait) << authorRows << Gaps{{610, 665}} << Gaps{{251, 304}}
+        << Cells{QRect(1, 1, 2, 1)};
 
     QTest::newRow("one column") << scanOf(textblocks::block(QRect(150, 150, 975, 1350)), portrait) << Boxes{} << Gaps{}
                                 << Gaps{} << Cells{};
