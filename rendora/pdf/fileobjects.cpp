@@ -145,20 +145,64 @@ bool FileObjects::isCompressed(QPDFObjGen id) const
     return entryOf(id).type == 2;
 }
 
+class FileObjects::ConcurrentReader : public ConcurrentObjects
+{
+public:
+    explicit ConcurrentReader(FileObjects &objects)
+        : m_objects(objects)
+    {
+    }
+
+    std::optional<std::string_view> text(QPDFObjGen id) override
+    {
+        const std::optional<std::string_view> found = m_objects.textFromFile(id, Asking::FileOnly);
+        if (!found)
+            m_missed = true;
+        return found;
+    }
+
+    bool missed() const override
+    {
+        return m_missed;
+    }
+
+    void clearMissed() override
+    {
+        m_missed = false;
+    }
+
+private:
+    FileObjects &m_objects;
+    bool m_missed = false;
+};
+
+std::unique_ptr<ConcurrentObjects> FileObjects::concurrentReader()
+{
+    if (m_mapped.empty())
+        return nullptr;
+    return std::make_unique<ConcurrentReader>(*this);
+}
+
 std::optional<std::string_view> FileObjects::text(QPDFObjGen id)
 {
+    if (const std::optional<std::string_view> found = textFromFile(id, Asking::Qpdf))
+        return found;
+    return textFromQpdf(id);
+}
+
+std::optional<std::string_view> FileObjects::textFromFile(QPDFObjGen id, Asking asking)
+{
     const Entry entry = entryOf(id);
-    if (entry.type == 1) {
-        if (const std::optional<std::string_view> found = textInFile(id, entry.offsetOrStream))
-            return found;
-    } else if (entry.type == 2) {
-        const ObjectStream *stream = objectStream(int(entry.offsetOrStream));
+    if (entry.type == 1)
+        return textInFile(id, entry.offsetOrStream);
+    if (entry.type == 2) {
+        const ObjectStream *stream = objectStream(int(entry.offsetOrStream), asking);
         const int index = entry.indexInStream;
         if (stream && index >= 0 && size_t(index) < stream->objects.size()
             && stream->objects[size_t(index)].first == id.getObj())
             return stream->objects[size_t(index)].second;
     }
-    return textFromQpdf(id);
+    return std::nullopt;
 }
 
 std::optional<FileObjects::ObjectAt> FileObjects::objectAt(QPDFObjGen id, qpdf_offset_t offset) const
@@ -346,7 +390,19 @@ std::unique_ptr<FileObjects::ObjectStream> FileObjects::parsedStream(int number,
     return stream;
 }
 
-const FileObjects::ObjectStream *FileObjects::objectStream(int number)
+void FileObjects::finishReading(size_t slot, std::unique_ptr<ObjectStream> stream)
+{
+    const bool read = stream != nullptr;
+    if (read)
+        m_streams[slot] = std::move(stream);
+    {
+        const std::lock_guard<std::mutex> lock(m_readMutex);
+        m_streamStates[slot].store(read ? StreamState::Read : StreamState::NotRead, std::memory_order_release);
+    }
+    m_readDone.notify_all();
+}
+
+const FileObjects::ObjectStream *FileObjects::objectStream(int number, Asking asking)
 {
     const int slot = slotOf(QPDFObjGen(number, 0));
     if (slot < 0)
@@ -357,14 +413,16 @@ const FileObjects::ObjectStream *FileObjects::objectStream(int number)
         if (state.load(std::memory_order_acquire) == StreamState::Read)
             break;
         if (state.compare_exchange_strong(expected, StreamState::Reading, std::memory_order_acq_rel)) {
-            m_streams[size_t(slot)] = parsedStream(number, Asking::Qpdf);
-            state.store(StreamState::Read, std::memory_order_release);
+            // Asking qpdf, the stream is always read, if only as an empty one.
+            finishReading(size_t(slot), parsedStream(number, asking));
+            if (state.load(std::memory_order_acquire) != StreamState::Read)
+                return nullptr;
             break;
         }
-        // The thread reading ahead has it in hand: it either reads it or
-        // leaves it to us.
-        std::unique_lock<std::mutex> lock(m_aheadMutex);
-        m_aheadRead.wait(lock, [&state] { return state.load(std::memory_order_acquire) != StreamState::Reading; });
+        // Another thread has it in hand: it either reads it or leaves it to
+        // us.
+        std::unique_lock<std::mutex> lock(m_readMutex);
+        m_readDone.wait(lock, [&state] { return state.load(std::memory_order_acquire) != StreamState::Reading; });
     }
     const ObjectStream *stream = m_streams[size_t(slot)].get();
     return stream && !stream->objects.empty() ? stream : nullptr;
@@ -393,17 +451,9 @@ void FileObjects::inflateAhead()
                                                                          std::memory_order_acq_rel))
                 continue;
             std::unique_ptr<ObjectStream> stream = parsedStream(number, Asking::FileOnly);
-            const bool read = stream != nullptr;
-            if (read) {
+            if (stream)
                 inflated += stream->data.size();
-                m_streams[size_t(slot)] = std::move(stream);
-            }
-            {
-                const std::lock_guard<std::mutex> lock(m_aheadMutex);
-                m_streamStates[size_t(slot)].store(read ? StreamState::Read : StreamState::NotRead,
-                                                   std::memory_order_release);
-            }
-            m_aheadRead.notify_all();
+            finishReading(size_t(slot), std::move(stream));
         }
     });
 }

@@ -37,6 +37,9 @@ public:
     ~FileObjects() override;
 
     std::optional<std::string_view> text(QPDFObjGen id) override;
+    // Reads what lies plainly in the file, and in object streams that
+    // inflate from the file alone, on any thread.
+    std::unique_ptr<ConcurrentObjects> concurrentReader() override;
 
     // An object as the file stores it, for a copy that keeps its bytes: its
     // value (a stream's dictionary) and a stream's data still encoded.
@@ -81,7 +84,15 @@ private:
     // Whether a stream's reading may ask qpdf: only the thread that opened the
     // file may.
     enum class Asking { Qpdf, FileOnly };
-    const ObjectStream *objectStream(int number);
+    class ConcurrentReader;
+    // The text where the file, or an object stream, holds it plainly.
+    std::optional<std::string_view> textFromFile(QPDFObjGen id, Asking asking);
+    // Nothing where the stream does not read, or reading it is left to the
+    // thread that may ask qpdf.
+    const ObjectStream *objectStream(int number, Asking asking);
+    // Ends the reading of the stream in the slot: kept when read, else left
+    // for another thread.
+    void finishReading(size_t slot, std::unique_ptr<ObjectStream> stream);
     // Asked of qpdf where the file does not read plainly: an empty stream when
     // it does not read at all. Nothing when it reads from the file alone and
     // does not.
@@ -123,7 +134,7 @@ private:
     std::unique_ptr<std::atomic<StreamState>[]> m_streamStates;
     std::thread m_ahead;
     std::atomic<bool> m_stopAhead{false};
-    std::mutex m_aheadMutex;             // guards the end of a reading ahead, for
-    std::condition_variable m_aheadRead; // the wait for a stream it has in hand
+    std::mutex m_readMutex;             // guards the end of a stream's reading, for
+    std::condition_variable m_readDone; // the wait for a stream another thread has in hand
     std::deque<std::string> m_fromQpdf;
 };

@@ -2,6 +2,11 @@
 
 #include "rendora/pdf/pdfsyntax.h"
 
+std::unique_ptr<ConcurrentObjects> SourceObjects::concurrentReader()
+{
+    return nullptr;
+}
+
 std::string_view resolved(std::string_view value, SourceObjects &objects)
 {
     const std::optional<QPDFObjGen> reference = pdfsyntax::referenceOf(value);

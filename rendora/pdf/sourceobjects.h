@@ -4,6 +4,7 @@
 
 #include <qpdf/QPDFObjGen.hh>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 // both writers: the incremental update reads object text straight from the
 // file and appends text; the full rewrite goes through qpdf's objects.
 
+class ConcurrentObjects;
+
 class SourceObjects
 {
 public:
@@ -19,6 +22,21 @@ public:
     // The object's value as written (a stream's value: nothing). The text
     // stays valid as long as this reader lives.
     virtual std::optional<std::string_view> text(QPDFObjGen id) = 0;
+    // A reader of the same objects for another thread, to be used beside
+    // this one; nothing where the objects cannot be read on two threads.
+    virtual std::unique_ptr<ConcurrentObjects> concurrentReader();
+};
+
+// Reads on another thread what it can without this program's one reader
+// that is not safe there (qpdf). An object it cannot read is a miss, not an
+// answer: the thread of the reader it came from reads it instead.
+class ConcurrentObjects : public SourceObjects
+{
+public:
+    // Whether an object was asked for that could not be read here, since
+    // the reader was made or last cleared.
+    virtual bool missed() const = 0;
+    virtual void clearMissed() = 0;
 };
 
 class CutObjects

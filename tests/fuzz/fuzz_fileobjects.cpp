@@ -1,8 +1,8 @@
 // A whole file read as both runs read it: qpdf opens it, every object of its
 // cross-reference entries is read as text by our own reader (in the mapped
 // file or in an inflated object stream), and as stored, and indexed by
-// number, the page tree
-// is walked as text, and the source is read as the crop run reads it.
+// number, and read again by a reader for another thread, the page tree is
+// walked as text, and the source is read as the crop run reads it.
 #include "fuzzsupport.h"
 
 #include "rendora/pdf/cutsource.h"
@@ -40,6 +40,17 @@ void readAllObjects(QPDF &pdf, const QString &path, ProgressReporter &progress)
     value = 0;
     for (const auto &[id, entry] : xref)
         fuzzCheck(index.get(id) == value++, "the object index lost an object");
+    // A reader for another thread, before anything is read, reads what the
+    // first reader read, or misses it.
+    FileObjects fresh(pdf, xref, path);
+    if (const std::unique_ptr<ConcurrentObjects> other = fresh.concurrentReader()) {
+        for (const auto &[id, entry] : xref) {
+            other->clearMissed();
+            const std::optional<std::string_view> text = other->text(id);
+            if (!other->missed())
+                fuzzCheck(text && text == objects.text(id), "a reader for another thread read another text");
+        }
+    }
     readPageTree(pdf, objects, progress);
 }
 

@@ -10,6 +10,9 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <qpdf/QPDFWriter.hh>
+
+#include <future>
 #include <set>
 #include <string>
 
@@ -23,6 +26,8 @@ class FileObjectsTest : public QObject
 
 private slots:
     void readingAheadReadsTheSame();
+    void aReaderOnAnotherThreadReadsTheSame_data();
+    void aReaderOnAnotherThreadReadsTheSame();
     void theObjectIndexKeepsEveryObject_data();
     void theObjectIndexKeepsEveryObject();
 };
@@ -63,6 +68,86 @@ void FileObjectsTest::readingAheadReadsTheSame()
     // ends and the two meet on a stream.
     for (auto object = xref.rbegin(); object != xref.rend(); ++object)
         QCOMPARE(textOf(ahead, object->first), textOf(onDemand, object->first));
+}
+
+void FileObjectsTest::aReaderOnAnotherThreadReadsTheSame_data()
+{
+    QTest::addColumn<bool>("plainStreams");
+    QTest::newRow("compressed object streams") << false;
+    // qpdf's form for reading by eye: object streams not compressed, of a
+    // length given by another object, which only qpdf reads here.
+    QTest::newRow("object streams only qpdf reads") << true;
+}
+
+void FileObjectsTest::aReaderOnAnotherThreadReadsTheSame()
+{
+    QFETCH(bool, plainStreams);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.pdf");
+    QVector<PageSpec> pages;
+    for (int i = 0; i < 200; ++i)
+        pages.append({QSizeF(300, 400), 0, false, false, {"north", "east", "south", "west"}});
+    QCOMPARE(makeQuarterPdf(path, pages, QString(), FileLayout::XrefStream), QString());
+    if (plainStreams) {
+        QPDF source;
+        source.processFile(QFile::encodeName(path).constData());
+        const QByteArray plainName = QFile::encodeName(dir.filePath("plain.pdf"));
+        QPDFWriter writer(source, plainName.constData());
+        writer.setQDFMode(true);
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.write();
+        QVERIFY(QFile::remove(path) && QFile::rename(dir.filePath("plain.pdf"), path));
+    }
+
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(path).constData());
+    const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
+    FileObjects expected(pdf, xref, path);
+    FileObjects objects(pdf, xref, path);
+    std::unique_ptr<ConcurrentObjects> other = objects.concurrentReader();
+    QVERIFY(other);
+
+    // Before this thread has read a thing, and then as the two meet.
+    const auto readAll = [&xref](SourceObjects &reader, ConcurrentObjects *missing) {
+        std::map<QPDFObjGen, std::string> texts;
+        for (const auto &[id, entry] : xref) {
+            if (missing)
+                missing->clearMissed();
+            const std::optional<std::string_view> text = reader.text(id);
+            if (!missing || !missing->missed())
+                texts[id] = text ? std::string(*text) : std::string("(none)");
+        }
+        return texts;
+    };
+    std::future<std::map<QPDFObjGen, std::string>> onOtherThread
+        = std::async(std::launch::async, [&] { return readAll(*other, other.get()); });
+    const std::map<QPDFObjGen, std::string> here = readAll(objects, nullptr);
+    const std::map<QPDFObjGen, std::string> there = onOtherThread.get();
+    const std::map<QPDFObjGen, std::string> afterwards = readAll(*other, other.get());
+
+    // What the other thread reads is what this one reads; it misses
+    // nothing compressed but what only qpdf reads, and that only until this
+    // thread has read it.
+    FileObjects untouched(pdf, xref, path);
+    std::unique_ptr<ConcurrentObjects> first = untouched.concurrentReader();
+    const std::map<QPDFObjGen, std::string> firstOfAll = readAll(*first, first.get());
+    int compressed = 0;
+    for (const auto &[id, entry] : xref) {
+        const std::string text = textOf(expected, id);
+        QCOMPARE(here.at(id), text);
+        for (const std::map<QPDFObjGen, std::string> *read : {&there, &afterwards, &firstOfAll}) {
+            if (read->count(id))
+                QCOMPARE(read->at(id), text);
+        }
+        if (entry.getType() != 2)
+            continue;
+        ++compressed;
+        QVERIFY(afterwards.count(id));
+        QCOMPARE(bool(firstOfAll.count(id)), !plainStreams);
+        if (!plainStreams)
+            QVERIFY(there.count(id));
+    }
+    QVERIFY(compressed > 0);
 }
 
 // The objects a damaged file's repaired table may list, each given its place

@@ -61,23 +61,55 @@ std::optional<std::string> DestinationAimer::aimedArray(std::string_view arrayTe
     return destinationText(*aimed, m_pieceReferences[size_t(aimed->outputPage)]);
 }
 
-Aim DestinationAimer::aimNamed(std::string_view key, bool keyIsString)
+DestinationAimer DestinationAimer::readingThrough(SourceObjects &objects) const
+{
+    return DestinationAimer(m_locator, m_pageIndex, m_pieceReferences, m_named, objects);
+}
+
+NamedDestinations &DestinationAimer::names()
+{
+    return m_named;
+}
+
+void DestinationAimer::markUsed(const NamesMet &met)
+{
+    for (NamedDestination *name : met)
+        name->used = true;
+}
+
+// A name is aimed once, by the first thread to need it; another meeting it
+// meanwhile aims it for itself rather than wait, which gives the same.
+bool DestinationAimer::leadsSomewhere(NamedDestination &name)
+{
+    std::atomic<unsigned char> &state = name.aimState.value();
+    if (state.load(std::memory_order_acquire) == AimState::Aimed)
+        return name.destination.has_value();
+    std::string_view value = resolved(name.value, m_objects);
+    if (const auto entries = pdfsyntax::dictionaryEntries(value))
+        value = resolved(pdfsyntax::valueOf(*entries, "D"), m_objects);
+    std::optional<std::string> destination = pdfsyntax::isArray(value) ? aimedArray(value) : std::nullopt;
+    const bool found = destination.has_value();
+    unsigned char expected = AimState::NotAimed;
+    if (state.compare_exchange_strong(expected, AimState::Aiming, std::memory_order_acq_rel)) {
+        name.destination = std::move(destination);
+        state.store(AimState::Aimed, std::memory_order_release);
+    }
+    return found;
+}
+
+Aim DestinationAimer::aimNamed(std::string_view key, bool keyIsString, NamesMet *met)
 {
     NamedDestination *name = m_named.find(key, keyIsString);
     if (!name)
         return {Aim::Outcome::Nowhere, std::string()};
-    if (!name->aimed) {
-        name->aimed = true;
-        std::string_view value = resolved(name->value, m_objects);
-        if (const auto entries = pdfsyntax::dictionaryEntries(value))
-            value = resolved(pdfsyntax::valueOf(*entries, "D"), m_objects);
-        if (pdfsyntax::isArray(value))
-            name->destination = aimedArray(value);
-    }
-    return {name->destination ? Aim::Outcome::Unchanged : Aim::Outcome::Nowhere, std::string()};
+    if (met)
+        met->push_back(name);
+    else
+        name->used = true;
+    return {leadsSomewhere(*name) ? Aim::Outcome::Unchanged : Aim::Outcome::Nowhere, std::string()};
 }
 
-Aim DestinationAimer::aimDestination(std::string_view value)
+Aim DestinationAimer::aimDestination(std::string_view value, NamesMet *met)
 {
     const std::string_view text = resolved(value, m_objects);
     if (pdfsyntax::isArray(text)) {
@@ -87,18 +119,18 @@ Aim DestinationAimer::aimDestination(std::string_view value)
     }
     std::string decoded;
     if (const std::optional<std::string_view> name = pdfsyntax::nameView(text, decoded))
-        return aimNamed(*name, false);
+        return aimNamed(*name, false, met);
     if (const std::optional<std::string_view> key = pdfsyntax::stringBytesView(text, decoded))
-        return aimNamed(*key, true);
+        return aimNamed(*key, true, met);
     return {Aim::Outcome::Nowhere, std::string()};
 }
 
-Aim DestinationAimer::aimAction(std::string_view value)
+Aim DestinationAimer::aimAction(std::string_view value, NamesMet *met)
 {
     const auto entries = pdfsyntax::dictionaryEntries(resolved(value, m_objects));
     if (!entries || !pdfsyntax::isName(pdfsyntax::valueOf(*entries, "S"), "GoTo"))
         return {Aim::Outcome::Unchanged, std::string()};
-    Aim aim = aimDestination(pdfsyntax::valueOf(*entries, "D"));
+    Aim aim = aimDestination(pdfsyntax::valueOf(*entries, "D"), met);
     if (aim.outcome == Aim::Outcome::Changed)
         aim.text = pdfsyntax::dictionaryText(*entries, {{"D", aim.text}});
     return aim;
@@ -108,7 +140,7 @@ std::vector<std::pair<std::string_view, const std::string *>> DestinationAimer::
 {
     std::vector<std::pair<std::string_view, const std::string *>> used;
     for (const auto &[key, name] : m_named.entries(keysAreStrings)) {
-        if (name.destination)
+        if (name.used && name.destination)
             used.emplace_back(key, &*name.destination);
     }
     std::sort(used.begin(), used.end());

@@ -20,7 +20,9 @@ constexpr size_t kLeafEntries = 128;
 
 void NameTable::add(std::string_view key, std::string_view value)
 {
-    m_entries.push_back({key, NamedDestination{value, false, std::nullopt}});
+    NamedDestination destination;
+    destination.value = value;
+    m_entries.emplace_back(key, destination);
 }
 
 void NameTable::index()

@@ -2,6 +2,7 @@
 
 #include "rendora/pdf/sourceobjects.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -11,16 +12,42 @@
 #include <utility>
 #include <vector>
 
+// Whether a named destination has been aimed at the cut, read by threads
+// that aim links side by side. Copied only while its table is built, before
+// any thread reads it.
+class AimState
+{
+public:
+    enum Value : unsigned char { NotAimed, Aiming, Aimed };
+
+    AimState() = default;
+    AimState(const AimState &other)
+        : m_value(other.m_value.load(std::memory_order_relaxed))
+    {
+    }
+    AimState &operator=(const AimState &) = delete;
+
+    std::atomic<unsigned char> &value()
+    {
+        return m_value;
+    }
+
+private:
+    std::atomic<unsigned char> m_value{NotAimed};
+};
+
 // One named destination of the source.
 struct NamedDestination
 {
     // What the source gives: a destination array, or a dictionary whose /D
     // is one (either maybe a reference).
     std::string_view value;
-    // Filled in by the user of the table: whether it was aimed yet, and where
-    // it points in the cut.
-    bool aimed = false;
+    // Filled in by the user of the table: where it points in the cut, set
+    // by the thread that moved aimState to Aiming and published by Aimed;
+    // and whether something kept leads to it.
     std::optional<std::string> destination;
+    AimState aimState;
+    bool used = false;
 };
 
 // Named destinations by key. A manual has tens of thousands of them, looked
@@ -54,6 +81,10 @@ public:
     // none). objects must outlive this table.
     NamedDestinations(std::string dests, std::string nameTree, SourceObjects &objects);
 
+    // Reads both tables now rather than on the first look-up, which must
+    // then happen on this thread.
+    void load();
+
     // The entry for the key (bytes of a string, or a name without "/"), or
     // nullptr when the source has none.
     NamedDestination *find(std::string_view key, bool keyIsString);
@@ -61,7 +92,6 @@ public:
     const NameTable::Entries &entries(bool keysAreStrings) const;
 
 private:
-    void load();
     void readTreeNode(std::string_view node, int depth);
 
     std::string m_dests;
