@@ -413,8 +413,17 @@ const FileObjects::ObjectStream *FileObjects::objectStream(int number, Asking as
         if (state.load(std::memory_order_acquire) == StreamState::Read)
             break;
         if (state.compare_exchange_strong(expected, StreamState::Reading, std::memory_order_acq_rel)) {
+            std::unique_ptr<ObjectStream> stream;
+            try {
+                stream = parsedStream(number, asking);
+            } catch (...) {
+                // Left as not read, or a thread waiting for it would wait for
+                // ever, and the run with it.
+                finishReading(size_t(slot), nullptr);
+                throw;
+            }
             // Asking qpdf, the stream is always read, if only as an empty one.
-            finishReading(size_t(slot), parsedStream(number, asking));
+            finishReading(size_t(slot), std::move(stream));
             if (state.load(std::memory_order_acquire) != StreamState::Read)
                 return nullptr;
             break;
