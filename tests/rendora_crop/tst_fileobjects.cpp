@@ -40,16 +40,20 @@ std::string textOf(FileObjects &objects, QPDFObjGen id)
     return text ? std::string(*text) : std::string("(none)");
 }
 
+// pageCount small pages, their objects packed into object streams.
+QString makeStreamedPdf(const QString &path, int pageCount)
+{
+    const QVector<PageSpec> pages(pageCount, {QSizeF(300, 400), 0, false, false, {"north", "east", "south", "west"}});
+    return makeQuarterPdf(path, pages, QString(), FileLayout::XrefStream);
+}
+
 } // namespace
 
 void FileObjectsTest::readingAheadReadsTheSame()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("in.pdf");
-    QVector<PageSpec> pages;
-    for (int i = 0; i < 450; ++i)
-        pages.append({QSizeF(300, 400), 0, false, false, {"north", "east", "south", "west"}});
-    QCOMPARE(makeQuarterPdf(path, pages, QString(), FileLayout::XrefStream), QString());
+    QCOMPARE(makeStreamedPdf(path, 450), QString());
 
     QPDF pdf;
     pdf.processFile(QFile::encodeName(path).constData());
@@ -84,10 +88,7 @@ void FileObjectsTest::aReaderOnAnotherThreadReadsTheSame()
     QFETCH(bool, plainStreams);
     QTemporaryDir dir;
     const QString path = dir.filePath("in.pdf");
-    QVector<PageSpec> pages;
-    for (int i = 0; i < 200; ++i)
-        pages.append({QSizeF(300, 400), 0, false, false, {"north", "east", "south", "west"}});
-    QCOMPARE(makeQuarterPdf(path, pages, QString(), FileLayout::XrefStream), QString());
+    QCOMPARE(makeStreamedPdf(path, 200), QString());
     if (plainStreams) {
         QPDF source;
         source.processFile(QFile::encodeName(path).constData());
