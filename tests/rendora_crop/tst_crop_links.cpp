@@ -548,48 +548,54 @@ void CropLinksTest::aFieldTreeSharingItsNodesIsCutAtOnce()
 void CropLinksTest::everyPageOfALongDocumentKeepsItsLinksOnce_data()
 {
     QTest::addColumn<Storage>("storage");
-    QTest::newRow("objects each on their own") << Storage::EachOnItsOwn;
-    QTest::newRow("objects in compressed object streams") << Storage::CompressedStreams;
-    // Streams that only qpdf reads here, whichever thread comes to them.
-    QTest::newRow("objects in object streams not compressed") << Storage::PlainStreams;
+    QTest::addColumn<int>("pageCount");
+    QTest::newRow("objects each on their own") << Storage::EachOnItsOwn << 40;
+    QTest::newRow("objects in compressed object streams") << Storage::CompressedStreams << 40;
+    // Streams that only qpdf reads here. The links of the last pages are
+    // stored a long way from the first pages' and from the pages
+    // themselves, so the thread that starts from the last pages meets them
+    // before this thread has read them, misses them, and leaves them to be
+    // read again here.
+    QTest::newRow("objects in object streams not compressed") << Storage::PlainStreams << 240;
 }
 
 void CropLinksTest::everyPageOfALongDocumentKeepsItsLinksOnce()
 {
-    // Forty pages, each with a link in its bottom half to the bottom half of
+    // Many pages, each with a link in its bottom half to the bottom half of
     // the next page, and one in its top half to a named destination at the
     // top of another page; each page also lists the previous page's named
     // link, which stays on the piece of the page it was first listed on.
     // Enough pages for the links to be worked out in parts, side by side,
     // and put together in the pages' order.
     QFETCH(Storage, storage);
-    constexpr int kPages = 40;
-    const auto namedTarget = [](int page) { return (page * 7 + 3) % kPages; };
+    QFETCH(int, pageCount);
+    const auto namedTarget = [pageCount](int page) { return (page * 7 + 3) % pageCount; };
     QTemporaryDir dir;
     const QString in = dir.filePath("in.pdf"), box = dir.filePath("box.txt"), out = dir.filePath("out.pdf");
-    QCOMPARE(makeQuarterPdf(in, QVector<PageSpec>(
-                                    kPages, PageSpec{QSizeF(612, 792), 0, false, false, {"ash", "oak", "elm", "yew"}})),
-             QString());
+    QCOMPARE(
+        makeQuarterPdf(in, QVector<PageSpec>(
+                               pageCount, PageSpec{QSizeF(612, 792), 0, false, false, {"ash", "oak", "elm", "yew"}})),
+        QString());
     {
         QPDF pdf;
         pdf.processFile(QFile::encodeName(in).constData());
         std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
         QPDFObjectHandle names = QPDFObjectHandle::newArray();
         std::vector<QPDFObjectHandle> namedLinks;
-        for (int page = 0; page < kPages; ++page) {
-            const std::string name = QStringLiteral("n%1").arg(page, 2, 10, QChar('0')).toStdString();
+        for (int page = 0; page < pageCount; ++page) {
+            const std::string name = QStringLiteral("n%1").arg(page, 3, 10, QChar('0')).toStdString();
             names.appendItem(QPDFObjectHandle::newString(name));
             names.appendItem(QPDFObjectHandle::newArray(
                 {pages[size_t(page)], QPDFObjectHandle::newName("/XYZ"), QPDFObjectHandle::newInteger(0),
                  QPDFObjectHandle::newInteger(700), QPDFObjectHandle::newNull()}));
             namedLinks.push_back(pdf.makeIndirectObject(QPDFObjectHandle::parse(
                 "<< /Type /Annot /Subtype /Link /Rect [72 700 144 712] /A << /S /GoTo /D ("
-                + QStringLiteral("n%1").arg(namedTarget(page), 2, 10, QChar('0')).toStdString() + ") >> >>")));
+                + QStringLiteral("n%1").arg(namedTarget(page), 3, 10, QChar('0')).toStdString() + ") >> >>")));
         }
-        for (int page = 0; page < kPages; ++page) {
+        for (int page = 0; page < pageCount; ++page) {
             QPDFObjectHandle next = pdf.makeIndirectObject(QPDFObjectHandle::parse(
                 &pdf, "<< /Type /Annot /Subtype /Link /Rect [72 100 144 112] /Dest ["
-                          + pages[size_t((page + 1) % kPages)].unparse() + " /XYZ 0 200 null] >>"));
+                          + pages[size_t((page + 1) % pageCount)].unparse() + " /XYZ 0 200 null] >>"));
             QPDFObjectHandle annots = QPDFObjectHandle::newArray({next, namedLinks[size_t(page)]});
             if (page > 0)
                 annots.appendItem(namedLinks[size_t(page - 1)]);
@@ -621,20 +627,20 @@ void CropLinksTest::everyPageOfALongDocumentKeepsItsLinksOnce()
     QCOMPARE(streamFilters, expectedFilters);
 
     QString boxes;
-    for (int page = 0; page < kPages; ++page)
+    for (int page = 0; page < pageCount; ++page)
         boxes += linkfixture::halvesOf(page);
     const ConverterRun run = cut(in, box, out, boxes);
     QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
     QVERIFY(readFile(out).startsWith(stored)); // appended to, as every page is kept
     Cut result(out);
-    QCOMPARE(result.pageCount(), 2 * kPages);
-    for (int page = 0; page < kPages; ++page) {
+    QCOMPARE(result.pageCount(), 2 * pageCount);
+    for (int page = 0; page < pageCount; ++page) {
         const std::vector<QPDFObjectHandle> top = result.annotations(2 * page);
         const std::vector<QPDFObjectHandle> bottom = result.annotations(2 * page + 1);
         QCOMPARE(int(top.size()), 1);
         QCOMPARE(int(bottom.size()), 1);
         QCOMPARE(result.targetOf(top[0]), 2 * namedTarget(page));
-        QCOMPARE(result.targetOf(bottom[0]), 2 * ((page + 1) % kPages) + 1);
+        QCOMPARE(result.targetOf(bottom[0]), 2 * ((page + 1) % pageCount) + 1);
     }
 }
 
