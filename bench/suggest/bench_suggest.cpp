@@ -13,17 +13,17 @@
 // Targets: at least 95 % on text pages and 90 % on scanned pages, under
 // 20 ms a page.
 
+#include "renderedbook.h"
 #include "testbook.h"
 
 #include "core/pagewords.h"
 #include "cutting/linesuggestion.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -36,20 +36,6 @@ using testbook::PagePlan;
 namespace {
 
 constexpr double pixelsPerPoint = 150.0 / 72.0;
-
-QString pageFile(const QString &folder, int page, const char *suffix)
-{
-    return folder + QStringLiteral("/text_pg_%1.%2").arg(page, 4, 10, QLatin1Char('0')).arg(QLatin1String(suffix));
-}
-
-// The converter's render run, as the editor starts it.
-bool render(const QString &converter, const QString &pdf, const QString &folder)
-{
-    QDir().mkpath(folder);
-    const int code
-        = QProcess::execute(converter, {QStringLiteral("-htmlformat"), pdf, folder + QStringLiteral("/text.xml")});
-    return code == 0;
-}
 
 struct Tally
 {
@@ -101,8 +87,8 @@ Run suggestOnEveryPage(const QString &folder, const QList<PagePlan> &plans, cons
         const int page = i + 1;
         QElapsedTimer whole;
         whole.start();
-        const QVector<QRectF> words = pagewords::read(pageFile(folder, page, "htm"));
-        const QImage image(pageFile(folder, page, "png"));
+        const QVector<QRectF> words = pagewords::read(renderedbook::pageFile(folder, page, "htm"));
+        const QImage image(renderedbook::pageFile(folder, page, "png"));
         const QSize size = image.size();
         QElapsedTimer alone;
         alone.start();
@@ -112,7 +98,7 @@ Run suggestOnEveryPage(const QString &folder, const QList<PagePlan> &plans, cons
 
         Tally &tally = run.byKind[plans[i].kind];
         ++tally.pages;
-        if (isRight(lines, plans[i], size, pagewords::read(pageFile(truthFolder, page, "htm"))))
+        if (isRight(lines, plans[i], size, pagewords::read(renderedbook::pageFile(truthFolder, page, "htm"))))
             ++tally.right;
         else if (listMisses)
             printMiss(folder == truthFolder ? "text" : "scan", page, plans[i], lines, size);
@@ -179,27 +165,16 @@ int main(int argc, char *argv[])
 
     const quint32 seed = 20240611;
     const QList<PagePlan> plans = testbook::plans(perKind, seed);
-    const QString textPdf = work.filePath(QStringLiteral("book.pdf"));
-    const QString textFolder = work.filePath(QStringLiteral("text"));
-    if (!testbook::writePdf(textPdf, plans, seed) || !render(converter, textPdf, textFolder)) {
-        std::fprintf(stderr, "suggest bench: the text book could not be made or rendered\n");
+    const std::optional<renderedbook::Folders> book
+        = renderedbook::make(converter, work.path(), plans, seed, "suggest bench");
+    if (!book)
         return 1;
-    }
-    QList<QImage> scans;
-    for (int i = 0; i < plans.size(); ++i)
-        scans.append(testbook::scanned(QImage(pageFile(textFolder, i + 1, "png")), plans[i], seed + i));
-    const QString scanPdf = work.filePath(QStringLiteral("scan.pdf"));
-    const QString scanFolder = work.filePath(QStringLiteral("scan"));
-    if (!testbook::writeScanPdf(scanPdf, scans, plans) || !render(converter, scanPdf, scanFolder)) {
-        std::fprintf(stderr, "suggest bench: the scanned book could not be made or rendered\n");
-        return 1;
-    }
 
     std::printf("suggest bench: %lld pages made in this run, rendered by the converter at 150 pixels per inch, "
                 "cut lines suggested on each\n",
                 qlonglong(plans.size()));
-    const Run text = suggestOnEveryPage(textFolder, plans, textFolder);
-    const Run scan = suggestOnEveryPage(scanFolder, plans, textFolder);
+    const Run text = suggestOnEveryPage(book->text, plans, book->text);
+    const Run scan = suggestOnEveryPage(book->scan, plans, book->text);
     const double textShare = report("text pages (the converter's words)", text);
     const double scanShare = report("scanned pages (the page image's ink)", scan);
     const double slowest = std::max(mean(text.suggestMs), mean(scan.suggestMs));

@@ -20,6 +20,7 @@
 // content on any side the page has room on; shared boxes identical on pages
 // of one size within their set; under 20 ms a page.
 
+#include "renderedbook.h"
 #include "testbook.h"
 
 #include "core/pagewords.h"
@@ -29,11 +30,10 @@
 #include "cutting/trimming.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -47,22 +47,6 @@ constexpr double keptMillimetres = 2;
 // lines, and pale pictures too (a light blue sky is content to whoever
 // trims the page), but not the pale edge of a letter.
 constexpr int inkLevel = 192;
-
-QString pageFile(const QString &folder, int page, const char *suffix)
-{
-    return folder + QStringLiteral("/text_pg_%1.%2").arg(page, 4, 10, QLatin1Char('0')).arg(QLatin1String(suffix));
-}
-
-// The converter's render run, as the editor starts it; its progress lines
-// would bury the figures.
-bool render(const QString &converter, const QString &pdf, const QString &folder)
-{
-    QDir().mkpath(folder);
-    QProcess run;
-    run.setStandardOutputFile(QProcess::nullDevice());
-    run.start(converter, {QStringLiteral("-htmlformat"), pdf, folder + QStringLiteral("/text.xml")});
-    return run.waitForFinished(-1) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
-}
 
 // A page as Trim Margins reads it, and the truth it is checked against.
 struct Page
@@ -237,12 +221,12 @@ QList<Page> readRendered(const QString &folder, int count, const QString &truthF
     QList<Page> pages;
     for (int page = 1; page <= count; ++page) {
         Page read;
-        read.image = QImage(pageFile(folder, page, "png"));
+        read.image = QImage(renderedbook::pageFile(folder, page, "png"));
         if (read.image.isNull())
             break;
-        read.truthWords = pagewords::read(pageFile(truthFolder, page, "htm"));
+        read.truthWords = pagewords::read(renderedbook::pageFile(truthFolder, page, "htm"));
         read.words = scanned ? QVector<QRectF>() : read.truthWords;
-        read.truthImage = scanned ? QImage(pageFile(truthFolder, page, "png")) : read.image;
+        read.truthImage = scanned ? QImage(renderedbook::pageFile(truthFolder, page, "png")) : read.image;
         pages.append(read);
     }
     return pages;
@@ -276,33 +260,22 @@ int main(int argc, char *argv[])
 
     const quint32 seed = 20240611;
     const QList<testbook::PagePlan> plans = testbook::plans(perKind, seed);
-    const QString textPdf = work.filePath(QStringLiteral("book.pdf"));
-    const QString textFolder = work.filePath(QStringLiteral("text"));
-    if (!testbook::writePdf(textPdf, plans, seed) || !render(converter, textPdf, textFolder)) {
-        std::fprintf(stderr, "trim bench: the text book could not be made or rendered\n");
+    const std::optional<renderedbook::Folders> book
+        = renderedbook::make(converter, work.path(), plans, seed, "trim bench");
+    if (!book)
         return 1;
-    }
-    QList<QImage> scans;
-    for (int i = 0; i < plans.size(); ++i)
-        scans.append(testbook::scanned(QImage(pageFile(textFolder, i + 1, "png")), plans[i], seed + i));
-    const QString scanPdf = work.filePath(QStringLiteral("scan.pdf"));
-    const QString scanFolder = work.filePath(QStringLiteral("scan"));
-    if (!testbook::writeScanPdf(scanPdf, scans, plans) || !render(converter, scanPdf, scanFolder)) {
-        std::fprintf(stderr, "trim bench: the scanned book could not be made or rendered\n");
-        return 1;
-    }
 
     std::printf("trim bench: pages rendered by the converter at 150 pixels per inch, kept margin %.0f mm\n",
                 keptMillimetres);
-    bool met = report("the test book's text pages", readRendered(textFolder, int(plans.size()), textFolder, false));
-    met = report("the test book scanned", readRendered(scanFolder, int(plans.size()), textFolder, true)) && met;
+    bool met = report("the test book's text pages", readRendered(book->text, int(plans.size()), book->text, false));
+    met = report("the test book scanned", readRendered(book->scan, int(plans.size()), book->text, true)) && met;
     for (int i = 0; i < documents.size(); ++i) {
         // "book.pdf:200" renders the whole document and trims its first 200 pages.
         const QString path = documents[i].section(QLatin1Char(':'), 0, 0);
         const int count
             = documents[i].contains(QLatin1Char(':')) ? documents[i].section(QLatin1Char(':'), 1).toInt() : 1 << 30;
         const QString folder = work.filePath(QStringLiteral("real%1").arg(i));
-        if (!render(converter, path, folder)) {
+        if (!renderedbook::render(converter, path, folder)) {
             std::fprintf(stderr, "trim bench: %s could not be rendered\n", qPrintable(path));
             return 1;
         }
