@@ -51,11 +51,15 @@ QString rendoraName()
 
 QString converterProgram(const QString &name)
 {
+    // A file, not merely a name that exists: an editor started from the root
+    // of the source tree (as scripts/run leaves it) has the converter's source
+    // folder "rendora" in its working directory.
+    const auto isFile = [](const QString &path) { return QFileInfo(path).isFile(); };
     const QString inWorkingDirectory = QDir::currentPath() + QLatin1Char('/') + name;
-    if (QFileInfo::exists(inWorkingDirectory))
+    if (isFile(inWorkingDirectory))
         return inWorkingDirectory;
     const QString besideEditor = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-    return QFileInfo::exists(besideEditor) ? besideEditor : inWorkingDirectory;
+    return isFile(besideEditor) ? besideEditor : inWorkingDirectory;
 }
 
 ConverterRun renderRun(const QString &programName, const QString &pdfPath, const QString &outputXml)

@@ -21,11 +21,11 @@ QString pgrasterName();
 // "rendora" with the platform's executable suffix ("rendora.exe" on Windows).
 QString rendoraName();
 
-// The converter program `name` in the working directory, where a build
-// started by scripts/run and a converter put beside a document are found;
-// otherwise the one installed beside the editor's own executable. When
-// neither exists, the working directory's, so the failure to start names the
-// first place looked in.
+// The converter program `name` in the working directory, where a converter
+// put beside a document is found; otherwise the one beside the editor's own
+// executable (a build, or an installed editor). When neither is a file, the
+// working directory's, so the failure to start names the first place looked
+// in.
 QString converterProgram(const QString &name);
 
 // The render run of `programName` (pgrasterName() from the file dialog,

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +61,7 @@ private slots:
     void argumentsReachTheConverter_data();
     void argumentsReachTheConverter();
     void missingPgrasterStopsOnlyItsOwnRun();
+    void aFolderNamedLikeTheConverterIsPassedOver();
     void logLine();
 
 private:
@@ -196,6 +198,19 @@ void ConverterCommandTest::missingPgrasterStopsOnlyItsOwnRun()
     running.start(dropped.program, dropped.arguments);
     QVERIFY2(running.waitForFinished(), qPrintable(running.errorString()));
     QCOMPARE(running.exitCode(), 0);
+}
+
+void ConverterCommandTest::aFolderNamedLikeTheConverterIsPassedOver()
+{
+    // As in the root of the source tree, which holds the folder "rendora":
+    // the program beside the editor is run, here this test's own executable.
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString besideEditor = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    QVERIFY(QDir::current().mkdir(name));
+    QCOMPARE(converter::converterProgram(name), besideEditor);
+    QVERIFY(QDir::current().rmdir(name));
+    installConverter(name);
+    QCOMPARE(converter::converterProgram(name), QDir::current().filePath(name));
 }
 
 void ConverterCommandTest::logLine()
