@@ -5,6 +5,7 @@
 #include "editor/labeldraw.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -72,14 +73,30 @@ void VidudIdiz::switchDrawingMode(DrawMode mode)
     update();
 }
 
-void VidudIdiz::on_pushButton_clicked()
+namespace {
+
+// The typed percentage: "33.5", or "33,5" where the user's locale marks
+// decimals with a comma (read as a number there, not as 0). Anything that is
+// not a finite number counts as 0; a NaN position would leave the cut lists
+// without an order.
+float typedPercent(const QString &text)
 {
     bool isNumber = false;
-    float percent = ui->lineEdit_pretage->text().toFloat(&isNumber);
-    // Anything that is not a finite number counts as 0; a NaN position would
-    // leave the cut lists without an order.
-    if (!isNumber || !std::isfinite(percent))
-        percent = 0;
+    float percent = text.toFloat(&isNumber);
+    if (!isNumber) {
+        // "1,000" is no thousand where a comma only groups digits.
+        QLocale users;
+        users.setNumberOptions(QLocale::RejectGroupSeparator);
+        percent = users.toFloat(text, &isNumber);
+    }
+    return isNumber && std::isfinite(percent) ? percent : 0;
+}
+
+} // namespace
+
+void VidudIdiz::on_pushButton_clicked()
+{
+    const float percent = typedPercent(ui->lineEdit_pretage->text());
 
     // The new line replaces the old one only if the old one could go: in
     // delete mode delline() refuses, and adding alone would leave both.

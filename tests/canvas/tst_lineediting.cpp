@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -177,15 +179,28 @@ void LineEditingTest::typedPositionMovesSelectedLine_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("deleteMode");
     QTest::addColumn<QLineF>("moved");
+    // The user's locale, which says how a decimal is written.
+    QTest::addColumn<QLocale>("locale");
 
-    QTest::newRow("vertical to 50") << LineKind::Vertical << QStringLiteral("50") << false << QLineF(300, 0, 300, 800);
+    const QLocale c = QLocale::c();
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("vertical to 50") << LineKind::Vertical << QStringLiteral("50") << false << QLineF(300, 0, 300, 800)
+                                    << c;
     QTest::newRow("horizontal to 25") << LineKind::Horizontal << QStringLiteral("25") << false
-                                      << QLineF(0, 200, 600, 200);
-    QTest::newRow("not a number is 0") << LineKind::Vertical << QStringLiteral("abc") << false << QLineF(0, 0, 0, 800);
-    QTest::newRow("nan is 0") << LineKind::Vertical << QStringLiteral("nan") << false << QLineF(0, 0, 0, 800);
+                                      << QLineF(0, 200, 600, 200) << c;
+    QTest::newRow("not a number is 0") << LineKind::Vertical << QStringLiteral("abc") << false << QLineF(0, 0, 0, 800)
+                                       << c;
+    QTest::newRow("nan is 0") << LineKind::Vertical << QStringLiteral("nan") << false << QLineF(0, 0, 0, 800) << c;
     // In delete mode the selected line cannot be deleted, so nothing moves
     // (adding the new line alone would leave two).
-    QTest::newRow("delete mode") << LineKind::Vertical << QStringLiteral("50") << true << QLineF(100, 0, 100, 800);
+    QTest::newRow("delete mode") << LineKind::Vertical << QStringLiteral("50") << true << QLineF(100, 0, 100, 800) << c;
+    QTest::newRow("a decimal comma where the locale writes one")
+        << LineKind::Vertical << QStringLiteral("12,5") << false << QLineF(75, 0, 75, 800) << german;
+    QTest::newRow("a decimal point there too")
+        << LineKind::Vertical << QStringLiteral("12.5") << false << QLineF(75, 0, 75, 800) << german;
+    QTest::newRow("a comma that only groups digits is no number")
+        << LineKind::Vertical << QStringLiteral("1,000") << false << QLineF(0, 0, 0, 800) << english;
 }
 
 void LineEditingTest::typedPositionMovesSelectedLine()
@@ -194,6 +209,10 @@ void LineEditingTest::typedPositionMovesSelectedLine()
     QFETCH(QString, typed);
     QFETCH(bool, deleteMode);
     QFETCH(QLineF, moved);
+    QFETCH(QLocale, locale);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restoreLocale = qScopeGuard([&before] { QLocale::setDefault(before); });
     labeldraw *canvas = m_fixture->window->canvas;
     auto *field = m_fixture->child<QLineEdit>("lineEdit_pretage");
     const bool vertical = kind == LineKind::Vertical;
