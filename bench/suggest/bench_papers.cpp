@@ -14,7 +14,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_papers [--misses] --two-column A.pdf ... --one-column B.pdf ...
 //
 // --misses lists every page that missed, as it is typeset and as a scan, with
-// its lines.
+// its lines; --pages lists every page so, to compare one rule with another.
 //
 // Printed: the share of words in reading order per document; the two-column
 // pages cut exactly (every word in order, none crossed, a gutter line); the
@@ -312,7 +312,8 @@ QImage scan(const QImage &image, QSizeF points, quint32 seed, double fold = -1)
     return testbook::scanned(image, plan, seed);
 }
 
-void printMiss(const QString &document, int page, const char *how, const linesuggestion::Lines &lines, const Measure &m)
+void printPage(const QString &document, int page, const char *how, const linesuggestion::Lines &lines, const Measure &m,
+               bool missed)
 {
     QStringList vertical, horizontal, joined;
     for (float x : lines.vertical)
@@ -322,12 +323,12 @@ void printMiss(const QString &document, int page, const char *how, const linesug
     for (const QRect &cells : lines.joined)
         joined.append(
             QStringLiteral("%1,%2-%3,%4").arg(cells.left()).arg(cells.top()).arg(cells.right()).arg(cells.bottom()));
-    std::printf(
-        "    miss: %s page %d%s: vertical [%s] horizontal [%s] joined [%s]; %d of %d words in order, %d crossed, "
-        "%d head-only pieces %s%s%s\n",
-        qPrintable(document), page, how, qPrintable(vertical.join(' ')), qPrintable(horizontal.join(' ')),
-        qPrintable(joined.join(' ')), m.inOrder, m.words, m.crossed, m.furniturePieces, qPrintable(m.early.join(' ')),
-        m.cut.isEmpty() ? "" : "; crossed: ", qPrintable(m.cut.join(' ')));
+    std::printf("    %s: %s page %d%s: vertical [%s] horizontal [%s] joined [%s]; %d of %d words in order, %d crossed, "
+                "%d head-only pieces %s%s%s\n",
+                missed ? "miss" : "page", qPrintable(document), page, how, qPrintable(vertical.join(' ')),
+                qPrintable(horizontal.join(' ')), qPrintable(joined.join(' ')), m.inOrder, m.words, m.crossed,
+                m.furniturePieces, qPrintable(m.early.join(' ')),
+                m.cut.isEmpty() ? "" : "; crossed: ", qPrintable(m.cut.join(' ')));
 }
 
 linesuggestion::Lines timed(const QVector<QRectF> &words, const QImage &image, QSize size, Totals &totals)
@@ -349,12 +350,14 @@ int main(int argc, char **argv)
     Totals text2, scan2, text1, scan1, spreads, covers;
     bool twoColumn = true;
     bool misses = false;
+    bool allPages = false;
     int documentNumber = 0;
     std::printf("papers bench: pages rendered by the converter at 150 pixels per inch; scans are those images "
                 "speckled, measured without words\n");
     for (const QString &argument : app.arguments().mid(1)) {
-        if (argument == QLatin1String("--misses")) {
+        if (argument == QLatin1String("--misses") || argument == QLatin1String("--pages")) {
             misses = true;
+            allPages = allPages || argument == QLatin1String("--pages");
             continue;
         }
         if (argument == QLatin1String("--two-column") || argument == QLatin1String("--one-column")) {
@@ -383,8 +386,9 @@ int main(int argc, char **argv)
                                    ? (m.bodyInOrder && m.crossed == 0 && (!lines.vertical.isEmpty() || !m.inColumns))
                                    : lines.vertical.isEmpty() && lines.horizontal.isEmpty();
             textTotals.add(m, right);
-            if (misses && (!right || m.furniturePieces > 0))
-                printMiss(QFileInfo(argument).fileName(), i + 1, "", lines, m);
+            const bool missed = !right || m.furniturePieces > 0;
+            if (misses && (allPages || missed))
+                printPage(QFileInfo(argument).fileName(), i + 1, "", lines, m, missed);
             document.add(m, right);
             const QImage scanned = scan(image, truth[i].points, quint32(documentNumber * 100 + i));
             Totals &scanTotals = twoColumn ? scan2 : scan1;
@@ -394,8 +398,9 @@ int main(int argc, char **argv)
                 = twoColumn ? (s.bodyInOrder && s.crossed == 0 && (!scanLines.vertical.isEmpty() || !s.inColumns))
                             : scanLines.vertical.isEmpty() && scanLines.horizontal.isEmpty();
             scanTotals.add(s, scanRight);
-            if (misses && (!scanRight || s.furniturePieces > 0))
-                printMiss(QFileInfo(argument).fileName(), i + 1, ", scanned", scanLines, s);
+            const bool scanMissed = !scanRight || s.furniturePieces > 0;
+            if (misses && (allPages || scanMissed))
+                printPage(QFileInfo(argument).fileName(), i + 1, ", scanned", scanLines, s, scanMissed);
         }
         std::printf("  %-40s %s: %d pages, words in reading order %.2f %%, pages %s %d\n",
                     qPrintable(QFileInfo(argument).fileName()), twoColumn ? "two columns" : "one column ",
