@@ -30,6 +30,10 @@ constexpr double otherGutterShare = 0.6;
 // Each column holds at least this share of the text, and is at least this
 // share of the width: a column, not a margin note.
 constexpr double columnShare = 0.10;
+// And each is at least this share of the widest: the columns of a page are
+// of a width, while the labels down the side of a chart, or line numbers,
+// stand in a narrow strip beside the rest.
+constexpr double narrowColumnShare = 1.0 / 3;
 // A run of ink this many columns long along a strip is a rule, not dust.
 constexpr int ruleLength = 6;
 // A strip of columns whose lines do not stand level holds a line run long
@@ -190,14 +194,18 @@ QVector<Gutter> keptGutters(const QVector<Strip> &strips, const RowCounts &count
         std::sort(trial.begin(), trial.end(),
                   [](const Gutter &a, const Gutter &b) { return a.core.from < b.core.from; });
         bool columnsHold = true;
+        int narrowest = width;
+        int widest = 0;
         int from = left;
         for (int i = 0; i <= trial.size() && columnsHold; ++i) {
             const int to = i < trial.size() ? trial[i].core.from : right;
             columnsHold
                 = to - from >= columnShare * (right - left) && massIn(from, std::max(from, to)) >= columnShare * total;
+            narrowest = std::min(narrowest, to - from);
+            widest = std::max(widest, to - from);
             from = i < trial.size() ? trial[i].core.to : right;
         }
-        if (columnsHold)
+        if (columnsHold && narrowest >= narrowColumnShare * widest)
             kept = trial;
     }
     return kept;

@@ -359,6 +359,16 @@ void SuggestTest::fromWords_data()
                + textblocks::block(QRect(665, 720, 460, 780))
         << portrait << none << Gaps{{610, 665}} << Gaps{{678, 720}} << Cells{QRect(1, 1, 2, 1)};
     QTest::newRow("no words at all") << Boxes{} << portrait << none << Gaps{} << Gaps{} << Cells{};
+    // A chart at the head of a page of one column, the labels of its axis
+    // down its left side a gutter's width from its frame: a narrow strip of
+    // labels beside the chart is no column, and the page gets no line.
+    Boxes axisLabels;
+    for (int y = 170; y < 700; y += 100)
+        axisLabels.append(QRectF(220, y, 70, lineHeight));
+    const Boxes underChart = axisLabels + textblocks::block(QRect(150, 760, 975, 740));
+    QTest::newRow("a chart's labels down its side over one column")
+        << underChart << portrait << pictured(underChart, portrait, {QRect(330, 150, 795, 550)}) << Gaps{} << Gaps{}
+        << Cells{};
 
     // The words leave a wide gap where a picture spans both columns: the
     // image shows it, a piece across the columns, with lines above and below
