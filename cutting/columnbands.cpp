@@ -38,10 +38,10 @@ constexpr double edgeBandLines = 2.5;
 // Text set in columns fills them: its lines begin at the left edge of each
 // column, and the last column's end at or near the right edge of the text.
 // A band in columns that keeps farther than the first share of the width
-// inside both edges of the page's text, or ends farther than the second
-// short of its right edge, is a table or a figure across the columns, or a
-// listing of code with its comments, whose own columns happen to part where
-// the page's gutter does.
+// inside both edges of the page's text, or from both sides of a gutter, or
+// ends farther than the second short of its right edge, is a table or a
+// figure across the columns, or a listing of code with its comments, whose
+// own columns happen to part where the page's gutter does.
 constexpr double insetShare = 0.06;
 constexpr double shortOfEdgeShare = 0.2;
 // A strip of rows at most this many lines high is a line of text. A page
@@ -151,6 +151,47 @@ Range inkedExtent(const QVector<Strip> &strips, int first, int last)
 bool keepsInside(Range extent, Range text, int width)
 {
     return extent.from - text.from > insetShare * width && text.to - extent.to > insetShare * width;
+}
+
+// Whether the ink of strips first .. last keeps farther than `clearance`
+// from both sides of a gutter: a table across the columns whose own columns
+// part widely where the page's gutter is. Text in columns runs up to the
+// gutter from the left and starts at it on the right. Ink counts where it is
+// a few columns wide, as a letter is, not a scan's speck of dust.
+bool keepsClearOfAGutter(const QVector<Strip> &strips, int first, int last, const QVector<Gutter> &gutters,
+                         double clearance)
+{
+    const int width = int(strips.first().inked.size());
+    const auto solidAt = [](const QVector<bool> &inked, int x, int step) {
+        return inked[x] && inked[x + step] && inked[x + 2 * step];
+    };
+    for (int g = 0; g < gutters.size(); ++g) {
+        const int leftFrom = g > 0 ? gutters[g - 1].core.to : 0;
+        const int rightTo = g + 1 < gutters.size() ? gutters[g + 1].core.from : width;
+        int leftEnd = -1;
+        int rightStart = width;
+        for (int s = first; s <= last; ++s) {
+            if (strips[s].furniture)
+                continue;
+            const QVector<bool> &inked = strips[s].inked;
+            for (int x = gutters[g].core.from - 1; x >= std::max(leftFrom + 2, leftEnd + 1); --x) {
+                if (solidAt(inked, x, -1)) {
+                    leftEnd = x;
+                    break;
+                }
+            }
+            for (int x = gutters[g].core.to; x < std::min(rightTo - 2, rightStart); ++x) {
+                if (solidAt(inked, x, 1)) {
+                    rightStart = x;
+                    break;
+                }
+            }
+        }
+        if (leftEnd >= 0 && rightStart < width && gutters[g].core.from - leftEnd > clearance
+            && rightStart - gutters[g].core.to > clearance)
+            return true;
+    }
+    return false;
 }
 
 // A line set as close under a block across the gutters as the block's own
@@ -349,7 +390,8 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         const Range extent = inkedExtent(strips, band.first, band.last);
         if (!band.spans
             && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines) || titleOverBlock
-                || keepsInside(extent, text, width) || text.to - extent.to > shortOfEdgeShare * width)) {
+                || keepsInside(extent, text, width) || text.to - extent.to > shortOfEdgeShare * width
+                || keepsClearOfAGutter(strips, band.first, band.last, gutters, insetShare * width))) {
             for (int s = band.first; s <= band.last; ++s)
                 strips[s].spans = !strips[s].furniture;
         }

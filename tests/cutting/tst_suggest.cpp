@@ -358,6 +358,18 @@ void SuggestTest::fromWords_data()
         << shortTable + Boxes{QRectF(400, 660, 500, lineHeight)} + textblocks::block(QRect(150, 720, 460, 780))
                + textblocks::block(QRect(665, 720, 460, 780))
         << portrait << none << Gaps{{610, 665}} << Gaps{{678, 720}} << Cells{QRect(1, 1, 2, 1)};
+    // A table at the head of a page in columns over its caption across
+    // them, its own columns parted widely where the gutter is: the cells on
+    // either side keep far from the gutter, where the lines of columns end
+    // and begin, so the table goes with its caption across the columns.
+    Boxes macroTable{QRectF(480, 290, 320, lineHeight)};
+    for (int y = 150; y < 275; y += textblocks::linePitch) {
+        for (const QPair<int, int> &cell : {qMakePair(150, 100), qMakePair(330, 150), qMakePair(800, 150)})
+            macroTable.append(QRectF(cell.first, y, cell.second, lineHeight));
+    }
+    QTest::newRow("a table whose cells keep clear of the gutter")
+        << macroTable + textblocks::block(QRect(150, 350, 460, 1150)) + textblocks::block(QRect(665, 350, 460, 1150))
+        << portrait << none << Gaps{{610, 665}} << Gaps{{308, 350}} << Cells{QRect(1, 1, 2, 1)};
     QTest::newRow("no words at all") << Boxes{} << portrait << none << Gaps{} << Gaps{} << Cells{};
     // A chart at the head of a page of one column, the labels of its axis
     // down its left side a gutter's width from its frame: a narrow strip of
