@@ -370,6 +370,19 @@ void SuggestTest::fromWords_data()
     QTest::newRow("a table whose cells keep clear of the gutter")
         << macroTable + textblocks::block(QRect(150, 350, 460, 1150)) + textblocks::block(QRect(665, 350, 460, 1150))
         << portrait << none << Gaps{{610, 665}} << Gaps{{308, 350}} << Cells{QRect(1, 1, 2, 1)};
+    // The last page of a paper: its left column, and in the right one a
+    // portrait framed at the gutter, with biographies beside it and below.
+    // The gutter parts only the rows beside the portrait, and a space
+    // between the title's words, a little wider than the rest, stands over
+    // its right edge: the rows split there outnumber the gutter's own, over
+    // less than a gutter's width. The gutter is the columns' all the same.
+    const Boxes portraitPage
+        = Boxes{QRectF(150, 150, 490, 44), QRectF(668, 150, 457, 44), QRectF(700, 400, 150, lineHeight)}
+          + textblocks::block(QRect(150, 300, 460, 700)) + textblocks::block(QRect(930, 300, 195, 50))
+          + textblocks::block(QRect(930, 700, 195, 50)) + textblocks::block(QRect(930, 900, 195, 50));
+    QTest::newRow("a portrait at the gutter beside a biography")
+        << portraitPage << portrait << pictured(portraitPage, portrait, {QRect(650, 300, 250, 240)}) << Gaps{{610, 650}}
+        << Gaps{{194, 300}} << Cells{QRect(1, 1, 2, 1)};
     QTest::newRow("no words at all") << Boxes{} << portrait << none << Gaps{} << Gaps{} << Cells{};
     // A chart at the head of a page of one column, the labels of its axis
     // down its left side a gutter's width from its frame: a narrow strip of
