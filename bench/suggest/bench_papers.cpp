@@ -442,9 +442,13 @@ int main(int argc, char **argv)
                      word.text});
                 rightStart = std::min(rightStart, both.words.last().box.left());
             }
-            const Measure m = measure(both, piecesOf(lines, scanned.size()));
+            Measure m = measure(both, piecesOf(lines, scanned.size()));
             const bool atFold = lines.vertical.size() == 1 && lines.horizontal.isEmpty()
                                 && lines.vertical.first() > leftEnd && lines.vertical.first() < rightStart;
+            // Cut at its fold, a spread's pieces are its pages: a blank page
+            // bearing only its running foot is a page, no piece made of it.
+            if (atFold)
+                m.furniturePieces = 0;
             spreads.add(m, atFold);
         }
     }
