@@ -213,6 +213,32 @@ QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats)
     return furniture;
 }
 
+// The line numbers down a margin or a gutter: numbers in smaller type than
+// the text, at least four ending where the others do. They number the lines
+// of a column, but no one reads them with it, and those of a right column,
+// set in the gutter, may stand as close to the left column's lines as to
+// its own: where they go is no part of the reading order.
+QVector<bool> lineNumbers(const QVector<Word> &words)
+{
+    QVector<bool> numbers(words.size(), false);
+    if (words.isEmpty())
+        return numbers;
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
+    const double line = lineAndTop(words).first;
+    QVector<int> candidates;
+    for (int i = 0; i < words.size(); ++i) {
+        if (words[i].box.height() < 0.8 * line && number.match(words[i].text).hasMatch())
+            candidates.append(i);
+    }
+    for (int i : candidates) {
+        const auto sameEdge = std::count_if(candidates.begin(), candidates.end(), [&](int j) {
+            return std::abs(words[j].box.right() - words[i].box.right()) < 0.001;
+        });
+        numbers[i] = sameEdge >= 4;
+    }
+    return numbers;
+}
+
 // The longest run of the pieces' words that keeps the page's order.
 int longestInOrder(const QVector<int> &sequence)
 {
@@ -249,7 +275,10 @@ Measure measure(const TruthPage &truth, const QVector<QRectF> &pieces)
             }
         }
     }
-    const QVector<bool> furniture = headAndFoot(truth.words, truth.headRepeats);
+    QVector<bool> furniture = headAndFoot(truth.words, truth.headRepeats);
+    const QVector<bool> numbers = lineNumbers(truth.words);
+    for (int i = 0; i < furniture.size(); ++i)
+        furniture[i] = furniture[i] || numbers[i];
     QVector<int> sequence, body;
     for (int p = 0; p < held.size(); ++p) {
         sequence += held[p];
