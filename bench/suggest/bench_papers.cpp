@@ -57,7 +57,7 @@ struct TruthPage
     QSizeF points;
     QVector<Word> words; // in reading order
     // Whether the page's first line, its numbers aside, is that of another
-    // page of the paper: a running head.
+    // page of the paper, or begins or ends as another's does: a running head.
     bool headRepeats = false;
 };
 
@@ -103,6 +103,39 @@ QVector<Word> headBodyFoot(const QVector<Word> &words, bool headRepeats)
     return head + body + foot;
 }
 
+// Whether the page's first line is set no larger than its text, as a
+// running head is and a title is not.
+bool firstLineIsSmall(const QVector<Word> &words)
+{
+    if (words.isEmpty())
+        return false;
+    const auto [line, top] = lineAndTop(words);
+    QVector<double> heights;
+    for (const Word &word : words) {
+        if (word.box.top() <= top + line)
+            heights.append(word.box.height());
+    }
+    std::sort(heights.begin(), heights.end());
+    return heights.at(heights.size() / 2) <= 1.05 * line;
+}
+
+// Whether two first lines begin or end alike, either's start the other's
+// start or end, over two words or more and a dozen characters: the running
+// heads of facing pages, which carry the same journal or conference on the
+// outer side and the authors or the title on the inner one.
+bool shareAnEnd(const QString &a, const QString &b)
+{
+    const QStringList x = a.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList y = b.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int n = 2; n <= std::min(x.size(), y.size()); ++n) {
+        for (const QStringList &part : {x.mid(0, n), x.mid(x.size() - n)}) {
+            if (part.join(QLatin1Char(' ')).size() >= 12 && (part == y.mid(0, n) || part == y.mid(y.size() - n)))
+                return true;
+        }
+    }
+    return false;
+}
+
 QVector<TruthPage> readingOrder(const QString &pdf)
 {
     QProcess process;
@@ -138,7 +171,10 @@ QVector<TruthPage> readingOrder(const QString &pdf)
     }
     for (int i = 0; i < pages.size(); ++i) {
         TruthPage &truth = pages[i];
-        truth.headRepeats = !firstLines[i].isEmpty() && pagesWithFirstLine.value(firstLines[i]) > 1;
+        bool sharesAnEnd = false;
+        for (int j = 0; j < pages.size() && firstLineIsSmall(truth.words); ++j)
+            sharesAnEnd = sharesAnEnd || (j != i && shareAnEnd(firstLines[i], firstLines[j]));
+        truth.headRepeats = !firstLines[i].isEmpty() && (pagesWithFirstLine.value(firstLines[i]) > 1 || sharesAnEnd);
         truth.words = headBodyFoot(truth.words, truth.headRepeats);
     }
     return pages;
