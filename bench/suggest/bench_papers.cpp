@@ -220,7 +220,9 @@ struct Measure
 // over the text), and of its last line where a blank of 0.6 line parts it
 // from the lines above. A footer or page number stands closer under the text
 // than a head stands over it (Elsevier's and ASME's classes leave 0.7 line of
-// blank), and the lines of the text stand less than 0.5 line apart.
+// blank), and the lines of the text stand less than 0.5 line apart. A
+// word's box taller than a line and a half is a symbol's (MNRAS's '©'
+// reaches 1.8 lines high): the footer's top is taken a line over its bottom.
 QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats)
 {
     QVector<bool> furniture(words.size(), false);
@@ -240,7 +242,7 @@ QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats)
         if (bottoms[i] < bottom - line)
             nextAboveFoot = std::max(nextAboveFoot, bottoms[i]);
         else
-            footTop = std::min(footTop, tops[i]);
+            footTop = std::min(footTop, bottoms[i] - tops[i] > 1.5 * line ? bottoms[i] - line : tops[i]);
     }
     for (int i = 0; i < words.size(); ++i) {
         furniture[i] = (tops[i] <= top + line && (headRepeats || nextBelowHead - top > 2.5 * line))
