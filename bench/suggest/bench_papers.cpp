@@ -244,8 +244,18 @@ QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats)
         else
             footTop = std::min(footTop, bottoms[i] - tops[i] > 1.5 * line ? bottoms[i] - line : tops[i]);
     }
+    // A caption under a picture at the head of the page, which has no words,
+    // stands as far over the text as a head.
+    static const QRegularExpression caption(QStringLiteral("^(fig\\.|figure|table)\\s+[0-9ivx]+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList first;
     for (int i = 0; i < words.size(); ++i) {
-        furniture[i] = (tops[i] <= top + line && (headRepeats || nextBelowHead - top > 2.5 * line))
+        if (tops[i] <= top + line)
+            first.append(words[i].text);
+    }
+    const bool apart = nextBelowHead - top > 2.5 * line && !caption.match(first.join(QLatin1Char(' '))).hasMatch();
+    for (int i = 0; i < words.size(); ++i) {
+        furniture[i] = (tops[i] <= top + line && (headRepeats || apart))
                        || (bottoms[i] >= bottom - line && footTop - nextAboveFoot > 0.6 * line);
     }
     return furniture;
