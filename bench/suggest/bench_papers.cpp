@@ -262,10 +262,11 @@ QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats)
 }
 
 // The line numbers down a margin or a gutter: numbers in smaller type than
-// the text, at least four ending where the others do. They number the lines
-// of a column, but no one reads them with it, and those of a right column,
-// set in the gutter, may stand as close to the left column's lines as to
-// its own: where they go is no part of the reading order.
+// the text, with a blank after them, at least three ending where the others
+// do (a reference's number runs on into its text). They number the lines of
+// a column, but no one reads them with it, and those of a right column, set
+// in the gutter, may stand as close to the left column's lines as to its
+// own: where they go is no part of the reading order.
 QVector<bool> lineNumbers(const QVector<Word> &words)
 {
     QVector<bool> numbers(words.size(), false);
@@ -273,16 +274,22 @@ QVector<bool> lineNumbers(const QVector<Word> &words)
         return numbers;
     static const QRegularExpression number(QStringLiteral("^\\d+$"));
     const double line = lineAndTop(words).first;
+    const auto blankAfter = [&](const QRectF &box) {
+        return std::none_of(words.begin(), words.end(), [&](const Word &word) {
+            return word.box.left() > box.right() && word.box.left() < box.right() + 0.012
+                   && word.box.top() < box.bottom() && word.box.bottom() > box.top();
+        });
+    };
     QVector<int> candidates;
     for (int i = 0; i < words.size(); ++i) {
-        if (words[i].box.height() < 0.8 * line && number.match(words[i].text).hasMatch())
+        if (words[i].box.height() < 0.8 * line && number.match(words[i].text).hasMatch() && blankAfter(words[i].box))
             candidates.append(i);
     }
     for (int i : candidates) {
         const auto sameEdge = std::count_if(candidates.begin(), candidates.end(), [&](int j) {
             return std::abs(words[j].box.right() - words[i].box.right()) < 0.001;
         });
-        numbers[i] = sameEdge >= 4;
+        numbers[i] = sameEdge >= 3;
     }
     return numbers;
 }
