@@ -58,6 +58,8 @@ constexpr double footLines = 1.5;
 // is as thin but narrow.
 constexpr double ruleLines = 0.5;
 constexpr double ruleShare = 0.5;
+// A column holds text where a strip's ink runs across this share of it.
+constexpr double filledColumnShare = 0.25;
 
 // A page number or a short running head that the body's blocks took in,
 // standing apart at its top or its bottom, is furniture too: a line of a
@@ -189,6 +191,33 @@ bool keepsClearOfAGutter(const QVector<Strip> &strips, int first, int last, cons
         }
         if (leftEnd >= 0 && rightStart < width && gutters[g].core.from - leftEnd > clearance
             && rightStart - gutters[g].core.to > clearance)
+            return true;
+    }
+    return false;
+}
+
+// Whether a column lies empty in strips first .. last: no strip thicker than
+// a rule has ink across a quarter of its width, only a rule or a line number
+// at most. Such a band reads the same across the columns as down them.
+bool aColumnLiesEmpty(const QVector<Strip> &strips, int first, int last, const QVector<Gutter> &gutters,
+                      double lineHeight)
+{
+    const int width = int(strips.first().inked.size());
+    for (int c = 0; c <= gutters.size(); ++c) {
+        const int from = c > 0 ? gutters[c - 1].core.to : 0;
+        const int to = c < gutters.size() ? gutters[c].core.from : width;
+        const bool holdsText = std::any_of(strips.begin() + first, strips.begin() + last + 1, [&](const Strip &strip) {
+            if (strip.furniture || strip.height() < ruleLines * lineHeight)
+                return false;
+            const auto begin = strip.inked.begin() + from;
+            const auto end = strip.inked.begin() + std::max(from, to);
+            const auto firstInk = std::find(begin, end, true);
+            if (firstInk == end)
+                return false;
+            const auto lastInk = std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(firstInk), true);
+            return lastInk.base() - firstInk >= filledColumnShare * (to - from);
+        });
+        if (!holdsText)
             return true;
     }
     return false;
@@ -391,7 +420,8 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         if (!band.spans
             && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines) || titleOverBlock
                 || keepsInside(extent, text, width) || text.to - extent.to > shortOfEdgeShare * width
-                || keepsClearOfAGutter(strips, band.first, band.last, gutters, insetShare * width))) {
+                || keepsClearOfAGutter(strips, band.first, band.last, gutters, insetShare * width)
+                || aColumnLiesEmpty(strips, band.first, band.last, gutters, ink.lineHeight()))) {
             for (int s = band.first; s <= band.last; ++s)
                 strips[s].spans = !strips[s].furniture;
         }

@@ -297,6 +297,19 @@ void SuggestTest::fromWords_data()
     QTest::newRow("an equation across the columns") << aroundEquation + equation << portrait << none << Gaps{{610, 665}}
                                                     << Gaps{{668, 720}, {738, 790}} << Cells{QRect(1, 2, 2, 1)};
 
+    // An equation as wide as the page near its head, the left column empty
+    // above it and the right one holding a few lines, under a running head
+    // over the left: a band of one column reads the same across the
+    // columns, so it goes with the equation, and the head is no piece of its
+    // own over the empty column.
+    const Boxes overEquation = Boxes{QRectF(150, 70, 240, lineHeight), QRectF(200, 340, 300, lineHeight),
+                                     QRectF(560, 340, 200, lineHeight), QRectF(800, 340, 250, lineHeight)}
+                               + textblocks::block(QRect(665, 150, 460, 150))
+                               + textblocks::block(QRect(150, 420, 460, 1080))
+                               + textblocks::block(QRect(665, 420, 460, 1080));
+    QTest::newRow("an empty column over an equation across the columns")
+        << overEquation << portrait << none << Gaps{{610, 665}} << Gaps{{358, 420}} << Cells{QRect(1, 1, 2, 1)};
+
     QTest::newRow("a line run long into the gutter")
         << overrunColumns() << portrait << none << Gaps{{652, 665}} << Gaps{} << Cells{};
     // A line of code in the left column that runs long into the gutter
