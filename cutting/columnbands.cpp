@@ -261,6 +261,25 @@ bool isRule(const Strip &strip, double lineHeight)
     return strip.height() < ruleLines * lineHeight && longest >= ruleShare * strip.inked.size();
 }
 
+// Whether strips first .. last stand between two rules across the page,
+// each closer than a line: the body of a table, whose rules run across its
+// columns, where the rules of a page in columns run along one.
+bool betweenRules(const QVector<Strip> &strips, int first, int last, double lineHeight)
+{
+    const auto inked = [&](int s) {
+        return std::any_of(strips[s].inked.begin(), strips[s].inked.end(), [](bool ink) { return ink; });
+    };
+    int above = first - 1;
+    while (above >= 0 && !inked(above))
+        --above;
+    int below = last + 1;
+    while (below < strips.size() && !inked(below))
+        ++below;
+    return above >= 0 && below < strips.size() && isRule(strips[above], lineHeight) && isRule(strips[below], lineHeight)
+           && strips[first].rows.from - strips[above].rows.to < lineHeight
+           && strips[below].rows.from - strips[last].rows.to < lineHeight;
+}
+
 // Whether strips first .. last have no ink in any gutter's core.
 bool clearOfGutters(const QVector<Strip> &strips, int first, int last, const QVector<Gutter> &gutters)
 {
@@ -421,6 +440,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
             && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines) || titleOverBlock
                 || keepsInside(extent, text, width) || text.to - extent.to > shortOfEdgeShare * width
                 || keepsClearOfAGutter(strips, band.first, band.last, gutters, insetShare * width)
+                || betweenRules(strips, band.first, band.last, ink.lineHeight())
                 || aColumnLiesEmpty(strips, band.first, band.last, gutters, ink.lineHeight()))) {
             for (int s = band.first; s <= band.last; ++s)
                 strips[s].spans = !strips[s].furniture;

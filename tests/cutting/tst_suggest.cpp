@@ -396,6 +396,24 @@ void SuggestTest::fromWords_data()
     QTest::newRow("a portrait at the gutter beside a biography")
         << portraitPage << portrait << pictured(portraitPage, portrait, {QRect(650, 300, 250, 240)}) << Gaps{{610, 650}}
         << Gaps{{194, 300}} << Cells{QRect(1, 1, 2, 1)};
+    // A table of three columns as wide as the text of a page of one column,
+    // between rules across it, its columns parted by gaps as wide as
+    // gutters: its rows stand between rules, which in a page of columns run
+    // along one column, not across them. The page gets no line.
+    Boxes ruledTable = textblocks::block(QRect(150, 150, 975, 100)) + textblocks::block(QRect(150, 760, 975, 300));
+    for (int row = 0; row < 16; ++row) {
+        const int y = 300 + textblocks::linePitch * row;
+        ruledTable
+            += Boxes{QRectF(150, y, 200 + 20 * (row % 4), lineHeight), QRectF(470, y, 120 + 20 * (row % 3), lineHeight),
+                     QRectF(720, y, 300 + 25 * (row % 4), lineHeight)};
+    }
+    QImage ruledTablePage = pictured(ruledTable, portrait, {});
+    QPainter ruler(&ruledTablePage);
+    for (int y : {288, 700})
+        ruler.fillRect(QRect(150, y, 975, 2), Qt::black);
+    ruler.end();
+    QTest::newRow("a table between rules across a page of one column")
+        << ruledTable << portrait << ruledTablePage << Gaps{} << Gaps{} << Cells{};
     QTest::newRow("no words at all") << Boxes{} << portrait << none << Gaps{} << Gaps{} << Cells{};
     // A chart at the head of a page of one column, the labels of its axis
     // down its left side a gutter's width from its frame: a narrow strip of
