@@ -38,10 +38,10 @@ constexpr double edgeBandLines = 2.5;
 // Text set in columns fills them: its lines begin at the left edge of each
 // column, and the last column's end at or near the right edge of the text.
 // A band in columns that keeps farther than the first share of the width
-// inside both edges of the page's text, or ends farther than the second
-// short of its right edge, is a table or a figure across the columns, or a
-// listing of code with its comments, whose own columns happen to part where
-// the page's gutter does.
+// inside both edges of the page's text, or from both sides of a gutter, or
+// ends farther than the second short of its right edge, is a table or a
+// figure across the columns, or a listing of code with its comments, whose
+// own columns happen to part where the page's gutter does.
 constexpr double insetShare = 0.06;
 constexpr double shortOfEdgeShare = 0.2;
 // A strip of rows at most this many lines high is a line of text. A page
@@ -58,6 +58,8 @@ constexpr double footLines = 1.5;
 // is as thin but narrow.
 constexpr double ruleLines = 0.5;
 constexpr double ruleShare = 0.5;
+// A column holds text where a strip's ink runs across this share of it.
+constexpr double filledColumnShare = 0.25;
 
 // A page number or a short running head that the body's blocks took in,
 // standing apart at its top or its bottom, is furniture too: a line of a
@@ -153,6 +155,74 @@ bool keepsInside(Range extent, Range text, int width)
     return extent.from - text.from > insetShare * width && text.to - extent.to > insetShare * width;
 }
 
+// Whether the ink of strips first .. last keeps farther than `clearance`
+// from both sides of a gutter: a table across the columns whose own columns
+// part widely where the page's gutter is. Text in columns runs up to the
+// gutter from the left and starts at it on the right. Ink counts where it is
+// a few columns wide, as a letter is, not a scan's speck of dust.
+bool keepsClearOfAGutter(const QVector<Strip> &strips, int first, int last, const QVector<Gutter> &gutters,
+                         double clearance)
+{
+    const int width = int(strips.first().inked.size());
+    const auto solidAt = [](const QVector<bool> &inked, int x, int step) {
+        return inked[x] && inked[x + step] && inked[x + 2 * step];
+    };
+    for (int g = 0; g < gutters.size(); ++g) {
+        const int leftFrom = g > 0 ? gutters[g - 1].core.to : 0;
+        const int rightTo = g + 1 < gutters.size() ? gutters[g + 1].core.from : width;
+        int leftEnd = -1;
+        int rightStart = width;
+        for (int s = first; s <= last; ++s) {
+            if (strips[s].furniture)
+                continue;
+            const QVector<bool> &inked = strips[s].inked;
+            for (int x = gutters[g].core.from - 1; x >= std::max(leftFrom + 2, leftEnd + 1); --x) {
+                if (solidAt(inked, x, -1)) {
+                    leftEnd = x;
+                    break;
+                }
+            }
+            for (int x = gutters[g].core.to; x < std::min(rightTo - 2, rightStart); ++x) {
+                if (solidAt(inked, x, 1)) {
+                    rightStart = x;
+                    break;
+                }
+            }
+        }
+        if (leftEnd >= 0 && rightStart < width && gutters[g].core.from - leftEnd > clearance
+            && rightStart - gutters[g].core.to > clearance)
+            return true;
+    }
+    return false;
+}
+
+// Whether a column lies empty in strips first .. last: no strip thicker than
+// a rule has ink across a quarter of its width, only a rule or a line number
+// at most. Such a band reads the same across the columns as down them.
+bool aColumnLiesEmpty(const QVector<Strip> &strips, int first, int last, const QVector<Gutter> &gutters,
+                      double lineHeight)
+{
+    const int width = int(strips.first().inked.size());
+    for (int c = 0; c <= gutters.size(); ++c) {
+        const int from = c > 0 ? gutters[c - 1].core.to : 0;
+        const int to = c < gutters.size() ? gutters[c].core.from : width;
+        const bool holdsText = std::any_of(strips.begin() + first, strips.begin() + last + 1, [&](const Strip &strip) {
+            if (strip.furniture || strip.height() < ruleLines * lineHeight)
+                return false;
+            const auto begin = strip.inked.begin() + from;
+            const auto end = strip.inked.begin() + std::max(from, to);
+            const auto firstInk = std::find(begin, end, true);
+            if (firstInk == end)
+                return false;
+            const auto lastInk = std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(firstInk), true);
+            return lastInk.base() - firstInk >= filledColumnShare * (to - from);
+        });
+        if (!holdsText)
+            return true;
+    }
+    return false;
+}
+
 // A line set as close under a block across the gutters as the block's own
 // lines are to each other is that block's last line, not the head of a
 // column, where it stands on one side of the gutters only (an e-mail
@@ -189,6 +259,25 @@ bool isRule(const Strip &strip, double lineHeight)
         longest = std::max(longest, run);
     }
     return strip.height() < ruleLines * lineHeight && longest >= ruleShare * strip.inked.size();
+}
+
+// Whether strips first .. last stand between two rules across the page,
+// each closer than a line: the body of a table, whose rules run across its
+// columns, where the rules of a page in columns run along one.
+bool betweenRules(const QVector<Strip> &strips, int first, int last, double lineHeight)
+{
+    const auto inked = [&](int s) {
+        return std::any_of(strips[s].inked.begin(), strips[s].inked.end(), [](bool ink) { return ink; });
+    };
+    int above = first - 1;
+    while (above >= 0 && !inked(above))
+        --above;
+    int below = last + 1;
+    while (below < strips.size() && !inked(below))
+        ++below;
+    return above >= 0 && below < strips.size() && isRule(strips[above], lineHeight) && isRule(strips[below], lineHeight)
+           && strips[first].rows.from - strips[above].rows.to < lineHeight
+           && strips[below].rows.from - strips[last].rows.to < lineHeight;
 }
 
 // Whether strips first .. last have no ink in any gutter's core.
@@ -349,7 +438,10 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         const Range extent = inkedExtent(strips, band.first, band.last);
         if (!band.spans
             && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines) || titleOverBlock
-                || keepsInside(extent, text, width) || text.to - extent.to > shortOfEdgeShare * width)) {
+                || keepsInside(extent, text, width) || text.to - extent.to > shortOfEdgeShare * width
+                || keepsClearOfAGutter(strips, band.first, band.last, gutters, insetShare * width)
+                || betweenRules(strips, band.first, band.last, ink.lineHeight())
+                || aColumnLiesEmpty(strips, band.first, band.last, gutters, ink.lineHeight()))) {
             for (int s = band.first; s <= band.last; ++s)
                 strips[s].spans = !strips[s].furniture;
         }

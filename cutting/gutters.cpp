@@ -16,7 +16,10 @@ namespace {
 constexpr double columnarShare = 0.3;
 constexpr double leastSplitShare = 0.1;
 // A gutter's core is split in at least this share of the rows its most
-// split column is.
+// split column is; where that leaves it narrower than a gutter, of the rows
+// its most split stretch as wide as a gutter is: the space between two words
+// of a line across the columns, falling at the gutter's edge, splits a few
+// rows more over a narrower stretch, and does not narrow the gutter to it.
 constexpr double coreShare = 0.9;
 // A core narrower than a gutter is one where no row crosses it and it parts
 // at least this share of the body's rows.
@@ -30,6 +33,10 @@ constexpr double otherGutterShare = 0.6;
 // Each column holds at least this share of the text, and is at least this
 // share of the width: a column, not a margin note.
 constexpr double columnShare = 0.10;
+// And each is at least this share of the widest: the columns of a page are
+// of a width, while the labels down the side of a chart, or line numbers,
+// stand in a narrow strip beside the rest.
+constexpr double narrowColumnShare = 1.0 / 3;
 // A run of ink this many columns long along a strip is a rule, not dust.
 constexpr int ruleLength = 6;
 // A strip of columns whose lines do not stand level holds a line run long
@@ -102,6 +109,18 @@ RowCounts rowCounts(const QVector<Strip> &strips, int width, Range gutterWidth)
     return counts;
 }
 
+// The most rows split all across a stretch `minWidth` wide within from ..
+// end; `most`, the most any column is split, where the run is narrower.
+int mostOverAGutter(const QVector<int> &split, int from, int end, int minWidth, int most)
+{
+    if (end - from < minWidth)
+        return most;
+    int best = 0;
+    for (int x = from; x + minWidth <= end; ++x)
+        best = std::max(best, *std::min_element(split.begin() + x, split.begin() + x + minWidth));
+    return best;
+}
+
 // The stretches of columns split in enough rows, each narrowed to its core:
 // the widest stretch split in nearly as many rows as the most. A ragged
 // line's end reaches into the rest; a row of a table across the page may
@@ -134,7 +153,7 @@ QVector<Gutter> candidateGutters(const RowCounts &counts, int bodyRows, int minW
         int most = 0;
         while (end < split.size() && enough(end))
             most = std::max(most, split[end++]);
-        const Range core = widestRun(x, end, coreShare * most);
+        Range core = widestRun(x, end, coreShare * most);
         // Rows split at the ragged ends of lines meet by chance in a core
         // narrower than a gutter. A gutter that a line of code runs far
         // into is as narrow beside it, but no row crosses it and it parts
@@ -142,8 +161,12 @@ QVector<Gutter> candidateGutters(const RowCounts &counts, int bodyRows, int minW
         const bool uncrossed = std::all_of(counts.crossed.begin() + core.from, counts.crossed.begin() + core.to,
                                            [](int rows) { return rows == 0; });
         const bool narrowedByOverrun = uncrossed && most >= mostRowsShare * bodyRows && core.to - core.from >= 3;
-        if (core.to - core.from >= minWidth || narrowedByOverrun)
-            gutters.append(Gutter{core, widestRun(core.from, core.to, most)});
+        if (core.to - core.from < minWidth && !narrowedByOverrun)
+            core = widestRun(x, end, coreShare * mostOverAGutter(split, x, end, minWidth, most));
+        if (core.to - core.from >= minWidth || narrowedByOverrun) {
+            const int mostInCore = *std::max_element(split.begin() + core.from, split.begin() + core.to);
+            gutters.append(Gutter{core, widestRun(core.from, core.to, mostInCore)});
+        }
         x = end;
     }
     return gutters;
@@ -190,14 +213,18 @@ QVector<Gutter> keptGutters(const QVector<Strip> &strips, const RowCounts &count
         std::sort(trial.begin(), trial.end(),
                   [](const Gutter &a, const Gutter &b) { return a.core.from < b.core.from; });
         bool columnsHold = true;
+        int narrowest = width;
+        int widest = 0;
         int from = left;
         for (int i = 0; i <= trial.size() && columnsHold; ++i) {
             const int to = i < trial.size() ? trial[i].core.from : right;
             columnsHold
                 = to - from >= columnShare * (right - left) && massIn(from, std::max(from, to)) >= columnShare * total;
+            narrowest = std::min(narrowest, to - from);
+            widest = std::max(widest, to - from);
             from = i < trial.size() ? trial[i].core.to : right;
         }
-        if (columnsHold)
+        if (columnsHold && narrowest >= narrowColumnShare * widest)
             kept = trial;
     }
     return kept;

@@ -14,7 +14,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_papers [--misses] --two-column A.pdf ... --one-column B.pdf ...
 //
 // --misses lists every page that missed, as it is typeset and as a scan, with
-// its lines.
+// its lines; --pages lists every page so, to compare one rule with another.
 //
 // Printed: the share of words in reading order per document; the two-column
 // pages cut exactly (every word in order, none crossed, a gutter line); the
@@ -57,7 +57,7 @@ struct TruthPage
     QSizeF points;
     QVector<Word> words; // in reading order
     // Whether the page's first line, its numbers aside, is that of another
-    // page of the paper: a running head.
+    // page of the paper, or begins or ends as another's does: a running head.
     bool headRepeats = false;
 };
 
@@ -103,6 +103,39 @@ QVector<Word> headBodyFoot(const QVector<Word> &words, bool headRepeats)
     return head + body + foot;
 }
 
+// Whether the page's first line is set no larger than its text, as a
+// running head is and a title is not.
+bool firstLineIsSmall(const QVector<Word> &words)
+{
+    if (words.isEmpty())
+        return false;
+    const auto [line, top] = lineAndTop(words);
+    QVector<double> heights;
+    for (const Word &word : words) {
+        if (word.box.top() <= top + line)
+            heights.append(word.box.height());
+    }
+    std::sort(heights.begin(), heights.end());
+    return heights.at(heights.size() / 2) <= 1.05 * line;
+}
+
+// Whether two first lines begin or end alike, either's start the other's
+// start or end, over two words or more and a dozen characters: the running
+// heads of facing pages, which carry the same journal or conference on the
+// outer side and the authors or the title on the inner one.
+bool shareAnEnd(const QString &a, const QString &b)
+{
+    const QStringList x = a.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList y = b.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int n = 2; n <= std::min(x.size(), y.size()); ++n) {
+        for (const QStringList &part : {x.mid(0, n), x.mid(x.size() - n)}) {
+            if (part.join(QLatin1Char(' ')).size() >= 12 && (part == y.mid(0, n) || part == y.mid(y.size() - n)))
+                return true;
+        }
+    }
+    return false;
+}
+
 QVector<TruthPage> readingOrder(const QString &pdf)
 {
     QProcess process;
@@ -138,7 +171,10 @@ QVector<TruthPage> readingOrder(const QString &pdf)
     }
     for (int i = 0; i < pages.size(); ++i) {
         TruthPage &truth = pages[i];
-        truth.headRepeats = !firstLines[i].isEmpty() && pagesWithFirstLine.value(firstLines[i]) > 1;
+        bool sharesAnEnd = false;
+        for (int j = 0; j < pages.size() && firstLineIsSmall(truth.words); ++j)
+            sharesAnEnd = sharesAnEnd || (j != i && shareAnEnd(firstLines[i], firstLines[j]));
+        truth.headRepeats = !firstLines[i].isEmpty() && (pagesWithFirstLine.value(firstLines[i]) > 1 || sharesAnEnd);
         truth.words = headBodyFoot(truth.words, truth.headRepeats);
     }
     return pages;
@@ -184,7 +220,9 @@ struct Measure
 // over the text), and of its last line where a blank of 0.6 line parts it
 // from the lines above. A footer or page number stands closer under the text
 // than a head stands over it (Elsevier's and ASME's classes leave 0.7 line of
-// blank), and the lines of the text stand less than 0.5 line apart.
+// blank), and the lines of the text stand less than 0.5 line apart. A
+// word's box taller than a line and a half is a symbol's (MNRAS's '©'
+// reaches 1.8 lines high): the footer's top is taken a line over its bottom.
 QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats)
 {
     QVector<bool> furniture(words.size(), false);
@@ -204,13 +242,56 @@ QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats)
         if (bottoms[i] < bottom - line)
             nextAboveFoot = std::max(nextAboveFoot, bottoms[i]);
         else
-            footTop = std::min(footTop, tops[i]);
+            footTop = std::min(footTop, bottoms[i] - tops[i] > 1.5 * line ? bottoms[i] - line : tops[i]);
     }
+    // A caption under a picture at the head of the page, which has no words,
+    // stands as far over the text as a head.
+    static const QRegularExpression caption(QStringLiteral("^(fig\\.|figure|table)\\s+[0-9ivx]+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList first;
     for (int i = 0; i < words.size(); ++i) {
-        furniture[i] = (tops[i] <= top + line && (headRepeats || nextBelowHead - top > 2.5 * line))
+        if (tops[i] <= top + line)
+            first.append(words[i].text);
+    }
+    const bool apart = nextBelowHead - top > 2.5 * line && !caption.match(first.join(QLatin1Char(' '))).hasMatch();
+    for (int i = 0; i < words.size(); ++i) {
+        furniture[i] = (tops[i] <= top + line && (headRepeats || apart))
                        || (bottoms[i] >= bottom - line && footTop - nextAboveFoot > 0.6 * line);
     }
     return furniture;
+}
+
+// The line numbers down a margin or a gutter: numbers in smaller type than
+// the text, with a blank after them, at least three ending where the others
+// do (a reference's number runs on into its text). They number the lines of
+// a column, but no one reads them with it, and those of a right column, set
+// in the gutter, may stand as close to the left column's lines as to its
+// own: where they go is no part of the reading order.
+QVector<bool> lineNumbers(const QVector<Word> &words)
+{
+    QVector<bool> numbers(words.size(), false);
+    if (words.isEmpty())
+        return numbers;
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
+    const double line = lineAndTop(words).first;
+    const auto blankAfter = [&](const QRectF &box) {
+        return std::none_of(words.begin(), words.end(), [&](const Word &word) {
+            return word.box.left() > box.right() && word.box.left() < box.right() + 0.012
+                   && word.box.top() < box.bottom() && word.box.bottom() > box.top();
+        });
+    };
+    QVector<int> candidates;
+    for (int i = 0; i < words.size(); ++i) {
+        if (words[i].box.height() < 0.8 * line && number.match(words[i].text).hasMatch() && blankAfter(words[i].box))
+            candidates.append(i);
+    }
+    for (int i : candidates) {
+        const auto sameEdge = std::count_if(candidates.begin(), candidates.end(), [&](int j) {
+            return std::abs(words[j].box.right() - words[i].box.right()) < 0.001;
+        });
+        numbers[i] = sameEdge >= 3;
+    }
+    return numbers;
 }
 
 // The longest run of the pieces' words that keeps the page's order.
@@ -249,7 +330,10 @@ Measure measure(const TruthPage &truth, const QVector<QRectF> &pieces)
             }
         }
     }
-    const QVector<bool> furniture = headAndFoot(truth.words, truth.headRepeats);
+    QVector<bool> furniture = headAndFoot(truth.words, truth.headRepeats);
+    const QVector<bool> numbers = lineNumbers(truth.words);
+    for (int i = 0; i < furniture.size(); ++i)
+        furniture[i] = furniture[i] || numbers[i];
     QVector<int> sequence, body;
     for (int p = 0; p < held.size(); ++p) {
         sequence += held[p];
@@ -312,7 +396,8 @@ QImage scan(const QImage &image, QSizeF points, quint32 seed, double fold = -1)
     return testbook::scanned(image, plan, seed);
 }
 
-void printMiss(const QString &document, int page, const char *how, const linesuggestion::Lines &lines, const Measure &m)
+void printPage(const QString &document, int page, const char *how, const linesuggestion::Lines &lines, const Measure &m,
+               bool missed)
 {
     QStringList vertical, horizontal, joined;
     for (float x : lines.vertical)
@@ -322,12 +407,12 @@ void printMiss(const QString &document, int page, const char *how, const linesug
     for (const QRect &cells : lines.joined)
         joined.append(
             QStringLiteral("%1,%2-%3,%4").arg(cells.left()).arg(cells.top()).arg(cells.right()).arg(cells.bottom()));
-    std::printf(
-        "    miss: %s page %d%s: vertical [%s] horizontal [%s] joined [%s]; %d of %d words in order, %d crossed, "
-        "%d head-only pieces %s%s%s\n",
-        qPrintable(document), page, how, qPrintable(vertical.join(' ')), qPrintable(horizontal.join(' ')),
-        qPrintable(joined.join(' ')), m.inOrder, m.words, m.crossed, m.furniturePieces, qPrintable(m.early.join(' ')),
-        m.cut.isEmpty() ? "" : "; crossed: ", qPrintable(m.cut.join(' ')));
+    std::printf("    %s: %s page %d%s: vertical [%s] horizontal [%s] joined [%s]; %d of %d words in order, %d crossed, "
+                "%d head-only pieces %s%s%s\n",
+                missed ? "miss" : "page", qPrintable(document), page, how, qPrintable(vertical.join(' ')),
+                qPrintable(horizontal.join(' ')), qPrintable(joined.join(' ')), m.inOrder, m.words, m.crossed,
+                m.furniturePieces, qPrintable(m.early.join(' ')),
+                m.cut.isEmpty() ? "" : "; crossed: ", qPrintable(m.cut.join(' ')));
 }
 
 linesuggestion::Lines timed(const QVector<QRectF> &words, const QImage &image, QSize size, Totals &totals)
@@ -349,12 +434,14 @@ int main(int argc, char **argv)
     Totals text2, scan2, text1, scan1, spreads, covers;
     bool twoColumn = true;
     bool misses = false;
+    bool allPages = false;
     int documentNumber = 0;
     std::printf("papers bench: pages rendered by the converter at 150 pixels per inch; scans are those images "
                 "speckled, measured without words\n");
     for (const QString &argument : app.arguments().mid(1)) {
-        if (argument == QLatin1String("--misses")) {
+        if (argument == QLatin1String("--misses") || argument == QLatin1String("--pages")) {
             misses = true;
+            allPages = allPages || argument == QLatin1String("--pages");
             continue;
         }
         if (argument == QLatin1String("--two-column") || argument == QLatin1String("--one-column")) {
@@ -383,8 +470,9 @@ int main(int argc, char **argv)
                                    ? (m.bodyInOrder && m.crossed == 0 && (!lines.vertical.isEmpty() || !m.inColumns))
                                    : lines.vertical.isEmpty() && lines.horizontal.isEmpty();
             textTotals.add(m, right);
-            if (misses && (!right || m.furniturePieces > 0))
-                printMiss(QFileInfo(argument).fileName(), i + 1, "", lines, m);
+            const bool missed = !right || m.furniturePieces > 0;
+            if (misses && (allPages || missed))
+                printPage(QFileInfo(argument).fileName(), i + 1, "", lines, m, missed);
             document.add(m, right);
             const QImage scanned = scan(image, truth[i].points, quint32(documentNumber * 100 + i));
             Totals &scanTotals = twoColumn ? scan2 : scan1;
@@ -394,8 +482,9 @@ int main(int argc, char **argv)
                 = twoColumn ? (s.bodyInOrder && s.crossed == 0 && (!scanLines.vertical.isEmpty() || !s.inColumns))
                             : scanLines.vertical.isEmpty() && scanLines.horizontal.isEmpty();
             scanTotals.add(s, scanRight);
-            if (misses && (!scanRight || s.furniturePieces > 0))
-                printMiss(QFileInfo(argument).fileName(), i + 1, ", scanned", scanLines, s);
+            const bool scanMissed = !scanRight || s.furniturePieces > 0;
+            if (misses && (allPages || scanMissed))
+                printPage(QFileInfo(argument).fileName(), i + 1, ", scanned", scanLines, s, scanMissed);
         }
         std::printf("  %-40s %s: %d pages, words in reading order %.2f %%, pages %s %d\n",
                     qPrintable(QFileInfo(argument).fileName()), twoColumn ? "two columns" : "one column ",
@@ -437,9 +526,13 @@ int main(int argc, char **argv)
                      word.text});
                 rightStart = std::min(rightStart, both.words.last().box.left());
             }
-            const Measure m = measure(both, piecesOf(lines, scanned.size()));
+            Measure m = measure(both, piecesOf(lines, scanned.size()));
             const bool atFold = lines.vertical.size() == 1 && lines.horizontal.isEmpty()
                                 && lines.vertical.first() > leftEnd && lines.vertical.first() < rightStart;
+            // Cut at its fold, a spread's pieces are its pages: a blank page
+            // bearing only its running foot is a page, no piece made of it.
+            if (atFold)
+                m.furniturePieces = 0;
             spreads.add(m, atFold);
         }
     }

@@ -297,6 +297,19 @@ void SuggestTest::fromWords_data()
     QTest::newRow("an equation across the columns") << aroundEquation + equation << portrait << none << Gaps{{610, 665}}
                                                     << Gaps{{668, 720}, {738, 790}} << Cells{QRect(1, 2, 2, 1)};
 
+    // An equation as wide as the page near its head, the left column empty
+    // above it and the right one holding a few lines, under a running head
+    // over the left: a band of one column reads the same across the
+    // columns, so it goes with the equation, and the head is no piece of its
+    // own over the empty column.
+    const Boxes overEquation = Boxes{QRectF(150, 70, 240, lineHeight), QRectF(200, 340, 300, lineHeight),
+                                     QRectF(560, 340, 200, lineHeight), QRectF(800, 340, 250, lineHeight)}
+                               + textblocks::block(QRect(665, 150, 460, 150))
+                               + textblocks::block(QRect(150, 420, 460, 1080))
+                               + textblocks::block(QRect(665, 420, 460, 1080));
+    QTest::newRow("an empty column over an equation across the columns")
+        << overEquation << portrait << none << Gaps{{610, 665}} << Gaps{{358, 420}} << Cells{QRect(1, 1, 2, 1)};
+
     QTest::newRow("a line run long into the gutter")
         << overrunColumns() << portrait << none << Gaps{{652, 665}} << Gaps{} << Cells{};
     // A line of code in the left column that runs long into the gutter
@@ -358,7 +371,60 @@ void SuggestTest::fromWords_data()
         << shortTable + Boxes{QRectF(400, 660, 500, lineHeight)} + textblocks::block(QRect(150, 720, 460, 780))
                + textblocks::block(QRect(665, 720, 460, 780))
         << portrait << none << Gaps{{610, 665}} << Gaps{{678, 720}} << Cells{QRect(1, 1, 2, 1)};
+    // A table at the head of a page in columns over its caption across
+    // them, its own columns parted widely where the gutter is: the cells on
+    // either side keep far from the gutter, where the lines of columns end
+    // and begin, so the table goes with its caption across the columns.
+    Boxes macroTable{QRectF(480, 290, 320, lineHeight)};
+    for (int y = 150; y < 275; y += textblocks::linePitch) {
+        for (const QPair<int, int> &cell : {qMakePair(150, 100), qMakePair(330, 150), qMakePair(800, 150)})
+            macroTable.append(QRectF(cell.first, y, cell.second, lineHeight));
+    }
+    QTest::newRow("a table whose cells keep clear of the gutter")
+        << macroTable + textblocks::block(QRect(150, 350, 460, 1150)) + textblocks::block(QRect(665, 350, 460, 1150))
+        << portrait << none << Gaps{{610, 665}} << Gaps{{308, 350}} << Cells{QRect(1, 1, 2, 1)};
+    // The last page of a paper: its left column, and in the right one a
+    // portrait framed at the gutter, with biographies beside it and below.
+    // The gutter parts only the rows beside the portrait, and a space
+    // between the title's words, a little wider than the rest, stands over
+    // its right edge: the rows split there outnumber the gutter's own, over
+    // less than a gutter's width. The gutter is the columns' all the same.
+    const Boxes portraitPage
+        = Boxes{QRectF(150, 150, 490, 44), QRectF(668, 150, 457, 44), QRectF(700, 400, 150, lineHeight)}
+          + textblocks::block(QRect(150, 300, 460, 700)) + textblocks::block(QRect(930, 300, 195, 50))
+          + textblocks::block(QRect(930, 700, 195, 50)) + textblocks::block(QRect(930, 900, 195, 50));
+    QTest::newRow("a portrait at the gutter beside a biography")
+        << portraitPage << portrait << pictured(portraitPage, portrait, {QRect(650, 300, 250, 240)}) << Gaps{{610, 650}}
+        << Gaps{{194, 300}} << Cells{QRect(1, 1, 2, 1)};
+    // A table of three columns as wide as the text of a page of one column,
+    // between rules across it, its columns parted by gaps as wide as
+    // gutters: its rows stand between rules, which in a page of columns run
+    // along one column, not across them. The page gets no line.
+    Boxes ruledTable = textblocks::block(QRect(150, 150, 975, 100)) + textblocks::block(QRect(150, 760, 975, 300));
+    for (int row = 0; row < 16; ++row) {
+        const int y = 300 + textblocks::linePitch * row;
+        ruledTable
+            += Boxes{QRectF(150, y, 200 + 20 * (row % 4), lineHeight), QRectF(470, y, 120 + 20 * (row % 3), lineHeight),
+                     QRectF(720, y, 300 + 25 * (row % 4), lineHeight)};
+    }
+    QImage ruledTablePage = pictured(ruledTable, portrait, {});
+    QPainter ruler(&ruledTablePage);
+    for (int y : {288, 700})
+        ruler.fillRect(QRect(150, y, 975, 2), Qt::black);
+    ruler.end();
+    QTest::newRow("a table between rules across a page of one column")
+        << ruledTable << portrait << ruledTablePage << Gaps{} << Gaps{} << Cells{};
     QTest::newRow("no words at all") << Boxes{} << portrait << none << Gaps{} << Gaps{} << Cells{};
+    // A chart at the head of a page of one column, the labels of its axis
+    // down its left side a gutter's width from its frame: a narrow strip of
+    // labels beside the chart is no column, and the page gets no line.
+    Boxes axisLabels;
+    for (int y = 170; y < 700; y += 100)
+        axisLabels.append(QRectF(220, y, 70, lineHeight));
+    const Boxes underChart = axisLabels + textblocks::block(QRect(150, 760, 975, 740));
+    QTest::newRow("a chart's labels down its side over one column")
+        << underChart << portrait << pictured(underChart, portrait, {QRect(330, 150, 795, 550)}) << Gaps{} << Gaps{}
+        << Cells{};
 
     // The words leave a wide gap where a picture spans both columns: the
     // image shows it, a piece across the columns, with lines above and below
