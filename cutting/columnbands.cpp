@@ -53,6 +53,8 @@ constexpr double lineStripLines = 2;
 constexpr double oneColumnShare = 1.3;
 // The foot line of a page is at most this many lines high.
 constexpr double footLines = 1.5;
+// A running head's line is at most this many lines high.
+constexpr double headLines = 1.2;
 // A rule is thinner than this share of a line and runs unbroken over at
 // least this share of the width: a page number broken into strips in a scan
 // is as thin but narrow.
@@ -291,6 +293,52 @@ bool clearOfGutters(const QVector<Strip> &strips, int first, int last, const QVe
     });
 }
 
+// Whether a line down each gutter, where it crosses no ink of the columns,
+// can pass strips first .. last between their words, or has no way through
+// the columns to pass them by.
+bool leavesWaysDown(const QVector<Strip> &strips, int first, int last, const QVector<Gutter> &gutters)
+{
+    const auto clearAt = [&](int x) {
+        return std::all_of(strips.begin() + first, strips.begin() + last + 1,
+                           [x](const Strip &strip) { return strip.ink[x] == 0; });
+    };
+    return std::all_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
+        bool wayThrough = false;
+        for (int x = gutter.core.from; x < gutter.core.to; ++x) {
+            if (isWayThrough(x, strips)) {
+                if (clearAt(x))
+                    return true;
+                wayThrough = true;
+            }
+        }
+        return !wayThrough;
+    });
+}
+
+// A line across the gutters at the head of the body, straight over a strip
+// in columns, is the page's running head where a line down each gutter can
+// pass between its words (a head centred over the page, its words apart at
+// the gutter): it goes with the columns, parted there, rather than make a
+// piece of its own. A head's line is no taller than a line of text, which a
+// title in large type is, and is the first ink on the page: under a head
+// already found, a line across the columns is the body's (a title).
+void markHeadAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
+{
+    if (strips.isEmpty() || strips.first().furniture)
+        return;
+    int last = 0;
+    while (last + 1 < strips.size() && !strips[last + 1].furniture
+           && strips[last + 1].rows.to - strips.first().rows.from <= footLines * lineHeight)
+        ++last;
+    if (last + 1 >= strips.size() || strips[last + 1].furniture || strips[last + 1].spans
+        || strips[last].rows.to - strips.first().rows.from > headLines * lineHeight
+        || std::none_of(strips.begin(), strips.begin() + last + 1, [](const Strip &strip) { return strip.spans; })
+        || !leavesWaysDown(strips, 0, last, gutters))
+        return;
+    for (int i = 0; i <= last; ++i)
+        strips[i].furniture = true;
+}
+
 // A line across the gutters at the foot of the body, straight under a strip
 // in columns, is the page's footer or its number, however close it stands:
 // no line of a column reaches across, and no block across the columns ends
@@ -324,22 +372,7 @@ void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, doub
     if (first == 0 || strips[first - 1].furniture || strips[first - 1].spans
         || (!underRule && !std::all_of(strips.begin() + first, strips.begin() + last + 1, acrossOrNarrow)))
         return;
-    const auto footClearAt = [&](int x) {
-        return std::all_of(strips.begin() + first, strips.begin() + last + 1,
-                           [x](const Strip &strip) { return strip.ink[x] == 0; });
-    };
-    const auto leavesAWayDown = [&](const Gutter &gutter) {
-        bool wayThrough = false;
-        for (int x = gutter.core.from; x < gutter.core.to; ++x) {
-            if (isWayThrough(x, strips)) {
-                if (footClearAt(x))
-                    return true;
-                wayThrough = true;
-            }
-        }
-        return !wayThrough;
-    };
-    if (!underRule && !std::all_of(gutters.begin(), gutters.end(), leavesAWayDown))
+    if (!underRule && !leavesWaysDown(strips, first, last, gutters))
         return;
     for (int i = first; i <= last; ++i) {
         strips[i].furniture = true;
@@ -422,6 +455,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         });
     }
     holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight());
+    markHeadAcross(strips, gutters, ink.lineHeight());
     markFootAcross(strips, gutters, ink.lineHeight());
     QVector<Band> bands = bandsOf(strips);
     auto height = [&](const Band &band) { return strips[band.last].rows.to - strips[band.first].rows.from; };

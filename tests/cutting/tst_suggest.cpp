@@ -240,6 +240,15 @@ void SuggestTest::fromWords_data()
         << left + right + footerThrough << portrait << none << Gaps{{610, 665}} << Gaps{{1485, 1503}}
         << Cells{QRect(1, 2, 2, 1)};
 
+    // A running head centred over the page, close over the columns, a space
+    // between two of its words where the gutter is: it goes with the columns,
+    // parted there, rather than make a piece of its own.
+    const Boxes headAcross{
+        QRectF(150, 150 - lineHeight - 4, 250, lineHeight), QRectF(520, 150 - lineHeight - 4, 114, lineHeight),
+        QRectF(640, 150 - lineHeight - 4, 70, lineHeight), QRectF(1000, 150 - lineHeight - 4, 125, lineHeight)};
+    QTest::newRow("a running head across the gutter close over the columns")
+        << left + right + headAcross << portrait << none << Gaps{{634, 640}} << Gaps{} << Cells{};
+
     // A footer in two parts under a rule across the page, close under the
     // columns: rule and footer go with the columns, the gutter's line cutting
     // the rule, and are no piece of their own.
