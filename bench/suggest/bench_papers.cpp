@@ -352,12 +352,13 @@ Measure measure(const TruthPage &truth, const QVector<QRectF> &pieces)
     }
     m.bodyInOrder = longestInOrder(body) == body.size();
     // Read in columns, the text goes from the foot of one column up to the
-    // head of the next, to the right.
+    // head of the next, to the right of it: right of the last word read,
+    // however narrow the columns (a page with wide margins has its columns
+    // less than a third of its width apart).
     for (int i = 1; i < truth.words.size() && !m.inColumns; ++i) {
         const QRectF &from = truth.words[i - 1].box;
         const QRectF &to = truth.words[i].box;
-        m.inColumns
-            = !furniture[i - 1] && !furniture[i] && to.top() < from.top() - 0.1 && to.left() > from.left() + 0.3;
+        m.inColumns = !furniture[i - 1] && !furniture[i] && to.top() < from.top() - 0.1 && to.left() > from.right();
     }
     return m;
 }
