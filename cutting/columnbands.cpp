@@ -157,6 +157,13 @@ bool keepsInside(Range extent, Range text, int width)
     return extent.from - text.from > insetShare * width && text.to - extent.to > insetShare * width;
 }
 
+// Column c of a page `width` wide: from the page's edge or the gutter
+// before it to the gutter after it or the other edge.
+Range columnBetween(const QVector<Gutter> &gutters, int c, int width)
+{
+    return {c > 0 ? gutters[c - 1].core.to : 0, c < gutters.size() ? gutters[c].core.from : width};
+}
+
 // Whether the ink of strips first .. last keeps farther than `clearance`
 // from both sides of a gutter: a table across the columns whose own columns
 // part widely where the page's gutter is. Text in columns runs up to the
@@ -170,8 +177,8 @@ bool keepsClearOfAGutter(const QVector<Strip> &strips, int first, int last, cons
         return inked[x] && inked[x + step] && inked[x + 2 * step];
     };
     for (int g = 0; g < gutters.size(); ++g) {
-        const int leftFrom = g > 0 ? gutters[g - 1].core.to : 0;
-        const int rightTo = g + 1 < gutters.size() ? gutters[g + 1].core.from : width;
+        const int leftFrom = columnBetween(gutters, g, width).from;
+        const int rightTo = columnBetween(gutters, g + 1, width).to;
         int leftEnd = -1;
         int rightStart = width;
         for (int s = first; s <= last; ++s) {
@@ -206,8 +213,9 @@ bool aColumnLiesEmpty(const QVector<Strip> &strips, int first, int last, const Q
 {
     const int width = int(strips.first().inked.size());
     for (int c = 0; c <= gutters.size(); ++c) {
-        const int from = c > 0 ? gutters[c - 1].core.to : 0;
-        const int to = c < gutters.size() ? gutters[c].core.from : width;
+        const Range column = columnBetween(gutters, c, width);
+        const int from = column.from;
+        const int to = column.to;
         const bool holdsText = std::any_of(strips.begin() + first, strips.begin() + last + 1, [&](const Strip &strip) {
             if (strip.furniture || strip.height() < ruleLines * lineHeight)
                 return false;
@@ -268,14 +276,11 @@ bool isRule(const Strip &strip, double lineHeight)
 // columns, where the rules of a page in columns run along one.
 bool betweenRules(const QVector<Strip> &strips, int first, int last, double lineHeight)
 {
-    const auto inked = [&](int s) {
-        return std::any_of(strips[s].inked.begin(), strips[s].inked.end(), [](bool ink) { return ink; });
-    };
     int above = first - 1;
-    while (above >= 0 && !inked(above))
+    while (above >= 0 && !strips[above].hasInk())
         --above;
     int below = last + 1;
-    while (below < strips.size() && !inked(below))
+    while (below < strips.size() && !strips[below].hasInk())
         ++below;
     return above >= 0 && below < strips.size() && isRule(strips[above], lineHeight) && isRule(strips[below], lineHeight)
            && strips[first].rows.from - strips[above].rows.to < lineHeight
@@ -413,9 +418,7 @@ QVector<Band> bandsOf(const QVector<Strip> &strips)
 {
     QVector<Band> bands;
     for (int i = 0; i < strips.size(); ++i) {
-        const bool dust
-            = std::none_of(strips[i].inked.begin(), strips[i].inked.end(), [](bool inked) { return inked; });
-        if (strips[i].furniture || dust)
+        if (strips[i].furniture || !strips[i].hasInk())
             continue;
         if (!bands.isEmpty() && bands.last().spans == strips[i].spans)
             bands.last().last = i;

@@ -26,6 +26,11 @@ struct Strip
     {
         return rows.to - rows.from;
     }
+    // Whether any column of the strip has ink that is more than dust.
+    bool hasInk() const
+    {
+        return inked.contains(true);
+    }
 };
 
 // A gutter's columns, and within them those split in the most rows, where
