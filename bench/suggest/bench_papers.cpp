@@ -172,8 +172,10 @@ QVector<TruthPage> readingOrder(const QString &pdf)
     for (int i = 0; i < pages.size(); ++i) {
         TruthPage &truth = pages[i];
         bool sharesAnEnd = false;
-        for (int j = 0; j < pages.size() && firstLineIsSmall(truth.words); ++j)
-            sharesAnEnd = sharesAnEnd || (j != i && shareAnEnd(firstLines[i], firstLines[j]));
+        if (firstLineIsSmall(truth.words)) {
+            for (int j = 0; j < pages.size() && !sharesAnEnd; ++j)
+                sharesAnEnd = j != i && shareAnEnd(firstLines[i], firstLines[j]);
+        }
         truth.headRepeats = !firstLines[i].isEmpty() && (pagesWithFirstLine.value(firstLines[i]) > 1 || sharesAnEnd);
         truth.words = headBodyFoot(truth.words, truth.headRepeats);
     }
@@ -416,6 +418,15 @@ void printPage(const QString &document, int page, const char *how, const linesug
                 m.cut.isEmpty() ? "" : "; crossed: ", qPrintable(m.cut.join(' ')));
 }
 
+// Whether a page came out as it should: in two columns, every word of its
+// body in order, none crossed, and a line down its gutter unless its truth
+// reads across; in one column, no line at all.
+bool cutRight(bool twoColumn, const linesuggestion::Lines &lines, const Measure &m)
+{
+    return twoColumn ? m.bodyInOrder && m.crossed == 0 && (!lines.vertical.isEmpty() || !m.inColumns)
+                     : lines.vertical.isEmpty() && lines.horizontal.isEmpty();
+}
+
 linesuggestion::Lines timed(const QVector<QRectF> &words, const QImage &image, QSize size, Totals &totals)
 {
     QElapsedTimer timer;
@@ -467,9 +478,7 @@ int main(int argc, char **argv)
             Totals &textTotals = twoColumn ? text2 : text1;
             const linesuggestion::Lines lines = timed(words, image, image.size(), textTotals);
             const Measure m = measure(truth[i], piecesOf(lines, image.size()));
-            const bool right = twoColumn
-                                   ? (m.bodyInOrder && m.crossed == 0 && (!lines.vertical.isEmpty() || !m.inColumns))
-                                   : lines.vertical.isEmpty() && lines.horizontal.isEmpty();
+            const bool right = cutRight(twoColumn, lines, m);
             textTotals.add(m, right);
             const bool missed = !right || m.furniturePieces > 0;
             if (misses && (allPages || missed))
@@ -479,9 +488,7 @@ int main(int argc, char **argv)
             Totals &scanTotals = twoColumn ? scan2 : scan1;
             const linesuggestion::Lines scanLines = timed({}, scanned, scanned.size(), scanTotals);
             const Measure s = measure(truth[i], piecesOf(scanLines, scanned.size()));
-            const bool scanRight
-                = twoColumn ? (s.bodyInOrder && s.crossed == 0 && (!scanLines.vertical.isEmpty() || !s.inColumns))
-                            : scanLines.vertical.isEmpty() && scanLines.horizontal.isEmpty();
+            const bool scanRight = cutRight(twoColumn, scanLines, s);
             scanTotals.add(s, scanRight);
             const bool scanMissed = !scanRight || s.furniturePieces > 0;
             if (misses && (allPages || scanMissed))
