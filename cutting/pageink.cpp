@@ -63,6 +63,10 @@ constexpr int dustExtent = 4;
 constexpr int openStretches = 3;
 constexpr double stretchGapShare = 0.10;
 
+// A word's box taller than this many lines of text is a watermark's letter:
+// a title's type is two or three lines tall, a drop capital three.
+constexpr double watermarkLines = 5;
+
 // A colour pixel's darkest channel: a pale blue sky or a yellow mark is as
 // far from white paper as its colour is, which its brightness hides.
 int deepest(QRgb pixel)
@@ -259,6 +263,7 @@ PageInk PageInk::measure(const QVector<QRectF> &words, const QImage &image, QSiz
     // Words in the pixels measured here, each grown to whole pixels.
     const double sx = pageSize.width() > 0 ? double(ink.m_width) / pageSize.width() : 0;
     const double sy = pageSize.height() > 0 ? double(ink.m_height) / pageSize.height() : 0;
+    QVector<QRect> boxes;
     QVector<double> heights;
     for (const QRectF &word : words) {
         const int left = std::clamp(int(std::floor(word.left() * sx)), 0, ink.m_width);
@@ -267,14 +272,22 @@ PageInk PageInk::measure(const QVector<QRectF> &words, const QImage &image, QSiz
         const int bottom = std::clamp(int(std::ceil(word.bottom() * sy)), 0, ink.m_height);
         if (right <= left || bottom <= top)
             continue;
-        ink.m_words.append(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+        boxes.append(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
         heights.append(bottom - top);
-        for (int y = top; y < bottom; ++y)
-            std::fill_n(ink.m_ink.begin() + std::ptrdiff_t(y) * ink.m_width + left, right - left, 1);
     }
-
     if (!heights.isEmpty()) {
         ink.m_lineHeight = median(heights);
+        // A word many lines tall is a watermark's letters, set across the
+        // text ("Draft"): no word of the page's own, which a line may cut
+        // through. Where there is an image it shows them as they are, so
+        // pale that they are no ink, or as dark as a picture.
+        for (const QRect &box : std::as_const(boxes)) {
+            if (hasImage && box.height() > watermarkLines * ink.m_lineHeight)
+                continue;
+            ink.m_words.append(box);
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                std::fill_n(ink.m_ink.begin() + std::ptrdiff_t(y) * ink.m_width + box.left(), box.width(), 1);
+        }
         return ink;
     }
     // Without words, the lines of text are the runs of rows with ink.

@@ -20,7 +20,9 @@ class PageInk
 public:
     // `words` are in pixels of a page image of `pageSize`. Ink is what is
     // clearly darker than the image's paper; an image of one tone, or none,
-    // has none, and then the words alone say where the page is taken.
+    // has none, and then the words alone say where the page is taken. With
+    // an image, a word many lines tall is a watermark's letter and counts
+    // only as the image shows it.
     static PageInk measure(const QVector<QRectF> &words, const QImage &image, QSize pageSize);
 
     // In the pixels it is measured in; the lines are placed as fractions.

@@ -136,6 +136,18 @@ bool shareAnEnd(const QString &a, const QString &b)
     return false;
 }
 
+// The page's words but a watermark's ("Draft" across TUGboat's drafts),
+// whose letters stand many lines tall: no part of what the page says, nor
+// of its reading order, and a cut through them loses nothing.
+QVector<Word> withoutWatermark(QVector<Word> words)
+{
+    if (words.isEmpty())
+        return words;
+    const double line = lineAndTop(words).first;
+    words.removeIf([line](const Word &word) { return word.box.height() > 5 * line; });
+    return words;
+}
+
 QVector<TruthPage> readingOrder(const QString &pdf)
 {
     QProcess process;
@@ -161,6 +173,7 @@ QVector<TruthPage> readingOrder(const QString &pdf)
                                        QPointF(m.captured(3).toDouble() / w, m.captured(4).toDouble() / h)),
                                 m.captured(5)});
         }
+        truth.words = withoutWatermark(truth.words);
         pages.append(truth);
     }
     QStringList firstLines;

@@ -191,6 +191,7 @@ private slots:
     void fromScans();
     void orderOfTheSuggestedPage_data();
     void orderOfTheSuggestedPage();
+    void aWatermarkIsNoWord();
     void wordsAsTheConverterWritesThem();
 };
 
@@ -717,6 +718,25 @@ void SuggestTest::orderOfTheSuggestedPage()
     QCOMPARE(page.vertical, lines.vertical);
     QCOMPARE(page.horizontal, lines.horizontal);
     QCOMPARE(page.joined, lines.joined);
+}
+
+// A watermark's letters across two columns ("Draft" as TUGboat's drafts set
+// it), each a word as tall as a dozen lines, one of them over the gutter,
+// printed so pale that they are no ink: the columns are parted all the same,
+// the line through that letter, and no band is made around it.
+void SuggestTest::aWatermarkIsNoWord()
+{
+    const Boxes columns = textblocks::block(QRect(150, 150, 460, 1350)) + textblocks::block(QRect(665, 150, 460, 1350));
+    const Boxes letters{QRectF(300, 900, 260, 300), QRectF(540, 650, 200, 240), QRectF(760, 400, 260, 260)};
+    QImage image = pictured(columns, portrait, {});
+    QPainter painter(&image);
+    for (const QRectF &letter : letters)
+        painter.fillRect(letter.adjusted(20, 20, -20, -20), QColor(225, 225, 225));
+    painter.end();
+
+    const linesuggestion::Lines lines = linesuggestion::suggest(columns + letters, image, portrait);
+    expectIn(lines.vertical, portrait.width(), Gaps{{610, 665}});
+    QVERIFY(lines.horizontal.isEmpty());
 }
 
 void SuggestTest::wordsAsTheConverterWritesThem()
