@@ -3,6 +3,7 @@
 #include "cutting/gutters.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace columnbands {
@@ -44,6 +45,9 @@ constexpr double edgeBandLines = 2.5;
 // own columns happen to part where the page's gutter does.
 constexpr double insetShare = 0.06;
 constexpr double shortOfEdgeShare = 0.2;
+// A line whose middle stands within this share of the width of the middle
+// of the page's text is set centred over the page.
+constexpr double centredShare = 0.02;
 // A strip of rows at most this many lines high is a line of text. A page
 // whose lines across the gutters outnumber its rows in columns by more than
 // this share is a page of one column: the first page of a paper may hold a
@@ -155,6 +159,15 @@ Range inkedExtent(const QVector<Strip> &strips, int first, int last)
 bool keepsInside(Range extent, Range text, int width)
 {
     return extent.from - text.from > insetShare * width && text.to - extent.to > insetShare * width;
+}
+
+// Whether `extent` is set centred over the page's `text`, as a heading
+// across the columns is, not begun at a column's left edge as the
+// column's lines are.
+bool isCentredOver(Range extent, Range text, int width)
+{
+    return extent.to > extent.from
+           && std::abs((extent.from + extent.to) - (text.from + text.to)) <= 2 * centredShare * width;
 }
 
 // Column c of a page `width` wide: from the page's edge or the gutter
@@ -447,13 +460,17 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
 
     const int reach = std::max(1, gutterWidth.from / 2);
     const int margin = gutterWidth.from / 3;
-    for (Strip &strip : strips) {
+    const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
+    for (int i = 0; i < strips.size(); ++i) {
+        Strip &strip = strips[i];
         // A line on one side of the gutters that runs into one, leaving a
         // way through beside its end, is its column's line run long (a line
-        // of code beside a blank in the other column), not a block across.
-        const bool oneSided = isOneSided(strip, gutters);
+        // of code beside a blank in the other column), not a block across;
+        // but not where it is set centred over the page: that is a heading
+        // across the columns, a short one, which ends inside the gutter.
+        const bool inOneColumn = isOneSided(strip, gutters) && !isCentredOver(inkedExtent(strips, i, i), text, width);
         strip.spans = std::any_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
-            return reachesAcross(strip, gutter, reach, margin) && !(oneSided && hasWayThrough(strip, gutter))
+            return reachesAcross(strip, gutter, reach, margin) && !(inOneColumn && hasWayThrough(strip, gutter))
                    && !runsLongInto(ink, strip, gutter, reach, across);
         });
     }
@@ -462,7 +479,6 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     markFootAcross(strips, gutters, ink.lineHeight());
     QVector<Band> bands = bandsOf(strips);
     auto height = [&](const Band &band) { return strips[band.last].rows.to - strips[band.first].rows.from; };
-    const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
     for (int i = 0; i < bands.size(); ++i) {
         const Band &band = bands[i];
         const bool inner = i > 0 && i + 1 < bands.size();

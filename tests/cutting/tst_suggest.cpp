@@ -343,6 +343,17 @@ void SuggestTest::fromWords_data()
     QTest::newRow("a line run long into the gutter beside a blank")
         << besideABlank + textblocks::block(QRect(665, 150, 460, 600)) + textblocks::block(QRect(665, 800, 460, 700))
         << portrait << none << Gaps{{640, 665}} << Gaps{} << Cells{};
+    // A short heading centred over the page between two stretches of both
+    // columns (a diagram beside its code), ending inside the gutter as a
+    // line of the left column run long would: it is a heading across the
+    // columns, and each stretch is read apart.
+    const Boxes centredHeading
+        = Boxes{QRectF(590, 820, 20, lineHeight), QRectF(618, 820, 40, lineHeight)}
+          + textblocks::block(QRect(150, 150, 460, 620)) + textblocks::block(QRect(665, 150, 460, 620))
+          + textblocks::block(QRect(150, 890, 460, 610)) + textblocks::block(QRect(665, 890, 460, 610));
+    QTest::newRow("a short heading centred over the columns")
+        << centredHeading << portrait << none << Gaps{{610, 665}} << Gaps{{745, 820}, {838, 890}}
+        << Cells{QRect(1, 2, 2, 1)};
 
     // One column, with headings between its sections, a table of four
     // columns and a running head: no line at all.
