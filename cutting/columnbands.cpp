@@ -461,6 +461,9 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     const int reach = std::max(1, gutterWidth.from / 2);
     const int margin = gutterWidth.from / 3;
     const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
+    // A line of the left column begins at the text's left edge, or is
+    // indented less than the inset of a line set in the middle.
+    const Range lineStarts{text.from, text.from + int(insetShare * width)};
     for (int i = 0; i < strips.size(); ++i) {
         Strip &strip = strips[i];
         // A line on one side of the gutters that runs into one, leaving a
@@ -471,7 +474,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         const bool inOneColumn = isOneSided(strip, gutters) && !isCentredOver(inkedExtent(strips, i, i), text, width);
         strip.spans = std::any_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
             return reachesAcross(strip, gutter, reach, margin) && !(inOneColumn && hasWayThrough(strip, gutter))
-                   && !runsLongInto(ink, strip, gutter, reach, across);
+                   && !runsLongInto(ink, strip, gutter, reach, across, lineStarts);
         });
     }
     holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight());

@@ -355,6 +355,21 @@ void SuggestTest::fromWords_data()
         << centredHeading << portrait << none << Gaps{{610, 665}} << Gaps{{745, 820}, {838, 890}}
         << Cells{QRect(1, 2, 2, 1)};
 
+    // A picture set in the middle of each column, a line of the right
+    // column beside the top of the left one, and under the left one a line
+    // of code, indented a little, that runs long into the gutter beside the
+    // right picture: the pictures hold the rows together, but each keeps to
+    // its column and the line to the left one, so they make no block across
+    // the columns.
+    const Boxes besidePictures
+        = textblocks::block(QRect(150, 150, 460, 530)) + Boxes{QRectF(170, 800, 484, lineHeight)}
+          + textblocks::block(QRect(150, 850, 460, 650)) + textblocks::block(QRect(665, 150, 460, 530))
+          + Boxes{QRectF(665, 745, 300, lineHeight)} + textblocks::block(QRect(665, 870, 460, 630));
+    QTest::newRow("a line run long into the gutter between pictures in the columns")
+        << besidePictures << portrait
+        << pictured(besidePictures, portrait, {QRect(250, 740, 250, 50), QRect(780, 775, 220, 45)}) << Gaps{{654, 665}}
+        << Gaps{} << Cells{};
+
     // One column, with headings between its sections, a table of four
     // columns and a running head: no line at all.
     const Boxes heading{QRectF(150, 660, 200, lineHeight)};
