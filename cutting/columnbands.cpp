@@ -246,17 +246,34 @@ bool aColumnLiesEmpty(const QVector<Strip> &strips, int first, int last, const Q
     return false;
 }
 
+// Whether `extent` begins within `tolerance` past a gutter, where the lines
+// of the column after it begin.
+bool beginsPastAGutter(Range extent, const QVector<Gutter> &gutters, int tolerance)
+{
+    return std::any_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
+        return extent.from >= gutter.core.to && extent.from - gutter.core.to <= tolerance;
+    });
+}
+
 // A line set as close under a block across the gutters as the block's own
 // lines are to each other is that block's last line, not the head of a
 // column, where it stands on one side of the gutters only (an e-mail
 // address under the last of a row of authors) or keeps inside both edges of
-// the text (a second row of authors, each centred over a column).
-void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
+// the text (a second row of authors, each centred over a column). A line on
+// one side begun right past a gutter is the first of the column after it,
+// as the first line of a listing under a heading is: the last line of a
+// paragraph across the columns begins at the left edge of the text, and a
+// line under the last of a row of authors is centred under that author.
+void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight,
+                                int edgeTolerance)
 {
     const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
     const int width = int(strips.first().inked.size());
     // Dust alone is no line.
     const auto isCentred = [&](Range extent) { return extent.to > extent.from && keepsInside(extent, text, width); };
+    const auto isBlocksLastLine = [&](int i) {
+        return isOneSided(strips[i], gutters) && !beginsPastAGutter(inkedExtent(strips, i, i), gutters, edgeTolerance);
+    };
     const Strip *above = nullptr;
     for (int i = 0; i < strips.size(); ++i) {
         Strip &strip = strips[i];
@@ -264,7 +281,7 @@ void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &g
             continue;
         const int gap = above ? strip.rows.from - above->rows.to : 0;
         if (above && above->spans && !strip.spans
-            && ((gap < closeLineGap * lineHeight && isOneSided(strip, gutters))
+            && ((gap < closeLineGap * lineHeight && isBlocksLastLine(i))
                 || (gap < rowGapLines * lineHeight && isCentred(inkedExtent(strips, i, i)))))
             strip.spans = true;
         above = &strip;
@@ -477,7 +494,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
                    && !runsLongInto(ink, strip, gutter, reach, across, lineStarts);
         });
     }
-    holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight());
+    holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight(), gutterWidth.from);
     markHeadAcross(strips, gutters, ink.lineHeight());
     markFootAcross(strips, gutters, ink.lineHeight());
     QVector<Band> bands = bandsOf(strips);

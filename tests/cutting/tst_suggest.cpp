@@ -285,6 +285,16 @@ void SuggestTest::fromWords_data()
     QTest::newRow("a second row of authors centred over the columns")
         << secondAuthorRow + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{251, 300}}
         << Cells{QRect(1, 1, 2, 1)};
+    // A listing in the right column begun right past the gutter, its first
+    // line as close under a heading across the columns as the heading's own
+    // lines stand, beside a blank in the left column: the listing is the
+    // right column's, not the heading's last lines.
+    Boxes listingUnderHeading
+        = title + textblocks::block(QRect(150, 420, 460, 1080)) + textblocks::block(QRect(665, 420, 460, 1080));
+    for (int line = 0; line < 8; ++line)
+        listingUnderHeading.append(QRectF(665, 200 + textblocks::linePitch * line, 420 + 20 * (line % 3), lineHeight));
+    QTest::newRow("a listing in the right column close under a heading")
+        << listingUnderHeading << portrait << none << Gaps{{610, 665}} << Gaps{{193, 200}} << Cells{QRect(1, 1, 2, 1)};
     // A title in large type set flush left, ending short of the gutter, over
     // the authors across the columns: it goes with them, no piece of its
     // own.
