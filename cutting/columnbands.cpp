@@ -59,6 +59,9 @@ constexpr double oneColumnShare = 1.3;
 constexpr double footLines = 1.5;
 // A running head's line is at most this many lines high.
 constexpr double headLines = 1.2;
+// A stretch of columns that ends before a heading across them leaves a blank
+// at least this many lines high over it.
+constexpr double stretchGapLines = 2.5;
 // A rule is thinner than this share of a line and runs unbroken over at
 // least this share of the width: a page number broken into strips in a scan
 // is as thin but narrow.
@@ -458,6 +461,50 @@ QVector<Band> bandsOf(const QVector<Strip> &strips)
     return bands;
 }
 
+// Whether a strip in columns with ink on more than one side of the gutters
+// lies between strip `from` and the next strip across them, going by `step`.
+bool columnsHoldTextFrom(const QVector<Strip> &strips, int from, int step, const QVector<Gutter> &gutters)
+{
+    for (int s = from; s >= 0 && s < strips.size() && !strips[s].spans; s += step) {
+        if (!strips[s].furniture && strips[s].hasInk() && !isOneSided(strips[s], gutters))
+            return true;
+    }
+    return false;
+}
+
+// Whether strip i is a heading that may begin a stretch of the columns: a
+// line on one side of the gutters, no taller than a line of large type,
+// begun at the left edge of the page's `text`, with a blank of a few lines
+// over it across the page.
+bool isHeadingOfAStretch(const QVector<Strip> &strips, int i, const QVector<Gutter> &gutters, Range text,
+                         double lineHeight, int edgeTolerance)
+{
+    const Strip &strip = strips[i];
+    return !strip.furniture && !strip.spans && strip.hasInk() && isOneSided(strip, gutters)
+           && inkedExtent(strips, i, i).from - text.from <= edgeTolerance && strip.height() >= ruleLines * lineHeight
+           && strip.height() <= lineStripLines * lineHeight
+           && strip.rows.from - strips[i - 1].rows.to >= stretchGapLines * lineHeight;
+}
+
+// A heading set flush left a few lines under columns that both hold text,
+// the other columns blank beside it, over columns that both hold text
+// again, ends one stretch of the columns and begins another: it goes across
+// them, and each stretch is read down its columns apart (a section after an
+// index set in columns, a diagram beside its listing under each heading).
+// Where a page's columns run on, a heading has the other column's text
+// beside it, or a blank of a line or so over it; a column that has ended
+// leaves no text beside the stretch below.
+void markHeadingsBetweenStretches(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight,
+                                  int edgeTolerance)
+{
+    const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
+    for (int i = 1; i + 1 < strips.size(); ++i) {
+        if (isHeadingOfAStretch(strips, i, gutters, text, lineHeight, edgeTolerance)
+            && columnsHoldTextFrom(strips, i - 1, -1, gutters) && columnsHoldTextFrom(strips, i + 1, 1, gutters))
+            strips[i].spans = true;
+    }
+}
+
 } // namespace
 
 Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, Range body, Range across)
@@ -497,6 +544,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight(), gutterWidth.from);
     markHeadAcross(strips, gutters, ink.lineHeight());
     markFootAcross(strips, gutters, ink.lineHeight());
+    markHeadingsBetweenStretches(strips, gutters, ink.lineHeight(), gutterWidth.from);
     QVector<Band> bands = bandsOf(strips);
     auto height = [&](const Band &band) { return strips[band.last].rows.to - strips[band.first].rows.from; };
     for (int i = 0; i < bands.size(); ++i) {

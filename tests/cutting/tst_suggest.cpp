@@ -316,6 +316,17 @@ void SuggestTest::fromWords_data()
     QTest::newRow("an equation across the columns") << aroundEquation + equation << portrait << none << Gaps{{610, 665}}
                                                     << Gaps{{668, 720}, {738, 790}} << Cells{QRect(1, 2, 2, 1)};
 
+    // An index set in two columns that ends level in both, and under a few
+    // lines' blank a heading set flush left in large type over a new section
+    // in two columns: the heading begins a new stretch of the columns, read
+    // after the index, not in the left column before the index's right one.
+    const Boxes newStretch = textblocks::block(QRect(150, 150, 460, 550)) + textblocks::block(QRect(665, 150, 460, 550))
+                             + Boxes{QRectF(150, 780, 300, 28)} + textblocks::block(QRect(150, 840, 460, 660))
+                             + textblocks::block(QRect(665, 840, 460, 660));
+    QTest::newRow("a heading flush left between two stretches of the columns")
+        << newStretch << portrait << none << Gaps{{610, 665}} << Gaps{{693, 780}, {808, 840}}
+        << Cells{QRect(1, 2, 2, 1)};
+
     // An equation as wide as the page near its head, the left column empty
     // above it and the right one holding a few lines, under a running head
     // over the left: a band of one column reads the same across the
