@@ -3,6 +3,7 @@
 #include "cutting/gutters.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace columnbands {
@@ -44,6 +45,9 @@ constexpr double edgeBandLines = 2.5;
 // own columns happen to part where the page's gutter does.
 constexpr double insetShare = 0.06;
 constexpr double shortOfEdgeShare = 0.2;
+// A line whose middle stands within this share of the width of the middle
+// of the page's text is set centred over the page.
+constexpr double centredShare = 0.02;
 // A strip of rows at most this many lines high is a line of text. A page
 // whose lines across the gutters outnumber its rows in columns by more than
 // this share is a page of one column: the first page of a paper may hold a
@@ -55,6 +59,9 @@ constexpr double oneColumnShare = 1.3;
 constexpr double footLines = 1.5;
 // A running head's line is at most this many lines high.
 constexpr double headLines = 1.2;
+// A stretch of columns that ends before a heading across them leaves a blank
+// at least this many lines high over it.
+constexpr double stretchGapLines = 2.5;
 // A rule is thinner than this share of a line and runs unbroken over at
 // least this share of the width: a page number broken into strips in a scan
 // is as thin but narrow.
@@ -157,6 +164,15 @@ bool keepsInside(Range extent, Range text, int width)
     return extent.from - text.from > insetShare * width && text.to - extent.to > insetShare * width;
 }
 
+// Whether `extent` is set centred over the page's `text`, as a heading
+// across the columns is, not begun at a column's left edge as the
+// column's lines are.
+bool isCentredOver(Range extent, Range text, int width)
+{
+    return extent.to > extent.from
+           && std::abs((extent.from + extent.to) - (text.from + text.to)) <= 2 * centredShare * width;
+}
+
 // Column c of a page `width` wide: from the page's edge or the gutter
 // before it to the gutter after it or the other edge.
 Range columnBetween(const QVector<Gutter> &gutters, int c, int width)
@@ -233,17 +249,34 @@ bool aColumnLiesEmpty(const QVector<Strip> &strips, int first, int last, const Q
     return false;
 }
 
+// Whether `extent` begins within `tolerance` past a gutter, where the lines
+// of the column after it begin.
+bool beginsPastAGutter(Range extent, const QVector<Gutter> &gutters, int tolerance)
+{
+    return std::any_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
+        return extent.from >= gutter.core.to && extent.from - gutter.core.to <= tolerance;
+    });
+}
+
 // A line set as close under a block across the gutters as the block's own
 // lines are to each other is that block's last line, not the head of a
 // column, where it stands on one side of the gutters only (an e-mail
 // address under the last of a row of authors) or keeps inside both edges of
-// the text (a second row of authors, each centred over a column).
-void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
+// the text (a second row of authors, each centred over a column). A line on
+// one side begun right past a gutter is the first of the column after it,
+// as the first line of a listing under a heading is: the last line of a
+// paragraph across the columns begins at the left edge of the text, and a
+// line under the last of a row of authors is centred under that author.
+void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight,
+                                int edgeTolerance)
 {
     const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
     const int width = int(strips.first().inked.size());
     // Dust alone is no line.
     const auto isCentred = [&](Range extent) { return extent.to > extent.from && keepsInside(extent, text, width); };
+    const auto isBlocksLastLine = [&](int i) {
+        return isOneSided(strips[i], gutters) && !beginsPastAGutter(inkedExtent(strips, i, i), gutters, edgeTolerance);
+    };
     const Strip *above = nullptr;
     for (int i = 0; i < strips.size(); ++i) {
         Strip &strip = strips[i];
@@ -251,7 +284,7 @@ void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &g
             continue;
         const int gap = above ? strip.rows.from - above->rows.to : 0;
         if (above && above->spans && !strip.spans
-            && ((gap < closeLineGap * lineHeight && isOneSided(strip, gutters))
+            && ((gap < closeLineGap * lineHeight && isBlocksLastLine(i))
                 || (gap < rowGapLines * lineHeight && isCentred(inkedExtent(strips, i, i)))))
             strip.spans = true;
         above = &strip;
@@ -428,6 +461,50 @@ QVector<Band> bandsOf(const QVector<Strip> &strips)
     return bands;
 }
 
+// Whether a strip in columns with ink on more than one side of the gutters
+// lies between strip `from` and the next strip across them, going by `step`.
+bool columnsHoldTextFrom(const QVector<Strip> &strips, int from, int step, const QVector<Gutter> &gutters)
+{
+    for (int s = from; s >= 0 && s < strips.size() && !strips[s].spans; s += step) {
+        if (!strips[s].furniture && strips[s].hasInk() && !isOneSided(strips[s], gutters))
+            return true;
+    }
+    return false;
+}
+
+// Whether strip i is a heading that may begin a stretch of the columns: a
+// line on one side of the gutters, no taller than a line of large type,
+// begun at the left edge of the page's `text`, with a blank of a few lines
+// over it across the page.
+bool isHeadingOfAStretch(const QVector<Strip> &strips, int i, const QVector<Gutter> &gutters, Range text,
+                         double lineHeight, int edgeTolerance)
+{
+    const Strip &strip = strips[i];
+    return !strip.furniture && !strip.spans && strip.hasInk() && isOneSided(strip, gutters)
+           && inkedExtent(strips, i, i).from - text.from <= edgeTolerance && strip.height() >= ruleLines * lineHeight
+           && strip.height() <= lineStripLines * lineHeight
+           && strip.rows.from - strips[i - 1].rows.to >= stretchGapLines * lineHeight;
+}
+
+// A heading set flush left a few lines under columns that both hold text,
+// the other columns blank beside it, over columns that both hold text
+// again, ends one stretch of the columns and begins another: it goes across
+// them, and each stretch is read down its columns apart (a section after an
+// index set in columns, a diagram beside its listing under each heading).
+// Where a page's columns run on, a heading has the other column's text
+// beside it, or a blank of a line or so over it; a column that has ended
+// leaves no text beside the stretch below.
+void markHeadingsBetweenStretches(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight,
+                                  int edgeTolerance)
+{
+    const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
+    for (int i = 1; i + 1 < strips.size(); ++i) {
+        if (isHeadingOfAStretch(strips, i, gutters, text, lineHeight, edgeTolerance)
+            && columnsHoldTextFrom(strips, i - 1, -1, gutters) && columnsHoldTextFrom(strips, i + 1, 1, gutters))
+            strips[i].spans = true;
+    }
+}
+
 } // namespace
 
 Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, Range body, Range across)
@@ -447,22 +524,29 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
 
     const int reach = std::max(1, gutterWidth.from / 2);
     const int margin = gutterWidth.from / 3;
-    for (Strip &strip : strips) {
+    const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
+    // A line of the left column begins at the text's left edge, or is
+    // indented less than the inset of a line set in the middle.
+    const Range lineStarts{text.from, text.from + int(insetShare * width)};
+    for (int i = 0; i < strips.size(); ++i) {
+        Strip &strip = strips[i];
         // A line on one side of the gutters that runs into one, leaving a
         // way through beside its end, is its column's line run long (a line
-        // of code beside a blank in the other column), not a block across.
-        const bool oneSided = isOneSided(strip, gutters);
+        // of code beside a blank in the other column), not a block across;
+        // but not where it is set centred over the page: that is a heading
+        // across the columns, a short one, which ends inside the gutter.
+        const bool inOneColumn = isOneSided(strip, gutters) && !isCentredOver(inkedExtent(strips, i, i), text, width);
         strip.spans = std::any_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
-            return reachesAcross(strip, gutter, reach, margin) && !(oneSided && hasWayThrough(strip, gutter))
-                   && !runsLongInto(ink, strip, gutter, reach, across);
+            return reachesAcross(strip, gutter, reach, margin) && !(inOneColumn && hasWayThrough(strip, gutter))
+                   && !runsLongInto(ink, strip, gutter, reach, across, lineStarts);
         });
     }
-    holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight());
+    holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight(), gutterWidth.from);
     markHeadAcross(strips, gutters, ink.lineHeight());
     markFootAcross(strips, gutters, ink.lineHeight());
+    markHeadingsBetweenStretches(strips, gutters, ink.lineHeight(), gutterWidth.from);
     QVector<Band> bands = bandsOf(strips);
     auto height = [&](const Band &band) { return strips[band.last].rows.to - strips[band.first].rows.from; };
-    const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
     for (int i = 0; i < bands.size(); ++i) {
         const Band &band = bands[i];
         const bool inner = i > 0 && i + 1 < bands.size();

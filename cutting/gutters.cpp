@@ -47,6 +47,9 @@ constexpr int ruleLength = 6;
 // framed figure with little in its middle has little at the gutter's edges.
 constexpr double overrunShare = 1.0 / 3;
 constexpr double besideShare = 0.5;
+// The letters of a line of text stand at least this share of a line high: a
+// rule, or the bar of a fraction, is thinner.
+constexpr double letterShare = 0.3;
 
 // A column may carry a speck of dust or two and still be blank, but not a
 // rule: a line of ink along the strip, as under a table's head or round a
@@ -283,8 +286,14 @@ bool hasWayThrough(const Strip &strip, const Gutter &gutter)
 // gutter (an overfull line, a long word of code): a way through the gutter
 // crosses none of its ink, its ink near where the gutter is split most lies
 // in only a few of its rows, and most of its other rows hold ink at the
-// gutter's edges, where the lines of justified columns end and begin.
-bool runsLongInto(const PageInk &ink, const Strip &strip, const Gutter &gutter, int reach, Range across)
+// gutter's edges, where the lines of justified columns end and begin. Or
+// the rows reaching into the gutter hold a line of text begun where the
+// text's lines begin, within `lineStarts`, with nothing at the gutter's
+// far edge beside it: a line of the left column run long beside a picture
+// set in the middle of the right one, pictures within the columns holding
+// the strip's rows together.
+bool runsLongInto(const PageInk &ink, const Strip &strip, const Gutter &gutter, int reach, Range across,
+                  Range lineStarts)
 {
     if (!hasWayThrough(strip, gutter))
         return false;
@@ -296,13 +305,18 @@ bool runsLongInto(const PageInk &ink, const Strip &strip, const Gutter &gutter, 
     const QVector<int> middle = inkDown(gutter.middle() - reach, gutter.middle() + reach + 1);
     const QVector<int> leftEdge = inkDown(gutter.core.from - edge, gutter.core.from);
     const QVector<int> rightEdge = inkDown(gutter.core.to, gutter.core.to + edge);
+    const QVector<int> start = inkDown(lineStarts.from, lineStarts.to);
     int reaching = 0;
     int beside = 0;
+    int lineOnItsOwn = 0;
     for (int row = 0; row < strip.height(); ++row) {
         reaching += middle[row] > 0 ? 1 : 0;
         beside += middle[row] == 0 && (leftEdge[row] > 0 || rightEdge[row] > 0) ? 1 : 0;
+        lineOnItsOwn += middle[row] > 0 && start[row] > 0 && rightEdge[row] == 0 ? 1 : 0;
     }
-    return reaching < overrunShare * strip.height() && beside >= besideShare * strip.height();
+    return reaching < overrunShare * strip.height()
+           && (beside >= besideShare * strip.height()
+               || (reaching >= letterShare * ink.lineHeight() && lineOnItsOwn == reaching));
 }
 
 } // namespace columnbands

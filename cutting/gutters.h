@@ -62,7 +62,9 @@ bool reachesAcross(const Strip &strip, const Gutter &gutter, int reach, int marg
 bool hasWayThrough(const Strip &strip, const Gutter &gutter);
 
 // Whether the strip is the columns' text, with a line run long into the
-// gutter; `across` are the columns the strip was measured in.
-bool runsLongInto(const PageInk &ink, const Strip &strip, const Gutter &gutter, int reach, Range across);
+// gutter; `across` are the columns the strip was measured in,
+// `lineStarts` those where the text's lines begin.
+bool runsLongInto(const PageInk &ink, const Strip &strip, const Gutter &gutter, int reach, Range across,
+                  Range lineStarts);
 
 } // namespace columnbands

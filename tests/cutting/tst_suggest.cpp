@@ -286,6 +286,16 @@ void SuggestTest::fromWords_data()
     QTest::newRow("a second row of authors centred over the columns")
         << secondAuthorRow + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{251, 300}}
         << Cells{QRect(1, 1, 2, 1)};
+    // A listing in the right column begun right past the gutter, its first
+    // line as close under a heading across the columns as the heading's own
+    // lines stand, beside a blank in the left column: the listing is the
+    // right column's, not the heading's last lines.
+    Boxes listingUnderHeading
+        = title + textblocks::block(QRect(150, 420, 460, 1080)) + textblocks::block(QRect(665, 420, 460, 1080));
+    for (int line = 0; line < 8; ++line)
+        listingUnderHeading.append(QRectF(665, 200 + textblocks::linePitch * line, 420 + 20 * (line % 3), lineHeight));
+    QTest::newRow("a listing in the right column close under a heading")
+        << listingUnderHeading << portrait << none << Gaps{{610, 665}} << Gaps{{193, 200}} << Cells{QRect(1, 1, 2, 1)};
     // A title in large type set flush left, ending short of the gutter, over
     // the authors across the columns: it goes with them, no piece of its
     // own.
@@ -306,6 +316,17 @@ void SuggestTest::fromWords_data()
           + textblocks::block(QRect(150, 790, 460, 710)) + textblocks::block(QRect(665, 790, 460, 710));
     QTest::newRow("an equation across the columns") << aroundEquation + equation << portrait << none << Gaps{{610, 665}}
                                                     << Gaps{{668, 720}, {738, 790}} << Cells{QRect(1, 2, 2, 1)};
+
+    // An index set in two columns that ends level in both, and under a few
+    // lines' blank a heading set flush left in large type over a new section
+    // in two columns: the heading begins a new stretch of the columns, read
+    // after the index, not in the left column before the index's right one.
+    const Boxes newStretch = textblocks::block(QRect(150, 150, 460, 550)) + textblocks::block(QRect(665, 150, 460, 550))
+                             + Boxes{QRectF(150, 780, 300, 28)} + textblocks::block(QRect(150, 840, 460, 660))
+                             + textblocks::block(QRect(665, 840, 460, 660));
+    QTest::newRow("a heading flush left between two stretches of the columns")
+        << newStretch << portrait << none << Gaps{{610, 665}} << Gaps{{693, 780}, {808, 840}}
+        << Cells{QRect(1, 2, 2, 1)};
 
     // An equation as wide as the page near its head, the left column empty
     // above it and the right one holding a few lines, under a running head
@@ -344,6 +365,32 @@ void SuggestTest::fromWords_data()
     QTest::newRow("a line run long into the gutter beside a blank")
         << besideABlank + textblocks::block(QRect(665, 150, 460, 600)) + textblocks::block(QRect(665, 800, 460, 700))
         << portrait << none << Gaps{{640, 665}} << Gaps{} << Cells{};
+    // A short heading centred over the page between two stretches of both
+    // columns (a diagram beside its code), ending inside the gutter as a
+    // line of the left column run long would: it is a heading across the
+    // columns, and each stretch is read apart.
+    const Boxes centredHeading
+        = Boxes{QRectF(590, 820, 20, lineHeight), QRectF(618, 820, 40, lineHeight)}
+          + textblocks::block(QRect(150, 150, 460, 620)) + textblocks::block(QRect(665, 150, 460, 620))
+          + textblocks::block(QRect(150, 890, 460, 610)) + textblocks::block(QRect(665, 890, 460, 610));
+    QTest::newRow("a short heading centred over the columns")
+        << centredHeading << portrait << none << Gaps{{610, 665}} << Gaps{{745, 820}, {838, 890}}
+        << Cells{QRect(1, 2, 2, 1)};
+
+    // A picture set in the middle of each column, a line of the right
+    // column beside the top of the left one, and under the left one a line
+    // of code, indented a little, that runs long into the gutter beside the
+    // right picture: the pictures hold the rows together, but each keeps to
+    // its column and the line to the left one, so they make no block across
+    // the columns.
+    const Boxes besidePictures
+        = textblocks::block(QRect(150, 150, 460, 530)) + Boxes{QRectF(170, 800, 484, lineHeight)}
+          + textblocks::block(QRect(150, 850, 460, 650)) + textblocks::block(QRect(665, 150, 460, 530))
+          + Boxes{QRectF(665, 745, 300, lineHeight)} + textblocks::block(QRect(665, 870, 460, 630));
+    QTest::newRow("a line run long into the gutter between pictures in the columns")
+        << besidePictures << portrait
+        << pictured(besidePictures, portrait, {QRect(250, 740, 250, 50), QRect(780, 775, 220, 45)}) << Gaps{{654, 665}}
+        << Gaps{} << Cells{};
 
     // One column, with headings between its sections, a table of four
     // columns and a running head: no line at all.
