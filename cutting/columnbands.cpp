@@ -267,10 +267,9 @@ bool beginsPastAGutter(Range extent, const QVector<Gutter> &gutters, int toleran
 // as the first line of a listing under a heading is: the last line of a
 // paragraph across the columns begins at the left edge of the text, and a
 // line under the last of a row of authors is centred under that author.
-void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight,
+void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &gutters, Range text, double lineHeight,
                                 int edgeTolerance)
 {
-    const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
     const int width = int(strips.first().inked.size());
     // Dust alone is no line.
     const auto isCentred = [&](Range extent) { return extent.to > extent.from && keepsInside(extent, text, width); };
@@ -494,10 +493,9 @@ bool isHeadingOfAStretch(const QVector<Strip> &strips, int i, const QVector<Gutt
 // Where a page's columns run on, a heading has the other column's text
 // beside it, or a blank of a line or so over it; a column that has ended
 // leaves no text beside the stretch below.
-void markHeadingsBetweenStretches(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight,
+void markHeadingsBetweenStretches(QVector<Strip> &strips, const QVector<Gutter> &gutters, Range text, double lineHeight,
                                   int edgeTolerance)
 {
-    const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
     for (int i = 1; i + 1 < strips.size(); ++i) {
         if (isHeadingOfAStretch(strips, i, gutters, text, lineHeight, edgeTolerance)
             && columnsHoldTextFrom(strips, i - 1, -1, gutters) && columnsHoldTextFrom(strips, i + 1, 1, gutters))
@@ -524,6 +522,8 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
 
     const int reach = std::max(1, gutterWidth.from / 2);
     const int margin = gutterWidth.from / 3;
+    // The text's edges, the running head and footer found so far aside; the
+    // bands below are measured against these too.
     const Range text = inkedExtent(strips, 0, int(strips.size()) - 1);
     // A line of the left column begins at the text's left edge, or is
     // indented less than the inset of a line set in the middle.
@@ -541,10 +541,12 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
                    && !runsLongInto(ink, strip, gutter, reach, across, lineStarts);
         });
     }
-    holdTogetherWithBlockAbove(strips, gutters, ink.lineHeight(), gutterWidth.from);
+    holdTogetherWithBlockAbove(strips, gutters, text, ink.lineHeight(), gutterWidth.from);
     markHeadAcross(strips, gutters, ink.lineHeight());
     markFootAcross(strips, gutters, ink.lineHeight());
-    markHeadingsBetweenStretches(strips, gutters, ink.lineHeight(), gutterWidth.from);
+    // And without the head and footer then found across the gutters.
+    const Range bodyText = inkedExtent(strips, 0, int(strips.size()) - 1);
+    markHeadingsBetweenStretches(strips, gutters, bodyText, ink.lineHeight(), gutterWidth.from);
     QVector<Band> bands = bandsOf(strips);
     auto height = [&](const Band &band) { return strips[band.last].rows.to - strips[band.first].rows.from; };
     for (int i = 0; i < bands.size(); ++i) {
