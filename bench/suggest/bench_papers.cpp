@@ -62,6 +62,7 @@ struct TruthPage
 };
 
 QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats);
+QVector<bool> lineNumbers(const QVector<Word> &words);
 
 // The height of a line of the page's text, and the top of its first line.
 std::pair<double, double> lineAndTop(const QVector<Word> &words)
@@ -148,6 +149,38 @@ QVector<Word> withoutWatermark(QVector<Word> words)
     return words;
 }
 
+// The page's words but those of a notice set aslant across it (ACM's
+// "Unpublished working draft" over its drafts' text), which pdftotext gives
+// letter by letter, each letter's box touching the one before at a corner: a
+// run of such steps, up or down, rightwards, is no part of what the page
+// says. `words` in the order the page draws them; `height` the page's, in points.
+QVector<Word> withoutAslantText(const QVector<Word> &words, double height)
+{
+    const double touch = 1.5 / height;
+    auto steps = [touch](const QRectF &from, const QRectF &to) {
+        const bool rightwards = to.left() > from.left() + 0.2 * from.width() && to.left() < from.right();
+        const bool up = std::abs(to.bottom() - from.top()) < touch;
+        const bool down = std::abs(to.top() - from.bottom()) < touch;
+        return rightwards && (up || down);
+    };
+    constexpr int leastRun = 5;
+    QVector<bool> aslant(words.size(), false);
+    int runStart = 0;
+    for (int i = 1; i <= words.size(); ++i) {
+        if (i < words.size() && steps(words[i - 1].box, words[i].box))
+            continue;
+        if (i - runStart >= leastRun)
+            std::fill(aslant.begin() + runStart, aslant.begin() + i, true);
+        runStart = i;
+    }
+    QVector<Word> kept;
+    for (int i = 0; i < words.size(); ++i) {
+        if (!aslant[i])
+            kept.append(words[i]);
+    }
+    return kept;
+}
+
 QVector<TruthPage> readingOrder(const QString &pdf)
 {
     QProcess process;
@@ -173,7 +206,7 @@ QVector<TruthPage> readingOrder(const QString &pdf)
                                        QPointF(m.captured(3).toDouble() / w, m.captured(4).toDouble() / h)),
                                 m.captured(5)});
         }
-        truth.words = withoutWatermark(truth.words);
+        truth.words = withoutWatermark(withoutAslantText(truth.words, truth.points.height()));
         pages.append(truth);
     }
     QStringList firstLines;
@@ -250,15 +283,37 @@ QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats)
     }
     const auto [line, top] = lineAndTop(words);
     const double bottom = *std::max_element(bottoms.begin(), bottoms.end());
-    double nextBelowHead = 1, nextAboveFoot = 0, footTop = bottom;
+    // Line numbers run on down the margin beside the footer, a line apart:
+    // the blank over the footer is the text's.
+    const QVector<bool> numbers = lineNumbers(words);
+    // The blank over the footer is that under the text over it, not beside
+    // it: a displayed equation may end a column lower than the other.
+    double footLeft = 1, footRight = 0;
     for (int i = 0; i < words.size(); ++i) {
+        if (!numbers[i] && bottoms[i] >= bottom - line) {
+            footLeft = std::min(footLeft, words[i].box.left());
+            footRight = std::max(footRight, words[i].box.right());
+        }
+    }
+    double nextBelowHead = 1, nextAboveFoot = 0, footTop = bottom;
+    QVector<double> footHeights;
+    for (int i = 0; i < words.size(); ++i) {
+        if (numbers[i])
+            continue;
         if (tops[i] > top + line)
             nextBelowHead = std::min(nextBelowHead, tops[i]);
-        if (bottoms[i] < bottom - line)
-            nextAboveFoot = std::max(nextAboveFoot, bottoms[i]);
-        else
+        if (bottoms[i] >= bottom - line) {
             footTop = std::min(footTop, bottoms[i] - tops[i] > 1.5 * line ? bottoms[i] - line : tops[i]);
+            footHeights.append(bottoms[i] - tops[i]);
+        } else if (words[i].box.right() > footLeft && words[i].box.left() < footRight) {
+            nextAboveFoot = std::max(nextAboveFoot, bottoms[i]);
+        }
     }
+    // A footer in smaller type than the text needs a blank over it only
+    // wider than the text's lines leave (ACM's stands 0.6 line under it).
+    std::sort(footHeights.begin(), footHeights.end());
+    const bool smallFoot = !footHeights.isEmpty() && footHeights.at(footHeights.size() / 2) < 0.85 * line;
+    const double footBlank = (smallFoot ? 0.5 : 0.6) * line;
     // A caption under a picture at the head of the page, which has no words,
     // stands as far over the text as a head.
     static const QRegularExpression caption(QStringLiteral("^(fig\\.|figure|table)\\s+[0-9ivx]+"),
@@ -271,14 +326,16 @@ QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats)
     const bool apart = nextBelowHead - top > 2.5 * line && !caption.match(first.join(QLatin1Char(' '))).hasMatch();
     for (int i = 0; i < words.size(); ++i) {
         furniture[i] = (tops[i] <= top + line && (headRepeats || apart))
-                       || (bottoms[i] >= bottom - line && footTop - nextAboveFoot > 0.6 * line);
+                       || (bottoms[i] >= bottom - line && footTop - nextAboveFoot > footBlank);
     }
     return furniture;
 }
 
 // The line numbers down a margin or a gutter: numbers in smaller type than
-// the text, with a blank after them, at least three ending where the others
-// do (a reference's number runs on into its text). They number the lines of
+// the text, or counting on by one down the page, with a blank after them,
+// at least three ending where the others do (a reference's number runs on
+// into its text). A page of small type (ACM's drafts' references) has its
+// line numbers no smaller than its text. They number the lines of
 // a column, but no one reads them with it, and those of a right column, set
 // in the gutter, may stand as close to the left column's lines as to its
 // own: where they go is no part of the reading order.
@@ -295,16 +352,41 @@ QVector<bool> lineNumbers(const QVector<Word> &words)
                    && word.box.top() < box.bottom() && word.box.bottom() > box.top();
         });
     };
-    QVector<int> candidates;
+    QVector<int> standing;
     for (int i = 0; i < words.size(); ++i) {
-        if (words[i].box.height() < 0.8 * line && number.match(words[i].text).hasMatch() && blankAfter(words[i].box))
+        if (number.match(words[i].text).hasMatch() && blankAfter(words[i].box))
+            standing.append(i);
+    }
+    const auto sameEdge = [&](int i, int j) { return std::abs(words[j].box.right() - words[i].box.right()) < 0.001; };
+    // Down the page, a number one more than the one over it at its edge,
+    // over ten lines on end: a table of contents' page numbers repeat and
+    // leap.
+    QVector<bool> counted(words.size(), false);
+    for (int i : standing) {
+        QVector<int> column;
+        for (int j : standing) {
+            if (sameEdge(i, j))
+                column.append(j);
+        }
+        std::sort(column.begin(), column.end(), [&](int a, int b) { return words[a].box.top() < words[b].box.top(); });
+        int runStart = 0;
+        for (int k = 1; k <= column.size(); ++k) {
+            if (k < column.size() && words[column[k]].text.toLongLong() == words[column[k - 1]].text.toLongLong() + 1)
+                continue;
+            if (k - runStart >= 10) {
+                for (int m = runStart; m < k; ++m)
+                    counted[column[m]] = true;
+            }
+            runStart = k;
+        }
+    }
+    QVector<int> candidates;
+    for (int i : standing) {
+        if (words[i].box.height() < 0.8 * line || counted[i])
             candidates.append(i);
     }
     for (int i : candidates) {
-        const auto sameEdge = std::count_if(candidates.begin(), candidates.end(), [&](int j) {
-            return std::abs(words[j].box.right() - words[i].box.right()) < 0.001;
-        });
-        numbers[i] = sameEdge >= 3;
+        numbers[i] = std::count_if(candidates.begin(), candidates.end(), [&](int j) { return sameEdge(i, j); }) >= 3;
     }
     return numbers;
 }
@@ -349,10 +431,14 @@ Measure measure(const TruthPage &truth, const QVector<QRectF> &pieces)
     const QVector<bool> numbers = lineNumbers(truth.words);
     for (int i = 0; i < furniture.size(); ++i)
         furniture[i] = furniture[i] || numbers[i];
+    // Where the line numbers go is no part of the reading order, and they
+    // are not counted in it.
+    m.words -= int(std::count(numbers.begin(), numbers.end(), true));
     QVector<int> sequence, body;
     for (int p = 0; p < held.size(); ++p) {
-        sequence += held[p];
         for (int i : held[p]) {
+            if (!numbers[i])
+                sequence.append(i);
             if (!furniture[i])
                 body.append(i);
         }
