@@ -113,8 +113,9 @@ QImage halved(const QImage &image)
 // brightest tenth of each column, so that a scan's grey binding shadow
 // counts as paper; it is never taken for darker than a shadow can make it,
 // so that a grey picture still counts as ink. Marks in `clear` the ink that
-// is darker than half-way between the paper and the darkest ink.
-void markInk(const QImage &gray, std::vector<std::uint8_t> &mask, std::vector<std::uint8_t> &clear)
+// is darker than half-way between the paper and the darkest ink. False, and
+// nothing marked, where the image is all of one tone.
+bool markInk(const QImage &gray, std::vector<std::uint8_t> &mask, std::vector<std::uint8_t> &clear)
 {
     const int width = gray.width();
     const int height = gray.height();
@@ -143,7 +144,7 @@ void markInk(const QImage &gray, std::vector<std::uint8_t> &mask, std::vector<st
     const int paper = level(histogram.data(), samples, 0.90);
     const int darkest = level(histogram.data(), samples, 0.005);
     if (paper - darkest < 48)
-        return;
+        return false;
     const int margin = std::max(24, (paper - darkest) / 4);
     std::vector<int> threshold(width);
     for (int x = 0; x < width; ++x) {
@@ -160,6 +161,40 @@ void markInk(const QImage &gray, std::vector<std::uint8_t> &mask, std::vector<st
             clearRow[x] = std::uint8_t(line[x] < clearLevel);
         }
     }
+    return true;
+}
+
+// How many of the word boxes cover each pixel: none, one, or more.
+std::vector<std::uint8_t> wordCover(const QVector<QRect> &boxes, int width, int height)
+{
+    std::vector<std::uint8_t> cover(std::size_t(width) * height, 0);
+    for (const QRect &box : boxes) {
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            std::uint8_t *row = cover.data() + std::size_t(y) * width;
+            for (int x = box.left(); x <= box.right(); ++x)
+                row[x] = std::uint8_t(std::min(2, row[x] + 1));
+        }
+    }
+    return cover;
+}
+
+// Whether the image shows ink in the part of `box` that no other word's box
+// covers; true where other words cover all of it, as nothing then tells.
+bool showsInkOfItsOwn(const std::vector<std::uint8_t> &ink, const std::vector<std::uint8_t> &cover, int width,
+                      const QRect &box)
+{
+    bool hasOwnPart = false;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const std::size_t row = std::size_t(y) * width;
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (cover[row + x] == 1) {
+                if (ink[row + x])
+                    return true;
+                hasOwnPart = true;
+            }
+        }
+    }
+    return !hasOwnPart;
 }
 
 // Calls `patch(bounds, pixels)` for every patch of `mask` (pixels touching
@@ -255,9 +290,10 @@ PageInk PageInk::measure(const QVector<QRectF> &words, const QImage &image, QSiz
     ink.m_width = hasImage ? gray.width() : std::max(0, pageSize.width() / 2);
     ink.m_height = hasImage ? gray.height() : std::max(0, pageSize.height() / 2);
     ink.m_ink.assign(std::size_t(ink.m_width) * ink.m_height, 0);
+    bool imageHasInk = false;
     if (hasImage) {
         ink.m_clearInk.assign(ink.m_ink.size(), 0);
-        markInk(gray, ink.m_ink, ink.m_clearInk);
+        imageHasInk = markInk(gray, ink.m_ink, ink.m_clearInk);
     }
 
     // Words in the pixels measured here, each grown to whole pixels.
@@ -277,14 +313,26 @@ PageInk PageInk::measure(const QVector<QRectF> &words, const QImage &image, QSiz
     }
     if (!heights.isEmpty()) {
         ink.m_lineHeight = median(heights);
-        // A word many lines tall is a watermark's letters, set across the
-        // text ("Draft"): no word of the page's own, which a line may cut
-        // through. Where there is an image it shows them as they are, so
-        // pale that they are no ink, or as dark as a picture.
+        // A watermark set across the text is no word of the page's own,
+        // which a line may cut through: letters many lines tall ("Draft"),
+        // or a notice set aslant in grey so pale that the image shows no ink
+        // where its letters are (ACM's "Unpublished working draft"), each
+        // letter's box, drawn square to the page, reaching over the text
+        // beside it. Where there is an image it shows such letters as they
+        // are, pale, or as dark as a picture. Text that no ink shows is no
+        // word either.
+        const std::vector<std::uint8_t> cover
+            = imageHasInk ? wordCover(boxes, ink.m_width, ink.m_height) : std::vector<std::uint8_t>();
         for (const QRect &box : std::as_const(boxes)) {
             if (hasImage && box.height() > watermarkLines * ink.m_lineHeight)
                 continue;
+            if (imageHasInk && !showsInkOfItsOwn(ink.m_ink, cover, ink.m_width, box))
+                continue;
             ink.m_words.append(box);
+        }
+        // Only once all are looked at, so that a word's box is never taken
+        // for ink another shows.
+        for (const QRect &box : std::as_const(ink.m_words)) {
             for (int y = box.top(); y <= box.bottom(); ++y)
                 std::fill_n(ink.m_ink.begin() + std::ptrdiff_t(y) * ink.m_width + box.left(), box.width(), 1);
         }

@@ -22,7 +22,8 @@ public:
     // clearly darker than the image's paper; an image of one tone, or none,
     // has none, and then the words alone say where the page is taken. With
     // an image, a word many lines tall is a watermark's letter and counts
-    // only as the image shows it.
+    // only as the image shows it, and so does a word whose box, where no
+    // other word's covers it, shows no ink.
     static PageInk measure(const QVector<QRectF> &words, const QImage &image, QSize pageSize);
 
     // In the pixels it is measured in; the lines are placed as fractions.

@@ -191,6 +191,7 @@ private slots:
     void fromScans();
     void orderOfTheSuggestedPage_data();
     void orderOfTheSuggestedPage();
+    void aWatermarkIsNoWord_data();
     void aWatermarkIsNoWord();
     void wordsAsTheConverterWritesThem();
 };
@@ -771,14 +772,29 @@ void SuggestTest::orderOfTheSuggestedPage()
 // it), each a word as tall as a dozen lines, one of them over the gutter,
 // printed so pale that they are no ink: the columns are parted all the same,
 // the line through that letter, and no band is made around it.
+void SuggestTest::aWatermarkIsNoWord_data()
+{
+    QTest::addColumn<Boxes>("letters");
+    QTest::addColumn<int>("glyphMargin");
+    QTest::newRow("letters many lines tall")
+        << Boxes{QRectF(300, 900, 260, 300), QRectF(540, 650, 200, 240), QRectF(760, 400, 260, 260)} << 20;
+    // A notice set aslant, given letter by letter, each letter's box square
+    // to the page and reaching over the text on either side of the gutter.
+    Boxes aslant;
+    for (int k = 0; k < 10; ++k)
+        aslant.append(QRectF(480 + 40 * k, 900 - 30 * k, 70, 45));
+    QTest::newRow("a pale notice set aslant") << aslant << 12;
+}
+
 void SuggestTest::aWatermarkIsNoWord()
 {
+    QFETCH(Boxes, letters);
+    QFETCH(int, glyphMargin);
     const Boxes columns = textblocks::block(QRect(150, 150, 460, 1350)) + textblocks::block(QRect(665, 150, 460, 1350));
-    const Boxes letters{QRectF(300, 900, 260, 300), QRectF(540, 650, 200, 240), QRectF(760, 400, 260, 260)};
     QImage image = pictured(columns, portrait, {});
     QPainter painter(&image);
     for (const QRectF &letter : letters)
-        painter.fillRect(letter.adjusted(20, 20, -20, -20), QColor(225, 225, 225));
+        painter.fillRect(letter.adjusted(glyphMargin, glyphMargin, -glyphMargin, -glyphMargin), QColor(225, 225, 225));
     painter.end();
 
     const linesuggestion::Lines lines = linesuggestion::suggest(columns + letters, image, portrait);
