@@ -28,8 +28,12 @@ constexpr double mostRowsShare = 0.5;
 // And it is crossed in fewer rows more than the first than it splits: the
 // blocks across a page's columns cross all its gutters alike, while the gap
 // between a table's columns within one column is crossed by the text under
-// and over the table in that column.
+// and over the table in that column. And at least the second share of the
+// rows it splits the first splits too: the gutters of a page part the same
+// lines, while a gap between the entries of a matrix set across the page
+// parts only the matrix, over the columns.
 constexpr double otherGutterShare = 0.6;
+constexpr double sharedSplitShare = 0.5;
 // Each column holds at least this share of the text, and is at least this
 // share of the width: a column, not a margin note.
 constexpr double columnShare = 0.10;
@@ -124,6 +128,20 @@ int mostOverAGutter(const QVector<int> &split, int from, int end, int minWidth, 
     return best;
 }
 
+// Whether column x of the strip lies blank in a gap `gutterWidth` wide, with
+// ink on both sides.
+bool splitsAt(const Strip &strip, int x, Range gutterWidth)
+{
+    if (strip.inked[x])
+        return false;
+    const auto right = std::find(strip.inked.begin() + x, strip.inked.end(), true);
+    const auto left = std::find(strip.inked.rbegin() + (strip.inked.size() - x), strip.inked.rend(), true);
+    if (right == strip.inked.end() || left == strip.inked.rend())
+        return false;
+    const int gap = int(right - strip.inked.begin()) - int(strip.inked.rend() - left);
+    return gap >= gutterWidth.from && gap <= gutterWidth.to;
+}
+
 // The stretches of columns split in enough rows, each narrowed to its core:
 // the widest stretch split in nearly as many rows as the most. A ragged
 // line's end reaches into the rest; a row of a table across the page may
@@ -176,11 +194,11 @@ QVector<Gutter> candidateGutters(const RowCounts &counts, int bodyRows, int minW
 }
 
 // The gutters, most split first, each kept while every column it leaves
-// holds enough text and width. The gutters of a page split about as many
+// holds enough text and width, and like the first kept. The gutters of a page split about as many
 // rows each; a gap split far less often than the first is where the ends of
 // lines and the gaps of a table in one column happen to meet.
 QVector<Gutter> keptGutters(const QVector<Strip> &strips, const RowCounts &counts, int width, int bodyRows,
-                            int minWidth)
+                            Range gutterWidth)
 {
     QVector<double> mass(width, 0);
     for (const Strip &strip : strips) {
@@ -199,15 +217,25 @@ QVector<Gutter> keptGutters(const QVector<Strip> &strips, const RowCounts &count
     auto massIn = [&](int from, int to) { return std::accumulate(mass.begin() + from, mass.begin() + to, 0.0); };
 
     const QVector<int> &split = counts.split;
-    QVector<Gutter> candidates = candidateGutters(counts, bodyRows, minWidth);
+    QVector<Gutter> candidates = candidateGutters(counts, bodyRows, gutterWidth.from);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](const Gutter &a, const Gutter &b) { return split[a.middle()] > split[b.middle()]; });
-    const auto isLikeTheFirst = [&](const Gutter &gutter) {
-        const int first = candidates.first().middle();
-        const int x = gutter.middle();
-        return split[x] >= otherGutterShare * split[first] && counts.crossed[x] - counts.crossed[first] < split[x];
-    };
     QVector<Gutter> kept;
+    const auto splitWithTheFirst = [&](int x) {
+        int rows = 0;
+        for (const Strip &strip : strips) {
+            if (!strip.furniture && splitsAt(strip, x, gutterWidth)
+                && splitsAt(strip, kept.first().middle(), gutterWidth))
+                rows += strip.height();
+        }
+        return rows;
+    };
+    const auto isLikeTheFirst = [&](const Gutter &gutter) {
+        const int first = kept.first().middle();
+        const int x = gutter.middle();
+        return split[x] >= otherGutterShare * split[first] && counts.crossed[x] - counts.crossed[first] < split[x]
+               && splitWithTheFirst(x) >= sharedSplitShare * split[x];
+    };
     for (const Gutter &gutter : std::as_const(candidates)) {
         if (!kept.isEmpty() && !isLikeTheFirst(gutter))
             continue;
@@ -258,7 +286,7 @@ QVector<Strip> stripsOf(const PageInk &ink, const QVector<bool> &blankRows, Rang
 
 QVector<Gutter> gutterColumns(const QVector<Strip> &strips, int width, int bodyRows, Range gutterWidth)
 {
-    return keptGutters(strips, rowCounts(strips, width, gutterWidth), width, bodyRows, gutterWidth.from);
+    return keptGutters(strips, rowCounts(strips, width, gutterWidth), width, bodyRows, gutterWidth);
 }
 
 // Whether the strip reaches across `gutter`: ink within `reach` of where it

@@ -273,6 +273,18 @@ void SuggestTest::fromWords_data()
         << textblocks::block(QRect(150, 150, 975, 600)) + textblocks::block(QRect(150, 800, 460, 500))
                + textblocks::block(QRect(665, 800, 460, 500))
         << portrait << none << Gaps{{610, 665}} << Gaps{{743, 800}} << Cells{QRect(1, 1, 2, 1)};
+    // A tall matrix set across the top, its entries in three columns of
+    // their own: the gaps between them part only the matrix, and the
+    // columns' text under it runs through them. The page's gutter is where
+    // the columns part, the matrix one piece over them.
+    Boxes matrix;
+    for (int y = 150; y + lineHeight <= 640; y += 22) {
+        for (const auto &[from, to] : {std::pair{150, 360}, std::pair{400, 1040}, std::pair{1080, 1125}})
+            matrix.append(QRectF(from, y, to - from, lineHeight));
+    }
+    QTest::newRow("a matrix across the columns")
+        << matrix + textblocks::block(QRect(150, 700, 460, 650)) + textblocks::block(QRect(665, 700, 460, 650))
+        << portrait << none << Gaps{{610, 665}} << Gaps{{640, 700}} << Cells{QRect(1, 1, 2, 1)};
     // A block across the columns whose last line stands on one side only,
     // as close under it as its other lines: the line stays with the block.
     const Boxes authors = textblocks::block(QRect(300, 150, 675, 85)) + Boxes{QRectF(700, 225, 200, lineHeight)};
