@@ -194,9 +194,10 @@ QVector<Gutter> candidateGutters(const RowCounts &counts, int bodyRows, int minW
 }
 
 // The gutters, most split first, each kept while every column it leaves
-// holds enough text and width, and like the first kept. The gutters of a page split about as many
-// rows each; a gap split far less often than the first is where the ends of
-// lines and the gaps of a table in one column happen to meet.
+// holds enough text and width, and like the first kept. The gutters of a
+// page split about as many rows each; a gap split far less often than the
+// first is where the ends of lines and the gaps of a table in one column
+// happen to meet.
 QVector<Gutter> keptGutters(const QVector<Strip> &strips, const RowCounts &counts, int width, int bodyRows,
                             Range gutterWidth)
 {
