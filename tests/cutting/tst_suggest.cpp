@@ -285,6 +285,15 @@ void SuggestTest::fromWords_data()
     QTest::newRow("a matrix across the columns")
         << matrix + textblocks::block(QRect(150, 700, 460, 650)) + textblocks::block(QRect(665, 700, 460, 650))
         << portrait << none << Gaps{{610, 665}} << Gaps{{640, 700}} << Cells{QRect(1, 1, 2, 1)};
+    // A table of contents down the left column, its page numbers standing
+    // past the column's text, in the gutter: the line goes down the wider gap
+    // after them, and they go with their column.
+    Boxes contents;
+    for (int y = 150; y + lineHeight <= 1000; y += 25)
+        contents += Boxes{QRectF(150, y, 410, lineHeight), QRectF(598, y, 17, lineHeight)};
+    QTest::newRow("page numbers of a table of contents in the gutter")
+        << contents + textblocks::block(QRect(150, 1050, 440, 300)) + textblocks::block(QRect(665, 150, 460, 1200))
+        << portrait << none << Gaps{{615, 665}} << Gaps{} << Cells{};
     // A block across the columns whose last line stands on one side only,
     // as close under it as its other lines: the line stays with the block.
     const Boxes authors = textblocks::block(QRect(300, 150, 675, 85)) + Boxes{QRectF(700, 225, 200, lineHeight)};
