@@ -151,16 +151,16 @@ QVector<Word> withoutWatermark(QVector<Word> words)
 
 // The page's words but those of a notice set aslant across it (ACM's
 // "Unpublished working draft" over its drafts' text), which pdftotext gives
-// letter by letter, each letter's box touching the one before at a corner: a
-// run of such steps, up or down, rightwards, is no part of what the page
-// says. `words` in the order the page draws them; `height` the page's, in points.
+// letter by letter, each letter's box touching the one before at a corner,
+// or a space apart: a run of such steps, up or down, rightwards, is no part
+// of what the page says. `words` in the order the page draws them; `height` the page's, in points.
 QVector<Word> withoutAslantText(const QVector<Word> &words, double height)
 {
     const double touch = 1.5 / height;
     auto steps = [touch](const QRectF &from, const QRectF &to) {
         const bool rightwards = to.left() > from.left() + 0.2 * from.width() && to.left() < from.right();
-        const bool up = std::abs(to.bottom() - from.top()) < touch;
-        const bool down = std::abs(to.top() - from.bottom()) < touch;
+        const bool up = to.bottom() < from.top() + touch && from.top() - to.bottom() < from.height();
+        const bool down = to.top() > from.bottom() - touch && to.top() - from.bottom() < from.height();
         return rightwards && (up || down);
     };
     constexpr int leastRun = 5;
