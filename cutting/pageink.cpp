@@ -280,6 +280,36 @@ bool walkWithoutSolid(const std::vector<std::uint8_t> &mask, const std::vector<s
     return true;
 }
 
+// The stretches of `box`'s columns that hold ink in its rows, each as tall
+// as the box, gaps of at most `gap` columns closed, and so the blank of at
+// most `gap` columns at either end of the box, where a letter's side bearing
+// leaves it.
+QVector<QRect> inkedStretches(const std::vector<std::uint8_t> &ink, int width, const QRect &box, int gap)
+{
+    // Each from .. to - 1.
+    QVector<QPair<int, int>> stretches;
+    for (int x = box.left(); x <= box.right(); ++x) {
+        bool inked = false;
+        for (int y = box.top(); y <= box.bottom() && !inked; ++y)
+            inked = ink[std::size_t(y) * width + x] != 0;
+        if (!inked)
+            continue;
+        if (!stretches.isEmpty() && x - stretches.last().second <= gap)
+            stretches.last().second = x + 1;
+        else
+            stretches.append({x, x + 1});
+    }
+    QVector<QRect> parts;
+    for (auto [from, to] : std::as_const(stretches)) {
+        if (from - box.left() <= gap)
+            from = box.left();
+        if (box.right() + 1 - to <= gap)
+            to = box.right() + 1;
+        parts.append(QRect(from, box.top(), to - from, box.height()));
+    }
+    return parts;
+}
+
 } // namespace
 
 PageInk PageInk::measure(const QVector<QRectF> &words, const QImage &image, QSize pageSize)
@@ -330,11 +360,22 @@ PageInk PageInk::measure(const QVector<QRectF> &words, const QImage &image, QSiz
                 continue;
             ink.m_words.append(box);
         }
-        // Only once all are looked at, so that a word's box is never taken
-        // for ink another shows.
+        // A word's box counts as ink over the columns its letters stand in,
+        // the gaps between them closed; a letter of a watermark over the
+        // edge of a picture shows its ink there alone, not over the gutter
+        // its box reaches into. Worked out for all before any is filled, so
+        // that a word's box is never taken for ink another shows.
+        const int letterGap = std::max(2, int(ink.m_lineHeight / 3));
+        QVector<QRect> filled;
         for (const QRect &box : std::as_const(ink.m_words)) {
-            for (int y = box.top(); y <= box.bottom(); ++y)
-                std::fill_n(ink.m_ink.begin() + std::ptrdiff_t(y) * ink.m_width + box.left(), box.width(), 1);
+            if (imageHasInk)
+                filled += inkedStretches(ink.m_ink, ink.m_width, box, letterGap);
+            else
+                filled.append(box);
+        }
+        for (const QRect &part : std::as_const(filled)) {
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::fill_n(ink.m_ink.begin() + std::ptrdiff_t(y) * ink.m_width + part.left(), part.width(), 1);
         }
         return ink;
     }

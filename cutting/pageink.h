@@ -23,7 +23,8 @@ public:
     // has none, and then the words alone say where the page is taken. With
     // an image, a word many lines tall is a watermark's letter and counts
     // only as the image shows it, and so does a word whose box, where no
-    // other word's covers it, shows no ink.
+    // other word's covers it, shows no ink; the others count as ink over
+    // the stretches of their boxes where the image shows theirs.
     static PageInk measure(const QVector<QRectF> &words, const QImage &image, QSize pageSize);
 
     // In the pixels it is measured in; the lines are placed as fractions.

@@ -797,23 +797,30 @@ void SuggestTest::aWatermarkIsNoWord_data()
 {
     QTest::addColumn<Boxes>("letters");
     QTest::addColumn<int>("glyphMargin");
+    QTest::addColumn<QRect>("picture");
     QTest::newRow("letters many lines tall")
-        << Boxes{QRectF(300, 900, 260, 300), QRectF(540, 650, 200, 240), QRectF(760, 400, 260, 260)} << 20;
+        << Boxes{QRectF(300, 900, 260, 300), QRectF(540, 650, 200, 240), QRectF(760, 400, 260, 260)} << 20 << QRect();
     // A notice set aslant, given letter by letter, each letter's box square
     // to the page and reaching over the text on either side of the gutter.
     Boxes aslant;
     for (int k = 0; k < 10; ++k)
         aslant.append(QRectF(480 + 40 * k, 900 - 30 * k, 70, 45));
-    QTest::newRow("a pale notice set aslant") << aslant << 12;
+    QTest::newRow("a pale notice set aslant") << aslant << 12 << QRect();
+    // Two of its letters over the edge of a picture in the left column,
+    // their boxes reaching on into the gutter and over it.
+    QTest::newRow("pale letters over a picture's edge")
+        << Boxes{QRectF(560, 760, 80, 45), QRectF(590, 715, 80, 45)} << 12 << QRect(300, 600, 305, 300);
 }
 
 void SuggestTest::aWatermarkIsNoWord()
 {
     QFETCH(Boxes, letters);
     QFETCH(int, glyphMargin);
+    QFETCH(QRect, picture);
     const Boxes columns = textblocks::block(QRect(150, 150, 460, 1350)) + textblocks::block(QRect(665, 150, 460, 1350));
     QImage image = pictured(columns, portrait, {});
     QPainter painter(&image);
+    painter.fillRect(picture, QColor(60, 60, 60));
     for (const QRectF &letter : letters)
         painter.fillRect(letter.adjusted(glyphMargin, glyphMargin, -glyphMargin, -glyphMargin), QColor(225, 225, 225));
     painter.end();
