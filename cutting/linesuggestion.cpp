@@ -19,6 +19,12 @@ constexpr double smallBlockShare = 0.015;
 constexpr double gutterShare = 0.015;
 // A spread's fold lies no nearer its edges than this share of its width.
 constexpr double foldReach = 0.3;
+// Line numbers down a margin stand in a stripe at most this share of the
+// width, beside the text across a blank at least a gutter wide, with ink in
+// at least the second share of the body's rows: a number by every line, or
+// every few.
+constexpr double numberStripeShare = 0.03;
+constexpr double numberedRowsShare = 0.25;
 // A gap between blocks is at least this much taller than a line of text,
 // and this share of the page's height.
 constexpr double blockGapLines = 1.5;
@@ -208,6 +214,61 @@ bool foldOf(const PageInk &ink, Span rows, double *x)
     return false;
 }
 
+// The columns the body's text stands in, the line numbers down either
+// margin aside (a draft's or a paper's under review): the columns and bands
+// are the text's, and a block across the columns keeps inside its edges,
+// not the numbers'. The numbers go with the pieces beside them.
+columnbands::Range besideLineNumbers(const PageInk &ink, Span body)
+{
+    const PageInk::Columns columns = ink.columns(body.from, body.to);
+    const int width = ink.width();
+    const double numbered = numberedRowsShare * body.length();
+    // The edge of the text past a stripe of numbers that begins at `edge`
+    // and runs `step` inwards; `edge` itself where there is none.
+    const auto pastNumbers = [&](int edge, int step) {
+        int x = edge;
+        double most = 0;
+        while (x >= 0 && x < width && !columns.blank[x] && std::abs(x - edge) <= numberStripeShare * width)
+            most = std::max(most, columns.mass[x]), x += step;
+        const int stripeEnd = x;
+        while (x >= 0 && x < width && columns.blank[x])
+            x += step;
+        const bool apart = std::abs(x - stripeEnd) >= gutterShare * width && x >= 0 && x < width;
+        return stripeEnd != edge && columns.blank[std::clamp(stripeEnd, 0, width - 1)] && apart && most >= numbered
+                   ? x
+                   : edge;
+    };
+    QVector<bool> empty(width);
+    for (int x = 0; x < width; ++x)
+        empty[x] = columns.blank[x];
+    const Span content = takenExtent(empty);
+    if (content.length() <= 0)
+        return {0, width};
+    const int left = pastNumbers(content.from, 1);
+    const int right = pastNumbers(content.to - 1, -1);
+    return {left == content.from ? 0 : left, right == content.to - 1 ? width : right + 1};
+}
+
+// A line between two blocks of the text at `y`, moved within the blank
+// between them to the nearest row the line numbers beside them leave blank
+// too, where there is one.
+double clearOfNumbers(double y, const QVector<bool> &blankRows, const QVector<bool> &textBlankRows)
+{
+    const int row = std::clamp(int(y), 0, int(blankRows.size()) - 1);
+    int top = row;
+    while (top > 0 && textBlankRows[top - 1])
+        --top;
+    int bottom = row;
+    while (bottom + 1 < textBlankRows.size() && textBlankRows[bottom + 1])
+        ++bottom;
+    int nearest = -1;
+    for (int at = top; at <= bottom; ++at) {
+        if (blankRows[at] && (nearest < 0 || std::abs(at - row) < std::abs(nearest - row)))
+            nearest = at;
+    }
+    return nearest < 0 ? y : nearest + 0.5;
+}
+
 Lines linesOf(const columnbands::Layout &layout, QSize measured)
 {
     Lines lines;
@@ -263,9 +324,18 @@ Lines suggest(const QVector<QRectF> &words, const QImage &image, QSize pageSize)
     const Span body{blocks.blocks.first().from, blocks.blocks.last().to};
     if (pageSize.width() > pageSize.height())
         return spreadLines(ink, blankRows, content, body);
-    return linesOf(
-        columnbands::find(ink, blankRows, {content.from, content.to}, {body.from, body.to}, {0, ink.width()}),
-        QSize(ink.width(), ink.height()));
+    // The rows are measured beside the line numbers too: they stand by every
+    // line, and by the blanks between the text's blocks.
+    const columnbands::Range text = besideLineNumbers(ink, body);
+    if (text.from == 0 && text.to == ink.width())
+        return linesOf(columnbands::find(ink, blankRows, {content.from, content.to}, {body.from, body.to}, text),
+                       QSize(ink.width(), ink.height()));
+    const QVector<bool> textBlankRows = ink.rows(text.from, text.to).blank;
+    columnbands::Layout layout
+        = columnbands::find(ink, textBlankRows, {content.from, content.to}, {body.from, body.to}, text);
+    for (double &y : layout.breaks)
+        y = clearOfNumbers(y, blankRows, textBlankRows);
+    return linesOf(layout, QSize(ink.width(), ink.height()));
 }
 
 SavedPage pageOf(const Lines &lines, pieces::Order current)

@@ -280,32 +280,54 @@ bool walkWithoutSolid(const std::vector<std::uint8_t> &mask, const std::vector<s
     return true;
 }
 
-// The stretches of `box`'s columns that hold ink in its rows, each as tall
-// as the box, gaps of at most `gap` columns closed, and so the blank of at
-// most `gap` columns at either end of the box, where a letter's side bearing
-// leaves it.
-QVector<QRect> inkedStretches(const std::vector<std::uint8_t> &ink, int width, const QRect &box, int gap)
+// The runs of `from` .. `to` - 1 where `inked` holds, each from .. to - 1,
+// gaps of at most `gap` closed, and so the blank of at most `gap` at either
+// end, where a letter's side bearing or the room over a small letter leaves
+// it.
+template<typename Inked>
+QVector<QPair<int, int>> closedRuns(int from, int to, int gap, Inked inked)
 {
-    // Each from .. to - 1.
-    QVector<QPair<int, int>> stretches;
-    for (int x = box.left(); x <= box.right(); ++x) {
-        bool inked = false;
-        for (int y = box.top(); y <= box.bottom() && !inked; ++y)
-            inked = ink[std::size_t(y) * width + x] != 0;
-        if (!inked)
+    QVector<QPair<int, int>> runs;
+    for (int i = from; i < to; ++i) {
+        if (!inked(i))
             continue;
-        if (!stretches.isEmpty() && x - stretches.last().second <= gap)
-            stretches.last().second = x + 1;
+        if (!runs.isEmpty() && i - runs.last().second <= gap)
+            runs.last().second = i + 1;
         else
-            stretches.append({x, x + 1});
+            runs.append({i, i + 1});
     }
+    for (auto &[first, end] : runs) {
+        if (first - from <= gap)
+            first = from;
+        if (to - end <= gap)
+            end = to;
+    }
+    return runs;
+}
+
+// The parts of `box` that hold ink: the stretches of its columns with ink in
+// its rows, each the stretch of rows with ink in those columns.
+QVector<QRect> inkedParts(const std::vector<std::uint8_t> &ink, int width, const QRect &box, int gap)
+{
+    const auto at = [&](int x, int y) { return ink[std::size_t(y) * width + x] != 0; };
     QVector<QRect> parts;
-    for (auto [from, to] : std::as_const(stretches)) {
-        if (from - box.left() <= gap)
-            from = box.left();
-        if (box.right() + 1 - to <= gap)
-            to = box.right() + 1;
-        parts.append(QRect(from, box.top(), to - from, box.height()));
+    const auto columns = closedRuns(box.left(), box.right() + 1, gap, [&](int x) {
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            if (at(x, y))
+                return true;
+        }
+        return false;
+    });
+    for (const auto &[left, right] : columns) {
+        const auto rows = closedRuns(box.top(), box.bottom() + 1, gap, [&](int y) {
+            for (int x = left; x < right; ++x) {
+                if (at(x, y))
+                    return true;
+            }
+            return false;
+        });
+        for (const auto &[top, bottom] : rows)
+            parts.append(QRect(left, top, right - left, bottom - top));
     }
     return parts;
 }
@@ -353,27 +375,22 @@ PageInk PageInk::measure(const QVector<QRectF> &words, const QImage &image, QSiz
         // word either.
         const std::vector<std::uint8_t> cover
             = imageHasInk ? wordCover(boxes, ink.m_width, ink.m_height) : std::vector<std::uint8_t>();
+        // A word counts over the part of its box its letters stand in, the
+        // gaps between them closed: a letter of a watermark over the edge of
+        // a picture shows its ink there alone, not over the gutter or the
+        // blank under the picture its box reaches into. Worked out for all
+        // before any is filled, so that a word's box is never taken for ink
+        // another shows.
+        const int letterGap = std::max(2, int(ink.m_lineHeight / 3));
         for (const QRect &box : std::as_const(boxes)) {
             if (hasImage && box.height() > watermarkLines * ink.m_lineHeight)
                 continue;
-            if (imageHasInk && !showsInkOfItsOwn(ink.m_ink, cover, ink.m_width, box))
-                continue;
-            ink.m_words.append(box);
+            if (!imageHasInk)
+                ink.m_words.append(box);
+            else if (showsInkOfItsOwn(ink.m_ink, cover, ink.m_width, box))
+                ink.m_words += inkedParts(ink.m_ink, ink.m_width, box, letterGap);
         }
-        // A word's box counts as ink over the columns its letters stand in,
-        // the gaps between them closed; a letter of a watermark over the
-        // edge of a picture shows its ink there alone, not over the gutter
-        // its box reaches into. Worked out for all before any is filled, so
-        // that a word's box is never taken for ink another shows.
-        const int letterGap = std::max(2, int(ink.m_lineHeight / 3));
-        QVector<QRect> filled;
-        for (const QRect &box : std::as_const(ink.m_words)) {
-            if (imageHasInk)
-                filled += inkedStretches(ink.m_ink, ink.m_width, box, letterGap);
-            else
-                filled.append(box);
-        }
-        for (const QRect &part : std::as_const(filled)) {
+        for (const QRect &part : std::as_const(ink.m_words)) {
             for (int y = part.top(); y <= part.bottom(); ++y)
                 std::fill_n(ink.m_ink.begin() + std::ptrdiff_t(y) * ink.m_width + part.left(), part.width(), 1);
         }
@@ -397,18 +414,27 @@ PageInk PageInk::measure(const QVector<QRectF> &words, const QImage &image, QSiz
 
 PageInk::Rows PageInk::rows() const
 {
+    return rows(0, m_width);
+}
+
+PageInk::Rows PageInk::rows(int left, int right) const
+{
+    left = std::clamp(left, 0, m_width);
+    right = std::clamp(right, left, m_width);
     Rows rows;
     rows.mass.fill(0, m_height);
     rows.blank.fill(true, m_height);
     QVector<QPair<int, int>> spans;
     spans.reserve(m_words.size());
-    for (const QRect &word : m_words)
-        spans.append({word.top(), word.bottom() + 1});
+    for (const QRect &word : m_words) {
+        if (word.right() >= left && word.left() < right)
+            spans.append({word.top(), word.bottom() + 1});
+    }
     const QVector<int> words = coverage(spans, m_height);
     const int noise = specks(m_width);
     for (int y = 0; y < m_height; ++y) {
         const std::uint8_t *mask = m_ink.data() + std::size_t(y) * m_width;
-        const int count = int(std::count(mask, mask + m_width, std::uint8_t(1)));
+        const int count = int(std::count(mask + left, mask + right, std::uint8_t(1)));
         rows.mass[y] = count;
         rows.blank[y] = count <= noise && words[y] == 0;
     }

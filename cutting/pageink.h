@@ -51,6 +51,8 @@ public:
         QVector<bool> blank;
     };
     Rows rows() const;
+    // The rows within columns left .. right - 1 only.
+    Rows rows(int left, int right) const;
 
     struct Columns
     {

@@ -267,6 +267,19 @@ void SuggestTest::fromWords_data()
         = textblocks::block(QRect(150, 300, 460, 1200)) + textblocks::block(QRect(665, 300, 460, 1200));
     QTest::newRow("title across the columns")
         << title + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{193, 300}} << Cells{QRect(1, 1, 2, 1)};
+    // A title over a row of two authors set in from the text's edges and a
+    // block across the columns, with line numbers down both margins by every
+    // line and by the blanks: the authors keep inside the text's edges, not
+    // the numbers', and go with the title and the block; the line under the
+    // block passes between two numbers.
+    Boxes lineNumbers;
+    for (int y = 150; y + 14 <= 1440; y += 25)
+        lineNumbers += Boxes{QRectF(60, y, 24, 14), QRectF(1190, y, 24, 14)};
+    QTest::newRow("a title over two authors, lines numbered")
+        << title + textblocks::block(QRect(330, 240, 220, 140)) + textblocks::block(QRect(725, 240, 220, 140))
+               + textblocks::block(QRect(150, 420, 975, 200)) + textblocks::block(QRect(150, 680, 460, 760))
+               + textblocks::block(QRect(665, 680, 460, 760)) + lineNumbers
+        << portrait << none << Gaps{{610, 665}} << Gaps{{618, 680}} << Cells{QRect(1, 1, 2, 1)};
     // A first page whose title and abstract across the columns run a little
     // longer than the text in the columns below them.
     QTest::newRow("an abstract longer than the columns under it")
