@@ -34,8 +34,8 @@ constexpr double mostRowsShare = 0.5;
 // parts only the matrix, over the columns.
 constexpr double otherGutterShare = 0.6;
 constexpr double sharedSplitShare = 0.5;
-// Gaps parting at least this share of the rows the most parted one does
-// part nearly all the same rows.
+// Two gaps side by side, one parting at least this share of the rows the
+// other does, part nearly all the same rows.
 constexpr double nearlyAllShare = 0.95;
 // Each column holds at least this share of the text, and is at least this
 // share of the width: a column, not a margin note.
@@ -196,6 +196,25 @@ QVector<Gutter> candidateGutters(const RowCounts &counts, int bodyRows, int minW
     return gutters;
 }
 
+// Of two gaps side by side, closer than `columnWidth`, that part nearly all
+// the same rows, the wider is the page's gutter: a table of contents' page
+// numbers, standing in the gutter past the column's text, leave a narrower
+// gap before them. Puts the wider first of `candidates`, most split first.
+void putWiderBesideFirst(QVector<Gutter> &candidates, const QVector<int> &split, int columnWidth)
+{
+    if (candidates.isEmpty())
+        return;
+    const Gutter first = candidates.first();
+    auto widest = candidates.begin();
+    for (auto it = candidates.begin(); it != candidates.end(); ++it) {
+        const int apart = std::max(it->core.from - first.core.to, first.core.from - it->core.to);
+        if (split[it->middle()] >= nearlyAllShare * split[first.middle()] && apart < columnWidth
+            && it->core.to - it->core.from > widest->core.to - widest->core.from)
+            widest = it;
+    }
+    std::rotate(candidates.begin(), widest, widest + 1);
+}
+
 // The gutters, most split first, each kept while every column it leaves
 // holds enough text and width, and like the first kept. The gutters of a
 // page split about as many rows each; a gap split far less often than the
@@ -224,21 +243,7 @@ QVector<Gutter> keptGutters(const QVector<Strip> &strips, const RowCounts &count
     QVector<Gutter> candidates = candidateGutters(counts, bodyRows, gutterWidth.from);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](const Gutter &a, const Gutter &b) { return split[a.middle()] > split[b.middle()]; });
-    // Of two gaps side by side, closer than a column is wide, that part
-    // nearly all the same rows, the wider is the page's gutter: a table of
-    // contents' page numbers, standing in the gutter past the column's text,
-    // leave a narrower gap before them.
-    if (!candidates.isEmpty()) {
-        const Gutter first = candidates.first();
-        auto widest = candidates.begin();
-        for (auto it = candidates.begin(); it != candidates.end(); ++it) {
-            const int apart = std::max(it->core.from - first.core.to, first.core.from - it->core.to);
-            if (split[it->middle()] >= nearlyAllShare * split[first.middle()] && apart < columnShare * (right - left)
-                && it->core.to - it->core.from > widest->core.to - widest->core.from)
-                widest = it;
-        }
-        std::rotate(candidates.begin(), widest, widest + 1);
-    }
+    putWiderBesideFirst(candidates, split, int(columnShare * (right - left)));
     QVector<Gutter> kept;
     const auto splitWithTheFirst = [&](int x) {
         int rows = 0;

@@ -228,8 +228,10 @@ columnbands::Range besideLineNumbers(const PageInk &ink, Span body)
     const auto pastNumbers = [&](int edge, int step) {
         int x = edge;
         double most = 0;
-        while (x >= 0 && x < width && !columns.blank[x] && std::abs(x - edge) <= numberStripeShare * width)
-            most = std::max(most, columns.mass[x]), x += step;
+        while (x >= 0 && x < width && !columns.blank[x] && std::abs(x - edge) <= numberStripeShare * width) {
+            most = std::max(most, columns.mass[x]);
+            x += step;
+        }
         const int stripeEnd = x;
         while (x >= 0 && x < width && columns.blank[x])
             x += step;
@@ -238,10 +240,7 @@ columnbands::Range besideLineNumbers(const PageInk &ink, Span body)
                    ? x
                    : edge;
     };
-    QVector<bool> empty(width);
-    for (int x = 0; x < width; ++x)
-        empty[x] = columns.blank[x];
-    const Span content = takenExtent(empty);
+    const Span content = takenExtent(columns.blank);
     if (content.length() <= 0)
         return {0, width};
     const int left = pastNumbers(content.from, 1);
@@ -324,17 +323,18 @@ Lines suggest(const QVector<QRectF> &words, const QImage &image, QSize pageSize)
     const Span body{blocks.blocks.first().from, blocks.blocks.last().to};
     if (pageSize.width() > pageSize.height())
         return spreadLines(ink, blankRows, content, body);
-    // The rows are measured beside the line numbers too: they stand by every
-    // line, and by the blanks between the text's blocks.
+    // Where lines are numbered, the rows are measured beside the numbers
+    // too: they stand by every line, and by the blanks between the text's
+    // blocks.
     const columnbands::Range text = besideLineNumbers(ink, body);
-    if (text.from == 0 && text.to == ink.width())
-        return linesOf(columnbands::find(ink, blankRows, {content.from, content.to}, {body.from, body.to}, text),
-                       QSize(ink.width(), ink.height()));
-    const QVector<bool> textBlankRows = ink.rows(text.from, text.to).blank;
+    const bool numbered = text.from > 0 || text.to < ink.width();
+    const QVector<bool> textBlankRows = numbered ? ink.rows(text.from, text.to).blank : blankRows;
     columnbands::Layout layout
         = columnbands::find(ink, textBlankRows, {content.from, content.to}, {body.from, body.to}, text);
-    for (double &y : layout.breaks)
-        y = clearOfNumbers(y, blankRows, textBlankRows);
+    if (numbered) {
+        for (double &y : layout.breaks)
+            y = clearOfNumbers(y, blankRows, textBlankRows);
+    }
     return linesOf(layout, QSize(ink.width(), ink.height()));
 }
 
