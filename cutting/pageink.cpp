@@ -318,7 +318,9 @@ QVector<QRect> inkedParts(const std::vector<std::uint8_t> &ink, int width, const
         }
         return false;
     });
-    for (const auto &[left, right] : columns) {
+    for (const QPair<int, int> &stretch : columns) {
+        const int left = stretch.first;
+        const int right = stretch.second;
         const auto rows = closedRuns(box.top(), box.bottom() + 1, gap, [&](int y) {
             for (int x = left; x < right; ++x) {
                 if (at(x, y))
