@@ -220,27 +220,31 @@ bool foldOf(const PageInk &ink, Span rows, double *x)
 // not the numbers'. The numbers go with the pieces beside them.
 columnbands::Range besideLineNumbers(const PageInk &ink, Span body)
 {
-    const PageInk::Columns columns = ink.columns(body.from, body.to);
+    // A column's pixels of ink in the body's rows are the rows it has ink
+    // in; one is blank but for a speck or two of dust.
+    const QVector<int> rowsWithInk = ink.inkAcross(body.from, body.to, 0, ink.width());
+    const int specks = std::max(2, body.length() / 300);
+    QVector<bool> blank(rowsWithInk.size());
+    for (int x = 0; x < blank.size(); ++x)
+        blank[x] = rowsWithInk[x] <= specks;
     const int width = ink.width();
     const double numbered = numberedRowsShare * body.length();
     // The edge of the text past a stripe of numbers that begins at `edge`
     // and runs `step` inwards; `edge` itself where there is none.
     const auto pastNumbers = [&](int edge, int step) {
         int x = edge;
-        double most = 0;
-        while (x >= 0 && x < width && !columns.blank[x] && std::abs(x - edge) <= numberStripeShare * width) {
-            most = std::max(most, columns.mass[x]);
+        int most = 0;
+        while (x >= 0 && x < width && !blank[x] && std::abs(x - edge) <= numberStripeShare * width) {
+            most = std::max(most, rowsWithInk[x]);
             x += step;
         }
         const int stripeEnd = x;
-        while (x >= 0 && x < width && columns.blank[x])
+        while (x >= 0 && x < width && blank[x])
             x += step;
         const bool apart = std::abs(x - stripeEnd) >= gutterShare * width && x >= 0 && x < width;
-        return stripeEnd != edge && columns.blank[std::clamp(stripeEnd, 0, width - 1)] && apart && most >= numbered
-                   ? x
-                   : edge;
+        return stripeEnd != edge && blank[std::clamp(stripeEnd, 0, width - 1)] && apart && most >= numbered ? x : edge;
     };
-    const Span content = takenExtent(columns.blank);
+    const Span content = takenExtent(blank);
     if (content.length() <= 0)
         return {0, width};
     const int left = pastNumbers(content.from, 1);
