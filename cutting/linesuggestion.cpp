@@ -223,7 +223,7 @@ columnbands::Range besideLineNumbers(const PageInk &ink, Span body)
     // A column's pixels of ink in the body's rows are the rows it has ink
     // in; one is blank but for a speck or two of dust.
     const QVector<int> rowsWithInk = ink.inkAcross(body.from, body.to, 0, ink.width());
-    const int specks = std::max(2, body.length() / 300);
+    const int specks = PageInk::specks(body.length());
     QVector<bool> blank(rowsWithInk.size());
     for (int x = 0; x < blank.size(); ++x)
         blank[x] = rowsWithInk[x] <= specks;

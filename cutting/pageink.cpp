@@ -32,12 +32,6 @@ QVector<int> coverage(const QVector<QPair<int, int>> &intervals, int size)
     return counts;
 }
 
-// A row or column may carry a speck or two of dust and still be blank.
-int specks(int length)
-{
-    return std::max(2, length / 300);
-}
-
 // How long a blank stretch of a column must be to count towards its being
 // open: a few lines of text, so that the spaces between lines do not count.
 int longBlankRun(int height)
@@ -412,6 +406,11 @@ PageInk PageInk::measure(const QVector<QRectF> &words, const QImage &image, QSiz
     }
     ink.m_lineHeight = median(runs);
     return ink;
+}
+
+int PageInk::specks(int length)
+{
+    return std::max(2, length / 300);
 }
 
 PageInk::Rows PageInk::rows() const

@@ -50,6 +50,10 @@ public:
         // word, and no more ink than a speck of dust.
         QVector<bool> blank;
     };
+    // A row or column `length` pixels long may carry this many pixels of
+    // ink, a speck or two of dust, and still be blank.
+    static int specks(int length);
+
     Rows rows() const;
     // The rows within columns left .. right - 1 only.
     Rows rows(int left, int right) const;

@@ -61,8 +61,8 @@ struct TruthPage
     bool headRepeats = false;
 };
 
-QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats);
 QVector<bool> lineNumbers(const QVector<Word> &words);
+QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats, const QVector<bool> &numbers);
 
 // The height of a line of the page's text, and the top of its first line.
 std::pair<double, double> lineAndTop(const QVector<Word> &words)
@@ -97,7 +97,7 @@ QString firstLineText(const QVector<Word> &words)
 // it was written.
 QVector<Word> headBodyFoot(const QVector<Word> &words, bool headRepeats)
 {
-    const QVector<bool> furniture = headAndFoot(words, headRepeats);
+    const QVector<bool> furniture = headAndFoot(words, headRepeats, lineNumbers(words));
     QVector<Word> head, body, foot;
     for (int i = 0; i < words.size(); ++i)
         (!furniture[i] ? body : words[i].box.center().y() < 0.5 ? head : foot).append(words[i]);
@@ -271,7 +271,9 @@ struct Measure
 // blank), and the lines of the text stand less than 0.5 line apart. A
 // word's box taller than a line and a half is a symbol's (MNRAS's '©'
 // reaches 1.8 lines high): the footer's top is taken a line over its bottom.
-QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats)
+// `numbers` are the page's line numbers, which run on down the margin beside
+// the footer, a line apart: the blank over the footer is the text's.
+QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats, const QVector<bool> &numbers)
 {
     QVector<bool> furniture(words.size(), false);
     if (words.isEmpty())
@@ -283,9 +285,6 @@ QVector<bool> headAndFoot(const QVector<Word> &words, bool headRepeats)
     }
     const auto [line, top] = lineAndTop(words);
     const double bottom = *std::max_element(bottoms.begin(), bottoms.end());
-    // Line numbers run on down the margin beside the footer, a line apart:
-    // the blank over the footer is the text's.
-    const QVector<bool> numbers = lineNumbers(words);
     // The blank over the footer is that under the text over it, not beside
     // it: a displayed equation may end a column lower than the other.
     double footLeft = 1, footRight = 0;
@@ -362,11 +361,16 @@ QVector<bool> lineNumbers(const QVector<Word> &words)
     // over ten lines on end: a table of contents' page numbers repeat and
     // leap.
     QVector<bool> counted(words.size(), false);
+    QVector<bool> inAColumn(words.size(), false);
     for (int i : standing) {
+        if (inAColumn[i])
+            continue;
         QVector<int> column;
         for (int j : standing) {
-            if (sameEdge(i, j))
+            if (sameEdge(i, j)) {
                 column.append(j);
+                inAColumn[j] = true;
+            }
         }
         std::sort(column.begin(), column.end(), [&](int a, int b) { return words[a].box.top() < words[b].box.top(); });
         int runStart = 0;
@@ -427,8 +431,8 @@ Measure measure(const TruthPage &truth, const QVector<QRectF> &pieces)
             }
         }
     }
-    QVector<bool> furniture = headAndFoot(truth.words, truth.headRepeats);
     const QVector<bool> numbers = lineNumbers(truth.words);
+    QVector<bool> furniture = headAndFoot(truth.words, truth.headRepeats, numbers);
     for (int i = 0; i < furniture.size(); ++i)
         furniture[i] = furniture[i] || numbers[i];
     // Where the line numbers go is no part of the reading order, and they
