@@ -1,6 +1,7 @@
 #include "cutting/gutters.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace columnbands {
@@ -37,6 +38,9 @@ constexpr double sharedSplitShare = 0.5;
 // Two gaps side by side, one parting at least this share of the rows the
 // other does, part nearly all the same rows.
 constexpr double nearlyAllShare = 0.95;
+// A gap that parts rows of its own, at least this share of as many as the
+// most split gap parts, may be the page's gutter in its stead.
+constexpr double rivalShare = 0.5;
 // Each column holds at least this share of the text, and is at least this
 // share of the width: a column, not a margin note.
 constexpr double columnShare = 0.10;
@@ -215,6 +219,39 @@ void putWiderBesideFirst(QVector<Gutter> &candidates, const QVector<int> &split,
     std::rotate(candidates.begin(), widest, widest + 1);
 }
 
+// The rows of the body's strips split at both x and `other`.
+int rowsSplitAtBoth(const QVector<Strip> &strips, int x, int other, Range gutterWidth)
+{
+    int rows = 0;
+    for (const Strip &strip : strips) {
+        if (!strip.furniture && splitsAt(strip, x, gutterWidth) && splitsAt(strip, other, gutterWidth))
+            rows += strip.height();
+    }
+    return rows;
+}
+
+// Of gaps that part rows of their own, each at least half as many as the
+// most split gap, the one nearer `middle`, the text's, is the page's gutter:
+// a table or a figure of panels across the top of a page parts its own rows
+// where its columns fall, and where it is taller than the columns under it,
+// more of them than their gutter does, in the middle of the text.
+void putNearerTheMiddleFirst(QVector<Gutter> &candidates, const QVector<Strip> &strips, const QVector<int> &split,
+                             int middle, Range gutterWidth)
+{
+    if (candidates.isEmpty())
+        return;
+    const int first = candidates.first().middle();
+    auto nearest = candidates.begin();
+    for (auto it = candidates.begin(); it != candidates.end(); ++it) {
+        const int x = it->middle();
+        if (split[x] >= rivalShare * split[first]
+            && rowsSplitAtBoth(strips, x, first, gutterWidth) < sharedSplitShare * split[x]
+            && std::abs(x - middle) < std::abs(nearest->middle() - middle))
+            nearest = it;
+    }
+    std::rotate(candidates.begin(), nearest, nearest + 1);
+}
+
 // The gutters, most split first, each kept while every column it leaves
 // holds enough text and width, and like the first kept. The gutters of a
 // page split about as many rows each; a gap split far less often than the
@@ -243,22 +280,14 @@ QVector<Gutter> keptGutters(const QVector<Strip> &strips, const RowCounts &count
     QVector<Gutter> candidates = candidateGutters(counts, bodyRows, gutterWidth.from);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](const Gutter &a, const Gutter &b) { return split[a.middle()] > split[b.middle()]; });
+    putNearerTheMiddleFirst(candidates, strips, split, (left + right) / 2, gutterWidth);
     putWiderBesideFirst(candidates, split, int(columnShare * (right - left)));
     QVector<Gutter> kept;
-    const auto splitWithTheFirst = [&](int x) {
-        int rows = 0;
-        for (const Strip &strip : strips) {
-            if (!strip.furniture && splitsAt(strip, x, gutterWidth)
-                && splitsAt(strip, kept.first().middle(), gutterWidth))
-                rows += strip.height();
-        }
-        return rows;
-    };
     const auto isLikeTheFirst = [&](const Gutter &gutter) {
         const int first = kept.first().middle();
         const int x = gutter.middle();
         return split[x] >= otherGutterShare * split[first] && counts.crossed[x] - counts.crossed[first] < split[x]
-               && splitWithTheFirst(x) >= sharedSplitShare * split[x];
+               && rowsSplitAtBoth(strips, x, first, gutterWidth) >= sharedSplitShare * split[x];
     };
     for (const Gutter &gutter : std::as_const(candidates)) {
         if (!kept.isEmpty() && !isLikeTheFirst(gutter))

@@ -298,6 +298,16 @@ void SuggestTest::fromWords_data()
     QTest::newRow("a matrix across the columns")
         << matrix + textblocks::block(QRect(150, 700, 460, 650)) + textblocks::block(QRect(665, 700, 460, 650))
         << portrait << none << Gaps{{610, 665}} << Gaps{{640, 700}} << Cells{QRect(1, 1, 2, 1)};
+    // A figure of three panels across the top, taller than the columns under
+    // it: the gaps between its panels part more rows than the columns' gutter
+    // does, away from the middle of the text. The gutter is the columns', the
+    // figure one piece over them.
+    const QList<QRect> figurePanels{QRect(150, 150, 330, 650), QRect(520, 150, 320, 650), QRect(880, 150, 245, 650)};
+    const Boxes underPanels
+        = textblocks::block(QRect(150, 860, 460, 590)) + textblocks::block(QRect(665, 860, 460, 590));
+    QTest::newRow("a figure of panels taller than the columns under it")
+        << underPanels << portrait << pictured(underPanels, portrait, figurePanels) << Gaps{{610, 665}}
+        << Gaps{{802, 860}} << Cells{QRect(1, 1, 2, 1)};
     // A table of contents down the left column, its page numbers standing
     // past the column's text, in the gutter: the line goes down the wider gap
     // after them, and they go with their column.
