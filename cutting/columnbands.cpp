@@ -1,5 +1,6 @@
 #include "cutting/columnbands.h"
 
+#include "cutting/furniture.h"
 #include "cutting/gutters.h"
 
 #include <algorithm>
@@ -21,8 +22,6 @@ constexpr double widestGutterShare = 0.12;
 // rows on a page of one column, or on a page of floats, is no such band.
 constexpr double tallBandShare = 0.2;
 constexpr double tallBandPageShare = 0.1;
-// A page number or a short head is narrower than this share of the width.
-constexpr double loneEndShare = 0.15;
 // Lines of one block stand closer than this share of a line's height.
 constexpr double closeLineGap = 0.6;
 // Rows of a block stand closer than this many lines: a second row of
@@ -55,53 +54,11 @@ constexpr double centredShare = 0.02;
 // in them below.
 constexpr double lineStripLines = 2;
 constexpr double oneColumnShare = 1.3;
-// The foot line of a page is at most this many lines high.
-constexpr double footLines = 1.5;
-// A running head's line is at most this many lines high.
-constexpr double headLines = 1.2;
 // A stretch of columns that ends before a heading across them leaves a blank
 // at least this many lines high over it.
 constexpr double stretchGapLines = 2.5;
-// A rule is thinner than this share of a line and runs unbroken over at
-// least this share of the width: a page number broken into strips in a scan
-// is as thin but narrow.
-constexpr double ruleLines = 0.5;
-constexpr double ruleShare = 0.5;
 // A column holds text where a strip's ink runs across this share of it.
 constexpr double filledColumnShare = 0.25;
-
-// A page number or a short running head that the body's blocks took in,
-// standing apart at its top or its bottom, is furniture too: a line of a
-// few words, narrow, a line's height or more from the rest.
-void markLoneEnds(QVector<Strip> &strips, double lineHeight)
-{
-    auto isLone = [&](const Strip &strip, int gap) {
-        const auto inked = std::count(strip.inked.begin(), strip.inked.end(), true);
-        return strip.height() <= 2 * lineHeight && inked < loneEndShare * strip.inked.size() && gap >= lineHeight;
-    };
-    QVector<int> body;
-    for (int i = 0; i < strips.size(); ++i) {
-        if (!strips[i].furniture)
-            body.append(i);
-    }
-    if (body.size() < 3)
-        return;
-    Strip &first = strips[body.first()];
-    if (isLone(first, strips[body[1]].rows.from - first.rows.to))
-        first.furniture = true;
-    Strip &last = strips[body.last()];
-    if (isLone(last, last.rows.from - strips[body[body.size() - 2]].rows.to))
-        last.furniture = true;
-}
-
-// Whether a line down column x of the gutters crosses no ink of a column
-// band, its running head and page number included.
-bool isWayThrough(int x, const QVector<Strip> &strips)
-{
-    return std::none_of(strips.begin(), strips.end(), [x](const Strip &strip) {
-        return !strip.spans && !strip.rule && (strip.furniture ? strip.ink[x] > 0 : strip.inked[x]);
-    });
-}
 
 // Where in `gutter` the line goes: the middle of the widest stretch of ways
 // through; where there is none, the middle of the gutter.
@@ -290,19 +247,6 @@ void holdTogetherWithBlockAbove(QVector<Strip> &strips, const QVector<Gutter> &g
     }
 }
 
-// Whether the strip is a rule: thin, and inked without a break over much of
-// the width.
-bool isRule(const Strip &strip, double lineHeight)
-{
-    int run = 0;
-    int longest = 0;
-    for (bool inked : strip.inked) {
-        run = inked ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    return strip.height() < ruleLines * lineHeight && longest >= ruleShare * strip.inked.size();
-}
-
 // Whether strips first .. last stand between two rules across the page,
 // each closer than a line: the body of a table, whose rules run across its
 // columns, where the rules of a page in columns run along one.
@@ -317,104 +261,6 @@ bool betweenRules(const QVector<Strip> &strips, int first, int last, double line
     return above >= 0 && below < strips.size() && isRule(strips[above], lineHeight) && isRule(strips[below], lineHeight)
            && strips[first].rows.from - strips[above].rows.to < lineHeight
            && strips[below].rows.from - strips[last].rows.to < lineHeight;
-}
-
-// Whether strips first .. last have no ink in any gutter's core.
-bool clearOfGutters(const QVector<Strip> &strips, int first, int last, const QVector<Gutter> &gutters)
-{
-    return std::all_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
-        return std::all_of(strips.begin() + first, strips.begin() + last + 1, [&](const Strip &strip) {
-            return std::all_of(strip.ink.begin() + gutter.core.from, strip.ink.begin() + gutter.core.to,
-                               [](int ink) { return ink == 0; });
-        });
-    });
-}
-
-// Whether a line down each gutter, where it crosses no ink of the columns,
-// can pass strips first .. last between their words, or has no way through
-// the columns to pass them by.
-bool leavesWaysDown(const QVector<Strip> &strips, int first, int last, const QVector<Gutter> &gutters)
-{
-    const auto clearAt = [&](int x) {
-        return std::all_of(strips.begin() + first, strips.begin() + last + 1,
-                           [x](const Strip &strip) { return strip.ink[x] == 0; });
-    };
-    return std::all_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
-        bool wayThrough = false;
-        for (int x = gutter.core.from; x < gutter.core.to; ++x) {
-            if (isWayThrough(x, strips)) {
-                if (clearAt(x))
-                    return true;
-                wayThrough = true;
-            }
-        }
-        return !wayThrough;
-    });
-}
-
-// A line across the gutters at the head of the body, straight over a strip
-// in columns, is the page's running head where a line down each gutter can
-// pass between its words (a head centred over the page, its words apart at
-// the gutter): it goes with the columns, parted there, rather than make a
-// piece of its own. A head's line is no taller than a line of text, which a
-// title in large type is, and is the first ink on the page: under a head
-// already found, a line across the columns is the body's (a title).
-void markHeadAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
-{
-    if (strips.isEmpty() || strips.first().furniture)
-        return;
-    int last = 0;
-    while (last + 1 < strips.size() && !strips[last + 1].furniture
-           && strips[last + 1].rows.to - strips.first().rows.from <= footLines * lineHeight)
-        ++last;
-    if (last + 1 >= strips.size() || strips[last + 1].furniture || strips[last + 1].spans
-        || strips[last].rows.to - strips.first().rows.from > headLines * lineHeight
-        || std::none_of(strips.begin(), strips.begin() + last + 1, [](const Strip &strip) { return strip.spans; })
-        || !leavesWaysDown(strips, 0, last, gutters))
-        return;
-    for (int i = 0; i <= last; ++i)
-        strips[i].furniture = true;
-}
-
-// A line across the gutters at the foot of the body, straight under a strip
-// in columns, is the page's footer or its number, however close it stands:
-// no line of a column reaches across, and no block across the columns ends
-// a page under them. In a scan a small number breaks into strips of a few
-// rows, some of them no more than a stroke beside the gutter or dust. A
-// footer whose words run on through a gutter stays a piece of its own: a
-// line down that gutter would cross them. A footer under a rule across the
-// page goes with the columns where its parts keep clear of the gutters.
-void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
-{
-    int last = int(strips.size()) - 1;
-    while (last >= 0 && strips[last].furniture)
-        --last;
-    if (last < 0)
-        return;
-    int first = last;
-    while (first > 0 && !strips[first - 1].furniture
-           && strips[last].rows.to - strips[first - 1].rows.from <= footLines * lineHeight)
-        --first;
-    // The rule goes with the footer, the gutter's line cutting through it as
-    // through a picture.
-    if (first > 0 && !strips[first - 1].furniture && isRule(strips[first - 1], lineHeight))
-        --first;
-    const bool underRule = first < last && isRule(strips[first], lineHeight)
-                           && strips[last].rows.to - strips[first + 1].rows.from <= footLines * lineHeight
-                           && clearOfGutters(strips, first + 1, last, gutters);
-    auto acrossOrNarrow = [](const Strip &strip) {
-        const auto inked = std::count(strip.inked.begin(), strip.inked.end(), true);
-        return strip.spans || inked < loneEndShare * strip.inked.size();
-    };
-    if (first == 0 || strips[first - 1].furniture || strips[first - 1].spans
-        || (!underRule && !std::all_of(strips.begin() + first, strips.begin() + last + 1, acrossOrNarrow)))
-        return;
-    if (!underRule && !leavesWaysDown(strips, first, last, gutters))
-        return;
-    for (int i = first; i <= last; ++i) {
-        strips[i].furniture = true;
-        strips[i].rule = underRule && isRule(strips[i], lineHeight);
-    }
 }
 
 // Whether well more of the body's rows are lines of text across the gutters

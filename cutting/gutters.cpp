@@ -48,6 +48,9 @@ constexpr double columnShare = 0.10;
 // of a width, while the labels down the side of a chart, or line numbers,
 // stand in a narrow strip beside the rest.
 constexpr double narrowColumnShare = 1.0 / 3;
+// A rule runs unbroken over at least this share of the width: a page number
+// broken into strips in a scan is as thin as one but narrow.
+constexpr double ruleShare = 0.5;
 // A run of ink this many columns long along a strip is a rule, not dust.
 constexpr int ruleLength = 6;
 // A strip of columns whose lines do not stand level holds a line run long
@@ -340,6 +343,24 @@ QVector<Strip> stripsOf(const PageInk &ink, const QVector<bool> &blankRows, Rang
 QVector<Gutter> gutterColumns(const QVector<Strip> &strips, int width, int bodyRows, Range gutterWidth)
 {
     return keptGutters(strips, rowCounts(strips, width, gutterWidth), width, bodyRows, gutterWidth);
+}
+
+bool isRule(const Strip &strip, double lineHeight)
+{
+    int run = 0;
+    int longest = 0;
+    for (bool inked : strip.inked) {
+        run = inked ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return strip.height() < ruleLines * lineHeight && longest >= ruleShare * strip.inked.size();
+}
+
+bool isWayThrough(int x, const QVector<Strip> &strips)
+{
+    return std::none_of(strips.begin(), strips.end(), [x](const Strip &strip) {
+        return !strip.spans && !strip.rule && (strip.furniture ? strip.ink[x] > 0 : strip.inked[x]);
+    });
 }
 
 // Whether the strip reaches across `gutter`: ink within `reach` of where it

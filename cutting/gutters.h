@@ -10,6 +10,9 @@
 // are read from these.
 namespace columnbands {
 
+// A rule is thinner than this share of a line.
+constexpr double ruleLines = 0.5;
+
 // Rows of ink between blank rows: one line of text where the columns' lines
 // stand level, a whole stretch of both columns where they do not.
 struct Strip
@@ -53,6 +56,14 @@ QVector<Strip> stripsOf(const PageInk &ink, const QVector<bool> &blankRows, Rang
 // wide, `bodyRows` rows in all, in gaps of `gutterWidth`; none on a page of
 // one column.
 QVector<Gutter> gutterColumns(const QVector<Strip> &strips, int width, int bodyRows, Range gutterWidth);
+
+// Whether the strip is a rule: thin, and inked without a break over much of
+// the width.
+bool isRule(const Strip &strip, double lineHeight);
+
+// Whether a line down column x of the gutters crosses no ink of a column
+// band, its running head and page number included.
+bool isWayThrough(int x, const QVector<Strip> &strips);
 
 // Whether the strip reaches across `gutter`, `reach` either side of where it
 // is split most and `margin` inside its edges.
