@@ -13,8 +13,9 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_papers [--misses] --two-column A.pdf ... --one-column B.pdf ...
 //
-// --misses lists every page that missed, as it is typeset and as a scan, with
-// its lines; --pages lists every page so, to compare one rule with another.
+// --misses lists every page that missed, as it is typeset and as a scan, and
+// every spread that did, with its lines; --pages lists every page and spread
+// so, to compare one rule with another.
 //
 // Printed: the share of words in reading order per document; the two-column
 // pages cut exactly (every word in order, none crossed, a gutter line); the
@@ -645,6 +646,8 @@ int main(int argc, char **argv)
             if (atFold)
                 m.furniturePieces = 0;
             spreads.add(m, atFold);
+            if (misses && (allPages || !atFold))
+                printPage(QFileInfo(argument).fileName(), i + 1, " and the next, a scanned spread", lines, m, !atFold);
         }
     }
     print("two-column pages", "exact", text2);
