@@ -306,6 +306,42 @@ QVector<Band> bandsOf(const QVector<Strip> &strips)
     return bands;
 }
 
+// A line of a column run on through the gutter into the other column's text
+// (an overfull line of code, a long address), as close between the columns'
+// lines above and below it as they stand to each other, and as tall as a
+// line of letters, not a rule, is theirs: the
+// gutter's line crosses its end, rather than part the columns there and
+// read the rest of the left column after the top of the right one. The
+// lines of justified columns beside it end and begin at the gutters' edges,
+// within `edge`; a block across the columns stands apart from their text,
+// and the cells of a table's rows keep clear of the edges of the gaps
+// between its columns.
+void keepLinesRunThrough(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight, int edge)
+{
+    const auto inkedWithin = [](const Strip &strip, int from, int to) {
+        return std::any_of(strip.inked.begin() + std::max(0, from),
+                           strip.inked.begin() + std::clamp(to, 0, int(strip.inked.size())),
+                           [](bool inked) { return inked; });
+    };
+    const auto isColumnsTextWithin = [&](const Strip &strip, int gap) {
+        return !strip.spans && !strip.furniture && gap < closeLineGap * lineHeight
+               && std::all_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
+                      return inkedWithin(strip, gutter.core.from - edge, gutter.core.from)
+                             && inkedWithin(strip, gutter.core.to, gutter.core.to + edge);
+                  });
+    };
+    for (int i = 1; i + 1 < strips.size(); ++i) {
+        Strip &strip = strips[i];
+        if (strip.spans && !strip.furniture && strip.height() >= ruleLines * lineHeight
+            && strip.height() <= lineStripLines * lineHeight
+            && isColumnsTextWithin(strips[i - 1], strip.rows.from - strips[i - 1].rows.to)
+            && isColumnsTextWithin(strips[i + 1], strips[i + 1].rows.from - strip.rows.to)) {
+            strip.spans = false;
+            strip.crossable = true;
+        }
+    }
+}
+
 // Whether a strip in columns with ink on more than one side of the gutters
 // lies between strip `from` and the next strip across them, going by `step`.
 bool columnsHoldTextFrom(const QVector<Strip> &strips, int from, int step, const QVector<Gutter> &gutters)
@@ -387,6 +423,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
                    && !runsLongInto(ink, strip, gutter, reach, across, lineStarts);
         });
     }
+    keepLinesRunThrough(strips, gutters, ink.lineHeight(), gutterWidth.from);
     holdTogetherWithBlockAbove(strips, gutters, text, ink.lineHeight(), gutterWidth.from);
     markHeadAcross(strips, gutters, ink.lineHeight());
     markFootAcross(strips, gutters, ink.lineHeight());

@@ -133,7 +133,7 @@ void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, doub
         return;
     for (int i = first; i <= last; ++i) {
         strips[i].furniture = true;
-        strips[i].rule = underRule && isRule(strips[i], lineHeight);
+        strips[i].crossable = underRule && isRule(strips[i], lineHeight);
     }
 }
 

@@ -359,7 +359,7 @@ bool isRule(const Strip &strip, double lineHeight)
 bool isWayThrough(int x, const QVector<Strip> &strips)
 {
     return std::none_of(strips.begin(), strips.end(), [x](const Strip &strip) {
-        return !strip.spans && !strip.rule && (strip.furniture ? strip.ink[x] > 0 : strip.inked[x]);
+        return !strip.spans && !strip.crossable && (strip.furniture ? strip.ink[x] > 0 : strip.inked[x]);
     });
 }
 

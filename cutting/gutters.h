@@ -23,8 +23,9 @@ struct Strip
     QVector<bool> inked;
     bool furniture = false;
     bool spans = false;
-    // A rule over the footer, which the gutter's line may cross.
-    bool rule = false;
+    // Whether the gutter's line may cross the strip's ink: a rule over the
+    // footer, a line of a column run on through the gutter.
+    bool crossable = false;
     int height() const
     {
         return rows.to - rows.from;

@@ -187,6 +187,7 @@ class SuggestTest : public QObject
 private slots:
     void fromWords_data();
     void fromWords();
+    void aLineRunOnIsCrossedAtItsEnd();
     void fromScans_data();
     void fromScans();
     void orderOfTheSuggestedPage_data();
@@ -607,6 +608,23 @@ void SuggestTest::fromWords()
         QVERIFY(!crossesAWord(parted, x, size.width(), true));
     for (float y : lines.horizontal)
         QVERIFY(!crossesAWord(words, y, size.height(), false));
+}
+
+// A line of the left column run on through the gutter into the right
+// column's text, as close between the lines of justified columns as they
+// stand to each other: the columns go on past it, and the gutter's line
+// crosses that line's end alone rather than make it a block across them.
+void SuggestTest::aLineRunOnIsCrossedAtItsEnd()
+{
+    Boxes columns;
+    for (int y = 150; y + lineHeight <= 1500; y += textblocks::linePitch)
+        columns += Boxes{QRectF(150, y, 460, lineHeight), QRectF(665, y, 460, lineHeight)};
+    const QRectF runOn(540, 150 + 20 * textblocks::linePitch, 200, lineHeight);
+    const linesuggestion::Lines lines = linesuggestion::suggest(columns + Boxes{runOn}, QImage(), portrait);
+    expectIn(lines.vertical, portrait.width(), Gaps{{610, 665}});
+    QVERIFY(lines.horizontal.isEmpty());
+    QVERIFY(lines.joined.isEmpty());
+    QVERIFY(!crossesAWord(columns, lines.vertical.first(), portrait.width(), true));
 }
 
 void SuggestTest::fromScans_data()
