@@ -422,6 +422,10 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
             return reachesAcross(strip, gutter, reach, margin) && !(inOneColumn && hasWayThrough(strip, gutter))
                    && !runsLongInto(ink, strip, gutter, reach, across, lineStarts);
         });
+        // A line run on through a gutter, its columns' still, is crossed.
+        strip.crossable = !strip.spans && std::any_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
+            return !hasWayThrough(strip, gutter);
+        });
     }
     keepLinesRunThrough(strips, gutters, ink.lineHeight(), gutterWidth.from);
     holdTogetherWithBlockAbove(strips, gutters, text, ink.lineHeight(), gutterWidth.from);

@@ -385,20 +385,21 @@ bool hasWayThrough(const Strip &strip, const Gutter &gutter)
 }
 
 // Whether the strip is the columns' text, with a line run long into the
-// gutter (an overfull line, a long word of code): a way through the gutter
-// crosses none of its ink, its ink near where the gutter is split most lies
-// in only a few of its rows, and most of its other rows hold ink at the
-// gutter's edges, where the lines of justified columns end and begin. Or
-// the rows reaching into the gutter hold a line of text begun where the
-// text's lines begin, within `lineStarts`, with nothing at the gutter's
+// gutter (an overfull line, a long word of code): its ink near where the
+// gutter is split most lies in only a few of its rows, and most of its other
+// rows hold ink at the gutter's edges, where the lines of justified columns
+// end and begin. Where no way through the gutter crosses none of its ink,
+// the line runs on through into the other column (an equation too wide for
+// its column): the rows reaching into the gutter are as tall as letters
+// then, not a rule (a box's frame round columns of its own). Or, with a way
+// through, the rows reaching into the gutter hold a line of text begun where
+// the text's lines begin, within `lineStarts`, with nothing at the gutter's
 // far edge beside it: a line of the left column run long beside a picture
 // set in the middle of the right one, pictures within the columns holding
 // the strip's rows together.
 bool runsLongInto(const PageInk &ink, const Strip &strip, const Gutter &gutter, int reach, Range across,
                   Range lineStarts)
 {
-    if (!hasWayThrough(strip, gutter))
-        return false;
     auto inkDown = [&](int from, int to) {
         return ink.inkDown(strip.rows.from, strip.rows.to, across.from + std::max(0, from),
                            across.from + std::min(to, across.to - across.from));
@@ -411,14 +412,20 @@ bool runsLongInto(const PageInk &ink, const Strip &strip, const Gutter &gutter, 
     int reaching = 0;
     int beside = 0;
     int lineOnItsOwn = 0;
+    int run = 0;
+    int tallestReach = 0;
     for (int row = 0; row < strip.height(); ++row) {
+        run = middle[row] > 0 ? run + 1 : 0;
+        tallestReach = std::max(tallestReach, run);
         reaching += middle[row] > 0 ? 1 : 0;
         beside += middle[row] == 0 && (leftEdge[row] > 0 || rightEdge[row] > 0) ? 1 : 0;
         lineOnItsOwn += middle[row] > 0 && start[row] > 0 && rightEdge[row] == 0 ? 1 : 0;
     }
+    const bool lineOfLetters = tallestReach >= letterShare * ink.lineHeight();
+    if (!hasWayThrough(strip, gutter))
+        return reaching < overrunShare * strip.height() && beside >= besideShare * strip.height() && lineOfLetters;
     return reaching < overrunShare * strip.height()
-           && (beside >= besideShare * strip.height()
-               || (reaching >= letterShare * ink.lineHeight() && lineOnItsOwn == reaching));
+           && (beside >= besideShare * strip.height() || (lineOfLetters && lineOnItsOwn == reaching));
 }
 
 } // namespace columnbands

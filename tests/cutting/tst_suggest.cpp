@@ -187,6 +187,7 @@ class SuggestTest : public QObject
 private slots:
     void fromWords_data();
     void fromWords();
+    void aLineRunOnIsCrossedAtItsEnd_data();
     void aLineRunOnIsCrossedAtItsEnd();
     void fromScans_data();
     void fromScans();
@@ -611,15 +612,35 @@ void SuggestTest::fromWords()
 }
 
 // A line of the left column run on through the gutter into the right
-// column's text, as close between the lines of justified columns as they
-// stand to each other: the columns go on past it, and the gutter's line
-// crosses that line's end alone rather than make it a block across them.
+// column's text: the columns go on past it, and the gutter's line crosses
+// that line's end alone rather than make it a block across them. Where the
+// columns' lines stand level, it stands as close between them as they
+// stand to each other; where they do not, it holds ink in the gutter in a
+// few of the rows beside them.
+void SuggestTest::aLineRunOnIsCrossedAtItsEnd_data()
+{
+    QTest::addColumn<Boxes>("columns");
+    QTest::addColumn<QRectF>("runOn");
+    Boxes level;
+    for (int y = 150; y + lineHeight <= 1500; y += textblocks::linePitch)
+        level += Boxes{QRectF(150, y, 460, lineHeight), QRectF(665, y, 460, lineHeight)};
+    QTest::newRow("a line between lines standing level")
+        << level << QRectF(540, 150 + 20 * textblocks::linePitch, 200, lineHeight);
+    // An equation of the left column, 30 pixels tall, between its lines,
+    // the right column's lines standing 12 pixels lower than the left's.
+    Boxes notLevel;
+    for (int y = 150; y + lineHeight <= 1500; y += textblocks::linePitch) {
+        if (y < 610 || y > 670)
+            notLevel.append(QRectF(150, y, 460, lineHeight));
+        notLevel.append(QRectF(665, y + 12, 460, lineHeight));
+    }
+    QTest::newRow("an equation among lines not level") << notLevel << QRectF(250, 620, 550, 30);
+}
+
 void SuggestTest::aLineRunOnIsCrossedAtItsEnd()
 {
-    Boxes columns;
-    for (int y = 150; y + lineHeight <= 1500; y += textblocks::linePitch)
-        columns += Boxes{QRectF(150, y, 460, lineHeight), QRectF(665, y, 460, lineHeight)};
-    const QRectF runOn(540, 150 + 20 * textblocks::linePitch, 200, lineHeight);
+    QFETCH(Boxes, columns);
+    QFETCH(QRectF, runOn);
     const linesuggestion::Lines lines = linesuggestion::suggest(columns + Boxes{runOn}, QImage(), portrait);
     expectIn(lines.vertical, portrait.width(), Gaps{{610, 665}});
     QVERIFY(lines.horizontal.isEmpty());
