@@ -57,6 +57,8 @@ constexpr double oneColumnShare = 1.3;
 // A stretch of columns that ends before a heading across them leaves a blank
 // at least this many lines high over it.
 constexpr double stretchGapLines = 2.5;
+// A table's rule runs unbroken over at least this many lines' height.
+constexpr double tableRuleLines = 4;
 // A column holds text where a strip's ink runs across this share of it.
 constexpr double filledColumnShare = 0.25;
 
@@ -263,21 +265,50 @@ bool betweenRules(const QVector<Strip> &strips, int first, int last, double line
            && strips[below].rows.from - strips[last].rows.to < lineHeight;
 }
 
+// Which strips are rows of a ruled table: between two rules, each row
+// closer to the one before than a blank between blocks. A table's rules may
+// be as short as a narrow table is wide.
+QVector<bool> ruledTableRows(const QVector<Strip> &strips, double lineHeight)
+{
+    const auto isTableRule = [&](const Strip &strip) { return isRule(strip, lineHeight, tableRuleLines * lineHeight); };
+    QVector<bool> rows(strips.size(), false);
+    for (int open = 0; open < strips.size(); ++open) {
+        if (strips[open].furniture || !isTableRule(strips[open]))
+            continue;
+        int last = open;
+        for (int s = open + 1; s < strips.size() && !strips[s].furniture; ++s) {
+            if (!strips[s].hasInk())
+                continue;
+            if (strips[s].rows.from - strips[last].rows.to >= rowGapLines * lineHeight)
+                break;
+            if (isTableRule(strips[s])) {
+                std::fill(rows.begin() + open + 1, rows.begin() + s, true);
+                break;
+            }
+            last = s;
+        }
+    }
+    return rows;
+}
+
 // Whether well more of the body's rows are lines of text across the gutters
 // than are in columns: a page of one column under a table or a figure whose
 // own columns part where a gutter would. The blocks across the columns of a
 // paper (its title and abstract, wide figures and equations) hold few more
-// lines than its columns, if any, and a figure is no line.
+// lines than its columns, if any; a figure is no line, and neither is a row
+// of a ruled table across them, however many rows the table has.
 bool textRunsAcross(const QVector<Strip> &strips, double lineHeight)
 {
+    const QVector<bool> tableRows = ruledTableRows(strips, lineHeight);
     int linesAcross = 0;
     int inColumns = 0;
-    for (const Strip &strip : strips) {
+    for (int i = 0; i < strips.size(); ++i) {
+        const Strip &strip = strips[i];
         if (strip.furniture)
             continue;
         if (!strip.spans)
             inColumns += strip.height();
-        else if (strip.height() <= lineStripLines * lineHeight)
+        else if (strip.height() <= lineStripLines * lineHeight && !tableRows[i])
             linesAcross += strip.height();
     }
     return linesAcross > oneColumnShare * inColumns;

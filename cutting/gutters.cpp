@@ -345,7 +345,7 @@ QVector<Gutter> gutterColumns(const QVector<Strip> &strips, int width, int bodyR
     return keptGutters(strips, rowCounts(strips, width, gutterWidth), width, bodyRows, gutterWidth);
 }
 
-bool isRule(const Strip &strip, double lineHeight)
+bool isRule(const Strip &strip, double lineHeight, double length)
 {
     int run = 0;
     int longest = 0;
@@ -353,7 +353,12 @@ bool isRule(const Strip &strip, double lineHeight)
         run = inked ? run + 1 : 0;
         longest = std::max(longest, run);
     }
-    return strip.height() < ruleLines * lineHeight && longest >= ruleShare * strip.inked.size();
+    return strip.height() < ruleLines * lineHeight && longest >= length;
+}
+
+bool isRule(const Strip &strip, double lineHeight)
+{
+    return isRule(strip, lineHeight, ruleShare * strip.inked.size());
 }
 
 bool isWayThrough(int x, const QVector<Strip> &strips)

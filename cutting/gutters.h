@@ -61,6 +61,8 @@ QVector<Gutter> gutterColumns(const QVector<Strip> &strips, int width, int bodyR
 // Whether the strip is a rule: thin, and inked without a break over much of
 // the width.
 bool isRule(const Strip &strip, double lineHeight);
+// Whether the strip is thin and inked without a break over `length` columns.
+bool isRule(const Strip &strip, double lineHeight, double length);
 
 // Whether a line down column x of the gutters crosses no ink of a column
 // band, its running head and page number included.

@@ -518,6 +518,24 @@ void SuggestTest::fromWords_data()
     ruler.end();
     QTest::newRow("a table between rules across a page of one column")
         << ruledTable << portrait << ruledTablePage << Gaps{} << Gaps{} << Cells{};
+    // A ruled table across the top of a page in columns, its rows running
+    // through the gutter and more than the columns' lines under it: its rows
+    // are no lines of text across, and the page is in columns all the same.
+    Boxes tableOverColumns
+        = textblocks::block(QRect(150, 720, 460, 300)) + textblocks::block(QRect(665, 720, 460, 300));
+    for (int row = 0; row < 20; ++row) {
+        const int y = 170 + textblocks::linePitch * row;
+        tableOverColumns
+            += Boxes{QRectF(250, y, 200, lineHeight), QRectF(520, y, 180, lineHeight), QRectF(760, y, 265, lineHeight)};
+    }
+    QImage tableOverColumnsPage = pictured(tableOverColumns, portrait, {});
+    ruler.begin(&tableOverColumnsPage);
+    for (int y : {150, 672})
+        ruler.fillRect(QRect(250, y, 775, 2), Qt::black);
+    ruler.end();
+    QTest::newRow("a ruled table across the top, its rows more than the columns' lines")
+        << tableOverColumns << portrait << tableOverColumnsPage << Gaps{{610, 665}} << Gaps{{674, 720}}
+        << Cells{QRect(1, 1, 2, 1)};
     QTest::newRow("no words at all") << Boxes{} << portrait << none << Gaps{} << Gaps{} << Cells{};
     // A chart at the head of a page of one column, the labels of its axis
     // down its left side a gutter's width from its frame: a narrow strip of
