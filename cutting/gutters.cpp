@@ -36,8 +36,9 @@ constexpr double mostRowsShare = 0.5;
 constexpr double otherGutterShare = 0.6;
 constexpr double sharedSplitShare = 0.5;
 // Two gaps side by side, one parting at least this share of the rows the
-// other does, part nearly all the same rows.
-constexpr double nearlyAllShare = 0.95;
+// other does, part most of the same rows: the gap after a contents' section
+// numbers parts the rows beside which the other column is blank too.
+constexpr double mostRowsAlikeShare = 0.8;
 // A gap that parts rows of its own, at least this share of as many as the
 // most split gap parts, may be the page's gutter in its stead.
 constexpr double rivalShare = 0.5;
@@ -203,10 +204,10 @@ QVector<Gutter> candidateGutters(const RowCounts &counts, int bodyRows, int minW
     return gutters;
 }
 
-// Of two gaps side by side, closer than `columnWidth`, that part nearly all
-// the same rows, the wider is the page's gutter: a table of contents' page
+// Of two gaps side by side, closer than `columnWidth`, that part most of the
+// same rows, the wider is the page's gutter: a table of contents' page
 // numbers, standing in the gutter past the column's text, leave a narrower
-// gap before them. Puts the wider first of `candidates`, most split first.
+// gap before them, and its section numbers one after them. Puts the wider first of `candidates`, most split first.
 void putWiderBesideFirst(QVector<Gutter> &candidates, const QVector<int> &split, int columnWidth)
 {
     if (candidates.isEmpty())
@@ -215,7 +216,7 @@ void putWiderBesideFirst(QVector<Gutter> &candidates, const QVector<int> &split,
     auto widest = candidates.begin();
     for (auto it = candidates.begin(); it != candidates.end(); ++it) {
         const int apart = std::max(it->core.from - first.core.to, first.core.from - it->core.to);
-        if (split[it->middle()] >= nearlyAllShare * split[first.middle()] && apart < columnWidth
+        if (split[it->middle()] >= mostRowsAlikeShare * split[first.middle()] && apart < columnWidth
             && it->core.to - it->core.from > widest->core.to - widest->core.from)
             widest = it;
     }

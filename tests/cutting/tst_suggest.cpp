@@ -319,6 +319,19 @@ void SuggestTest::fromWords_data()
     QTest::newRow("page numbers of a table of contents in the gutter")
         << contents + textblocks::block(QRect(150, 1050, 440, 300)) + textblocks::block(QRect(665, 150, 460, 1200))
         << portrait << none << Gaps{{615, 665}} << Gaps{} << Cells{};
+    // A table of contents down the right column, its section numbers a
+    // narrow gap before their titles, beside a left column with a blank line
+    // after every fifth: the gap after the numbers parts more rows than the
+    // gutter, which is the wider.
+    Boxes numbered;
+    for (int line = 0; line < 48; ++line) {
+        const int y = 150 + textblocks::linePitch * line;
+        numbered += Boxes{QRectF(665, y, 30, lineHeight), QRectF(715, y, 385, lineHeight)};
+        if (line % 6 != 5)
+            numbered.append(QRectF(150, y, 460, lineHeight));
+    }
+    QTest::newRow("section numbers of a table of contents beside the gutter")
+        << numbered << portrait << none << Gaps{{610, 665}} << Gaps{} << Cells{};
     // A block across the columns whose last line stands on one side only,
     // as close under it as its other lines: the line stays with the block.
     const Boxes authors = textblocks::block(QRect(300, 150, 675, 85)) + Boxes{QRectF(700, 225, 200, lineHeight)};
