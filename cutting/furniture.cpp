@@ -97,7 +97,8 @@ void markHeadAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, doub
 }
 
 // A line across the gutters at the foot of the body, straight under a strip
-// in columns, is the page's footer or its number, however close it stands:
+// in columns, is the page's footer or its number, however close it stands,
+// where it is no taller than a foot line (footnotes run to more lines):
 // no line of a column reaches across, and no block across the columns ends
 // a page under them. In a scan a small number breaks into strips of a few
 // rows, some of them no more than a stroke beside the gutter or dust. A
@@ -109,7 +110,7 @@ void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, doub
     int last = int(strips.size()) - 1;
     while (last >= 0 && strips[last].furniture)
         --last;
-    if (last < 0)
+    if (last < 0 || strips[last].height() > footLines * lineHeight)
         return;
     int first = last;
     while (first > 0 && !strips[first - 1].furniture

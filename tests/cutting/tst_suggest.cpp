@@ -244,6 +244,17 @@ void SuggestTest::fromWords_data()
         << left + right + footerThrough << portrait << none << Gaps{{610, 665}} << Gaps{{1485, 1503}}
         << Cells{QRect(1, 2, 2, 1)};
 
+    // Footnotes in small type across the gutter at the foot of the columns,
+    // their lines touching, a space between two words of each where the
+    // gutter is: taller than a footer, they are a block across the columns,
+    // read after them, not a footer parted with the columns.
+    Boxes footnotes;
+    for (int y : {1360, 1374, 1388})
+        footnotes += Boxes{QRectF(150, y, 480, 14), QRectF(640, y, 400, 14)};
+    QTest::newRow("footnotes across the gutter under the columns")
+        << textblocks::block(QRect(150, 150, 460, 1200)) + textblocks::block(QRect(665, 150, 460, 1200)) + footnotes
+        << portrait << none << Gaps{{610, 665}} << Gaps{{1343, 1360}} << Cells{QRect(1, 2, 2, 1)};
+
     // A running head centred over the page, close over the columns, a space
     // between two of its words where the gutter is: it goes with the columns,
     // parted there, rather than make a piece of its own.
