@@ -90,8 +90,7 @@ bool isOneSided(const Strip &strip, const QVector<Gutter> &gutters)
     int from = 0;
     for (int i = 0; i <= gutters.size(); ++i) {
         const int to = i < gutters.size() ? gutters[i].core.from : int(strip.inked.size());
-        sides += std::any_of(strip.inked.begin() + from, strip.inked.begin() + std::max(from, to),
-                             [](bool inked) { return inked; });
+        sides += strip.hasInkIn(from, to) ? 1 : 0;
         from = i < gutters.size() ? gutters[i].core.to : to;
     }
     return sides == 1;
@@ -340,25 +339,19 @@ QVector<Band> bandsOf(const QVector<Strip> &strips)
 // A line of a column run on through the gutter into the other column's text
 // (an overfull line of code, a long address), as close between the columns'
 // lines above and below it as they stand to each other, and as tall as a
-// line of letters, not a rule, is theirs: the
-// gutter's line crosses its end, rather than part the columns there and
-// read the rest of the left column after the top of the right one. The
-// lines of justified columns beside it end and begin at the gutters' edges,
-// within `edge`; a block across the columns stands apart from their text,
-// and the cells of a table's rows keep clear of the edges of the gaps
-// between its columns.
+// line of letters, not a rule, is theirs: the gutter's line crosses its end,
+// rather than part the columns there and read the rest of the left column
+// after the top of the right one. The lines of justified columns beside it
+// end and begin at the gutters' edges, within `edge`; a block across the
+// columns stands apart from their text, and the cells of a table's rows keep
+// clear of the edges of the gaps between its columns.
 void keepLinesRunThrough(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight, int edge)
 {
-    const auto inkedWithin = [](const Strip &strip, int from, int to) {
-        return std::any_of(strip.inked.begin() + std::max(0, from),
-                           strip.inked.begin() + std::clamp(to, 0, int(strip.inked.size())),
-                           [](bool inked) { return inked; });
-    };
     const auto isColumnsTextWithin = [&](const Strip &strip, int gap) {
         return !strip.spans && !strip.furniture && gap < closeLineGap * lineHeight
                && std::all_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
-                      return inkedWithin(strip, gutter.core.from - edge, gutter.core.from)
-                             && inkedWithin(strip, gutter.core.to, gutter.core.to + edge);
+                      return strip.hasInkIn(gutter.core.from - edge, gutter.core.from)
+                             && strip.hasInkIn(gutter.core.to, gutter.core.to + edge);
                   });
     };
     for (int i = 1; i + 1 < strips.size(); ++i) {

@@ -207,7 +207,8 @@ QVector<Gutter> candidateGutters(const RowCounts &counts, int bodyRows, int minW
 // Of two gaps side by side, closer than `columnWidth`, that part most of the
 // same rows, the wider is the page's gutter: a table of contents' page
 // numbers, standing in the gutter past the column's text, leave a narrower
-// gap before them, and its section numbers one after them. Puts the wider first of `candidates`, most split first.
+// gap before them, and its section numbers one after them. Puts the wider
+// first of `candidates`, most split first.
 void putWiderBesideFirst(QVector<Gutter> &candidates, const QVector<int> &split, int columnWidth)
 {
     if (candidates.isEmpty())
@@ -379,8 +380,7 @@ bool reachesAcross(const Strip &strip, const Gutter &gutter, int reach, int marg
 {
     const int from = std::max(gutter.core.from + margin, gutter.middle() - reach);
     const int to = std::min(gutter.core.to - margin, gutter.middle() + reach + 1);
-    return std::any_of(strip.inked.begin() + from, strip.inked.begin() + std::max(from, to),
-                       [](bool inked) { return inked; });
+    return strip.hasInkIn(from, to);
 }
 
 // Whether a line down the gutter's core would cross none of the strip's ink.

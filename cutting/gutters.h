@@ -5,6 +5,8 @@
 
 #include <QVector>
 
+#include <algorithm>
+
 // The strips of rows a page in columns is read in, and the gutters down the
 // page between its columns: the gaps that part most of its strips. The bands
 // are read from these.
@@ -34,6 +36,13 @@ struct Strip
     bool hasInk() const
     {
         return inked.contains(true);
+    }
+    // The same within columns from .. to - 1, kept to the strip's.
+    bool hasInkIn(int from, int to) const
+    {
+        from = std::clamp(from, 0, int(inked.size()));
+        to = std::clamp(to, from, int(inked.size()));
+        return std::find(inked.begin() + from, inked.begin() + to, true) != inked.begin() + to;
     }
 };
 

@@ -154,7 +154,8 @@ QVector<Word> withoutWatermark(QVector<Word> words)
 // "Unpublished working draft" over its drafts' text), which pdftotext gives
 // letter by letter, each letter's box touching the one before at a corner,
 // or a space apart: a run of such steps, up or down, rightwards, is no part
-// of what the page says. `words` in the order the page draws them; `height` the page's, in points.
+// of what the page says. `words` in the order the page draws them; `height`
+// the page's, in points.
 QVector<Word> withoutAslantText(const QVector<Word> &words, double height)
 {
     const double touch = 1.5 / height;
