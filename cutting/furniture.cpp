@@ -96,6 +96,8 @@ void markHeadAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, doub
         strips[i].furniture = true;
 }
 
+namespace {
+
 // A line across the gutters at the foot of the body, straight under a strip
 // in columns, is the page's footer or its number, however close it stands,
 // where it is no taller than a foot line (footnotes run to more lines):
@@ -105,13 +107,14 @@ void markHeadAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, doub
 // footer whose words run on through a gutter stays a piece of its own: a
 // line down that gutter would cross them. A footer under a rule across the
 // page goes with the columns where its parts keep clear of the gutters.
-void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
+// Whether it marked strips that hold nothing but dust.
+bool markFootOnce(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
 {
     int last = int(strips.size()) - 1;
     while (last >= 0 && strips[last].furniture)
         --last;
     if (last < 0 || strips[last].height() > footLines * lineHeight)
-        return;
+        return false;
     int first = last;
     while (first > 0 && !strips[first - 1].furniture
            && strips[last].rows.to - strips[first - 1].rows.from <= footLines * lineHeight)
@@ -129,12 +132,24 @@ void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, doub
     };
     if (first == 0 || strips[first - 1].furniture || strips[first - 1].spans
         || (!underRule && !std::all_of(strips.begin() + first, strips.begin() + last + 1, acrossOrNarrow)))
-        return;
+        return false;
     if (!underRule && !leavesWaysDown(strips, first, last, gutters))
-        return;
+        return false;
     for (int i = first; i <= last; ++i) {
         strips[i].furniture = true;
         strips[i].crossable = underRule && isRule(strips[i], lineHeight);
+    }
+    return std::none_of(strips.begin() + first, strips.begin() + last + 1,
+                        [](const Strip &strip) { return strip.hasInk(); });
+}
+
+} // namespace
+
+// Where what was taken for the footer is only a scan's dust, a speck under
+// the footer, the footer is looked for again over it.
+void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
+{
+    while (markFootOnce(strips, gutters, lineHeight)) {
     }
 }
 

@@ -783,6 +783,18 @@ void SuggestTest::fromScans_data()
     QTest::newRow("a scanned page number close under the columns")
         << smallNumber << columns + Boxes{QRectF(630, 1502, 13, 21)} << Gaps{{610, 665}} << Gaps{} << Cells{};
 
+    // A footer in two parts under a rule across the page, scanned, and a
+    // speck of dust under the footer: the footer and its rule still go with
+    // the columns, the dust no footer of its own.
+    const Boxes footed = columns + Boxes{QRectF(150, 1540, 250, lineHeight), QRectF(1050, 1540, 75, lineHeight)};
+    QImage dustUnderFooter = scanOf(footed, portrait);
+    painter.begin(&dustUnderFooter);
+    painter.fillRect(QRect(150, 1525, 975, 2), Qt::black);
+    painter.fillRect(QRect(700, 1540 + int(lineHeight) + 10, 6, 4), Qt::black);
+    painter.end();
+    QTest::newRow("dust under a footer under a rule")
+        << dustUnderFooter << footed << Gaps{{610, 665}} << Gaps{} << Cells{};
+
     // A table across the columns between rules, narrower than the text, its
     // halves parted where the gutter is: one piece across the columns, which
     // reads its rows whole.
