@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <numeric>
 
 namespace columnbands {
@@ -62,9 +63,9 @@ constexpr double tableRuleLines = 4;
 // A column holds text where a strip's ink runs across this share of it.
 constexpr double filledColumnShare = 0.25;
 
-// Where in `gutter` the line goes: the middle of the widest stretch of ways
-// through; where there is none, the middle of the gutter.
-double lineIn(Range gutter, const QVector<Strip> &strips)
+// The widest stretch of `gutter` where a line down crosses no ink of the
+// strips; empty where there is none.
+Range widestWayThrough(Range gutter, const QVector<Strip> &strips)
 {
     Range widest;
     int start = -1;
@@ -77,6 +78,24 @@ double lineIn(Range gutter, const QVector<Strip> &strips)
                 widest = Range{start, x};
             start = -1;
         }
+    }
+    return widest;
+}
+
+// Where in `gutter` the line goes: the middle of the widest stretch of ways
+// through; where there is none, of the ways through all but the rules, which
+// a line may cross as it crosses a picture (a rule set into the gutter from
+// either side, as over and under an equation across the columns, leaves no
+// way past both but through the page number between them); where there is
+// none either, the middle of the gutter.
+double lineIn(Range gutter, const QVector<Strip> &strips, double lineHeight)
+{
+    Range widest = widestWayThrough(gutter, strips);
+    if (widest.to <= widest.from) {
+        QVector<Strip> unruled;
+        std::copy_if(strips.begin(), strips.end(), std::back_inserter(unruled),
+                     [&](const Strip &strip) { return !isRule(strip, lineHeight, tableRuleLines * lineHeight); });
+        widest = widestWayThrough(gutter, unruled);
     }
     if (widest.to <= widest.from)
         widest = gutter;
@@ -499,7 +518,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
 
     Layout layout;
     for (const Gutter &gutter : gutters)
-        layout.gutters.append(across.from + lineIn(gutter.core, strips));
+        layout.gutters.append(across.from + lineIn(gutter.core, strips, ink.lineHeight()));
     for (int i = 0; i < bands.size(); ++i) {
         layout.spanning.append(bands[i].spans);
         if (i > 0)

@@ -387,6 +387,20 @@ void SuggestTest::fromWords_data()
           + textblocks::block(QRect(150, 790, 460, 710)) + textblocks::block(QRect(665, 790, 460, 710));
     QTest::newRow("an equation across the columns") << aroundEquation + equation << portrait << none << Gaps{{610, 665}}
                                                     << Gaps{{668, 720}, {738, 790}} << Cells{QRect(1, 2, 2, 1)};
+    // The same with a rule from the left column's edge into the middle of
+    // the gutter over the equation and one from there to the right column's
+    // edge under it, and the page number centred in the gutter: no way down
+    // the gutter passes both rules and the number, and the line crosses the
+    // rules rather than the number.
+    const Boxes pageNumber{QRectF(622, 1540, 18, lineHeight)};
+    QImage ruledEquation = pictured(aroundEquation + equation + pageNumber, portrait, {});
+    QPainter ruling(&ruledEquation);
+    ruling.fillRect(QRect(150, 693, 488, 2), Qt::black);
+    ruling.fillRect(QRect(637, 763, 488, 2), Qt::black);
+    ruling.end();
+    QTest::newRow("rules into the gutter round an equation across the columns")
+        << aroundEquation + equation + pageNumber << portrait << ruledEquation << Gaps{{610, 665}}
+        << Gaps{{668, 720}, {738, 790}} << Cells{QRect(1, 2, 2, 1)};
 
     // An index set in two columns that ends level in both, and under a few
     // lines' blank a heading set flush left in large type over a new section
