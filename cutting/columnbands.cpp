@@ -63,17 +63,28 @@ constexpr double tableRuleLines = 4;
 // A column holds text where a strip's ink runs across this share of it.
 constexpr double filledColumnShare = 0.25;
 
-// The widest stretch of `gutter` where a line down crosses no ink of the
-// strips; empty where there is none.
-Range widestWayThrough(Range gutter, const QVector<Strip> &strips)
+// The ink a line down column x crosses in the strips a way through must
+// pass, dust and all.
+long long inkCrossed(int x, const QVector<Strip> &strips)
+{
+    long long crossed = 0;
+    for (const Strip &strip : strips)
+        crossed += strip.spans || strip.crossable ? 0 : strip.ink[x];
+    return crossed;
+}
+
+// The widest stretch of `gutter` whose columns are all `free`; empty where
+// there is none.
+template<typename Free>
+Range widestStretch(Range gutter, Free free)
 {
     Range widest;
     int start = -1;
     for (int x = gutter.from; x <= gutter.to; ++x) {
-        const bool free = x < gutter.to && isWayThrough(x, strips);
-        if (free && start < 0)
+        const bool isFree = x < gutter.to && free(x);
+        if (isFree && start < 0)
             start = x;
-        if (!free && start >= 0) {
+        if (!isFree && start >= 0) {
             if (x - start > widest.to - widest.from)
                 widest = Range{start, x};
             start = -1;
@@ -82,24 +93,39 @@ Range widestWayThrough(Range gutter, const QVector<Strip> &strips)
     return widest;
 }
 
+// The widest stretch of `gutter` where a line down crosses no ink of the
+// strips but dust; empty where there is none.
+Range widestWayThrough(Range gutter, const QVector<Strip> &strips)
+{
+    return widestStretch(gutter, [&](int x) { return isWayThrough(x, strips); });
+}
+
 // Where in `gutter` the line goes: the middle of the widest stretch of ways
 // through; where there is none, of the ways through all but the rules, which
 // a line may cross as it crosses a picture (a rule set into the gutter from
 // either side, as over and under an equation across the columns, leaves no
 // way past both but through the page number between them); where there is
-// none either, the middle of the gutter.
+// none either, the middle of the gutter. Where the middle of the way still
+// crosses ink that its strips hold for dust, it takes the widest way that
+// crosses none: a scan's blank row may part a page number standing in the
+// gutter into strips too thin to count.
 double lineIn(Range gutter, const QVector<Strip> &strips, double lineHeight)
 {
-    Range widest = widestWayThrough(gutter, strips);
-    if (widest.to <= widest.from) {
-        QVector<Strip> unruled;
-        std::copy_if(strips.begin(), strips.end(), std::back_inserter(unruled),
+    QVector<Strip> passed = strips;
+    Range way = widestWayThrough(gutter, passed);
+    if (way.to <= way.from) {
+        passed.clear();
+        std::copy_if(strips.begin(), strips.end(), std::back_inserter(passed),
                      [&](const Strip &strip) { return !isRule(strip, lineHeight, tableRuleLines * lineHeight); });
-        widest = widestWayThrough(gutter, unruled);
+        way = widestWayThrough(gutter, passed);
     }
-    if (widest.to <= widest.from)
-        widest = gutter;
-    return (widest.from + widest.to) / 2.0;
+    if (way.to <= way.from)
+        return (gutter.from + gutter.to) / 2.0;
+    const double middle = (way.from + way.to) / 2.0;
+    if (inkCrossed(int(middle), passed) == 0)
+        return middle;
+    const Range clear = widestStretch(gutter, [&](int x) { return inkCrossed(x, passed) == 0; });
+    return clear.to > clear.from ? (clear.from + clear.to) / 2.0 : middle;
 }
 
 // Whether the strip has ink between one pair of gutters only.

@@ -29,6 +29,12 @@ constexpr double numberedRowsShare = 0.25;
 // and this share of the page's height.
 constexpr double blockGapLines = 1.5;
 constexpr double blockGapShare = 0.02;
+// Where one stretch of rows with no blank row between holds at least this
+// share of the body's rows with something on them, the words' boxes have
+// run the lines together: a font's boxes, taller than its letters, touch
+// line on line where it is set on tight leading, and join both columns of
+// the whole page into one stretch. A table set tight is a smaller share.
+constexpr double runTogetherShare = 0.5;
 
 // A stretch of pixels, from .. to - 1.
 struct Span
@@ -312,6 +318,21 @@ Lines spreadLines(const PageInk &ink, const QVector<bool> &blankRows, Span conte
     return lines;
 }
 
+// Whether the longest run of taken rows in `body` holds `runTogetherShare`
+// of all the taken rows there.
+bool linesRunTogether(const QVector<bool> &blankRows, Span body)
+{
+    int taken = 0;
+    int run = 0;
+    int longest = 0;
+    for (int y = body.from; y < body.to; ++y) {
+        run = blankRows[y] ? 0 : run + 1;
+        taken += blankRows[y] ? 0 : 1;
+        longest = std::max(longest, run);
+    }
+    return taken > 0 && longest >= runTogetherShare * taken;
+}
+
 } // namespace
 
 Lines suggest(const QVector<QRectF> &words, const QImage &image, QSize pageSize)
@@ -335,6 +356,13 @@ Lines suggest(const QVector<QRectF> &words, const QImage &image, QSize pageSize)
     const QVector<bool> textBlankRows = numbered ? ink.rows(text.from, text.to).blank : blankRows;
     columnbands::Layout layout
         = columnbands::find(ink, textBlankRows, {content.from, content.to}, {body.from, body.to}, text);
+    // Where the words' boxes run the lines of both columns together, one
+    // page number standing between them, level with a line, closes the
+    // gutter over the whole page: the image's own blank rows part the lines
+    // as they stand.
+    if (layout.gutters.isEmpty() && !numbered && !ink.imageBlankRows().isEmpty()
+        && linesRunTogether(textBlankRows, body))
+        layout = columnbands::find(ink, ink.imageBlankRows(), {content.from, content.to}, {body.from, body.to}, text);
     if (numbered) {
         for (double &y : layout.breaks)
             y = clearOfNumbers(y, blankRows, textBlankRows);

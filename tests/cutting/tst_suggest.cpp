@@ -586,6 +586,30 @@ void SuggestTest::fromWords_data()
         << underChart << portrait << pictured(underChart, portrait, {QRect(330, 150, 795, 550)}) << Gaps{} << Gaps{}
         << Cells{};
 
+    // Columns set on leading so tight that the words' boxes, taller than
+    // their letters, touch line on line, and a page number in a narrow
+    // gutter level with the last lines, too close to either column to leave
+    // a gutter beside it: the boxes run the whole page into one stretch,
+    // which the number would close the gutter in. The image shows the lines
+    // apart; the line passes beside the number.
+    Boxes tight;
+    for (int y = 150; y + textblocks::linePitch <= 1500; y += textblocks::linePitch) {
+        for (const QPair<int, int> &word : {qMakePair(150, 250), qMakePair(257, 340), qMakePair(347, 447),
+                                            qMakePair(454, 530), qMakePair(537, 610)}) {
+            tight.append(QRectF(word.first, y, word.second - word.first, textblocks::linePitch));
+            tight.append(QRectF(word.first + 500, y, word.second - word.first, textblocks::linePitch));
+        }
+    }
+    const Boxes tightNumbered = tight + Boxes{QRectF(622, 1475, 16, textblocks::linePitch)};
+    QImage tightImage(portrait, QImage::Format_RGB32);
+    tightImage.fill(Qt::white);
+    QPainter letters(&tightImage);
+    for (const QRectF &word : tightNumbered)
+        letters.fillRect(word.adjusted(0, 5, 0, -5), Qt::black);
+    letters.end();
+    QTest::newRow("a page number in the gutter, the words' boxes touching line on line")
+        << tightNumbered << portrait << tightImage << Gaps{{610, 650}} << Gaps{} << Cells{};
+
     // The words leave a wide gap where a picture spans both columns: the
     // image shows it, a piece across the columns, with lines above and below
     // it.
@@ -839,6 +863,21 @@ void SuggestTest::fromScans_data()
     justified += Boxes{QRectF(610, 350, 4, textblocks::lineHeight), QRectF(626, 750, 4, textblocks::lineHeight)};
     QTest::newRow("a line's head a little inside a narrow gutter")
         << scanOf(justified, portrait) << justified << Gaps{{614, 626}} << Gaps{} << Cells{};
+    // A page number of thin strokes in the gutter, level with the columns'
+    // last line, scanned, its foot parted from the rest by a blank row: in
+    // each strip of rows it holds so little ink a column that it counts as
+    // dust there, yet the line passes beside it.
+    Boxes justifiedWide;
+    for (const QRectF &word : std::as_const(justified))
+        justifiedWide.append(word.left() < 610 ? word : word.translated(35, 0));
+    QImage thinNumber = scanOf(justifiedWide, portrait);
+    painter.begin(&thinNumber);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(630, 1482, 622, 1493);
+    painter.drawLine(622, 1497, 630, 1497);
+    painter.end();
+    QTest::newRow("a page number of thin strokes level with the columns' last line")
+        << thinNumber << justifiedWide + Boxes{QRectF(621, 1481, 10, 18)} << Gaps{{610, 700}} << Gaps{} << Cells{};
 
     // The same on a scan, where the blank under the first row of authors
     // is wider than between the lines of a row.
