@@ -14,6 +14,9 @@ namespace {
 // A block holding less than this share of the page is no block of its own:
 // a running head, a page number, a heading (which goes with its text).
 constexpr double smallBlockShare = 0.015;
+// A running head or a page number at the page's edge is at most this many
+// lines tall.
+constexpr double furnitureLines = 3;
 // A gutter is at least this share of the page's width: wider than the
 // spaces between words, which may line up over a few lines.
 constexpr double gutterShare = 0.015;
@@ -118,12 +121,16 @@ Blocks blocksOf(const PageInk &ink)
         found.blocks.removeAt(i + 1);
         found.gaps.removeAt(i);
     };
-    // A running head or a page number is not part of the page's layout.
-    while (found.blocks.size() > 1 && isSmall(0)) {
+    // A running head or a page number is not part of the page's layout; a
+    // title block of a few short lines centred over the columns, as small,
+    // is taller.
+    auto isFurniture
+        = [&](int i) { return isSmall(i) && found.blocks[i].length() <= furnitureLines * ink.lineHeight(); };
+    while (found.blocks.size() > 1 && isFurniture(0)) {
         found.blocks.removeFirst();
         found.gaps.removeFirst();
     }
-    while (found.blocks.size() > 1 && isSmall(int(found.blocks.size()) - 1)) {
+    while (found.blocks.size() > 1 && isFurniture(int(found.blocks.size()) - 1)) {
         found.blocks.removeLast();
         found.gaps.removeLast();
     }

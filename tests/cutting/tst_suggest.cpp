@@ -280,6 +280,14 @@ void SuggestTest::fromWords_data()
         = textblocks::block(QRect(150, 300, 460, 1200)) + textblocks::block(QRect(665, 300, 460, 1200));
     QTest::newRow("title across the columns")
         << title + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{193, 300}} << Cells{QRect(1, 1, 2, 1)};
+    // A title block of three short lines centred over the columns, as little
+    // ink as a running head, but taller: a block across the columns, not a
+    // head the gutter's line crosses.
+    const Boxes shortTitle{QRectF(540, 150, 90, 24), QRectF(640, 150, 100, 24), QRectF(590, 190, 95, 18),
+                           QRectF(560, 215, 40, 18), QRectF(607, 215, 60, 18),  QRectF(674, 215, 45, 18)};
+    QTest::newRow("a title block of a few short lines centred over the columns")
+        << shortTitle + belowTitle << portrait << none << Gaps{{610, 665}} << Gaps{{233, 300}}
+        << Cells{QRect(1, 1, 2, 1)};
     // A title over a row of two authors set in from the text's edges and a
     // block across the columns, with line numbers down both margins by every
     // line and by the blanks: the authors keep inside the text's edges, not
