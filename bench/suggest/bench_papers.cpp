@@ -204,8 +204,11 @@ QVector<TruthPage> readingOrder(const QString &pdf)
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
             const double w = truth.points.width(), h = truth.points.height();
+            // A word set turned half round has its box given from right to
+            // left.
             truth.words.append({QRectF(QPointF(m.captured(1).toDouble() / w, m.captured(2).toDouble() / h),
-                                       QPointF(m.captured(3).toDouble() / w, m.captured(4).toDouble() / h)),
+                                       QPointF(m.captured(3).toDouble() / w, m.captured(4).toDouble() / h))
+                                    .normalized(),
                                 m.captured(5)});
         }
         truth.words = withoutWatermark(withoutAslantText(truth.words, truth.points.height()));
