@@ -38,6 +38,12 @@ constexpr double blockGapShare = 0.02;
 // line on line where it is set on tight leading, and join both columns of
 // the whole page into one stretch. A table set tight is a smaller share.
 constexpr double runTogetherShare = 0.5;
+// Text in columns under a figure or a table across them is at least this
+// many lines tall, and its edges stand within the second share of the
+// width of the text's over the whole page: a table of a few rows, or one set
+// in from the text's edges, is no such text.
+constexpr double floatedColumnsLines = 5;
+constexpr double floatedColumnsInset = 0.03;
 
 // A stretch of pixels, from .. to - 1.
 struct Span
@@ -340,6 +346,39 @@ bool linesRunTogether(const QVector<bool> &blankRows, Span body)
     return taken > 0 && longest >= runTogetherShare * taken;
 }
 
+// The columns and blank within rows `rows`, from the first column with ink
+// to the last.
+Span inkedColumns(const PageInk &ink, Span rows)
+{
+    return takenExtent(ink.columns(rows.from, rows.to).blank);
+}
+
+// A page whose last block is text in columns under a figure or a table
+// across them, taller than they are: over the page's rows as a whole the
+// float hides the gutter. The float, with all above it, is one band across
+// the columns; empty where the last block is not such text.
+columnbands::Layout columnsUnderAFloat(const PageInk &ink, const QVector<bool> &blankRows, const Blocks &blocks,
+                                       Span content, columnbands::Range text)
+{
+    const Span last = blocks.blocks.last();
+    if (blocks.gaps.isEmpty() || last.length() < floatedColumnsLines * ink.lineHeight())
+        return {};
+    const columnbands::Layout below
+        = columnbands::find(ink, blankRows, {last.from, content.to}, {last.from, last.to}, text);
+    if (below.gutters.isEmpty() || below.spanning != QVector<bool>{false})
+        return {};
+    const Span page = inkedColumns(ink, Span{blocks.blocks.first().from, last.to});
+    const Span columns = inkedColumns(ink, last);
+    const double inset = floatedColumnsInset * ink.width();
+    if (columns.from - page.from > inset || page.to - columns.to > inset)
+        return {};
+    columnbands::Layout layout;
+    layout.gutters = below.gutters;
+    layout.breaks = {blocks.gaps.last().middle()};
+    layout.spanning = {true, false};
+    return layout;
+}
+
 } // namespace
 
 Lines suggest(const QVector<QRectF> &words, const QImage &image, QSize pageSize)
@@ -370,6 +409,8 @@ Lines suggest(const QVector<QRectF> &words, const QImage &image, QSize pageSize)
     if (layout.gutters.isEmpty() && !numbered && !ink.imageBlankRows().isEmpty()
         && linesRunTogether(textBlankRows, body))
         layout = columnbands::find(ink, ink.imageBlankRows(), {content.from, content.to}, {body.from, body.to}, text);
+    if (layout.gutters.isEmpty() && !numbered)
+        layout = columnsUnderAFloat(ink, textBlankRows, blocks, content, text);
     if (numbered) {
         for (double &y : layout.breaks)
             y = clearOfNumbers(y, blankRows, textBlankRows);

@@ -627,6 +627,14 @@ void SuggestTest::fromWords_data()
     QTest::newRow("a picture across the columns")
         << aroundPicture << portrait << pictured(aroundPicture, portrait, {QRect(150, 760, 975, 200)})
         << Gaps{{610, 665}} << Gaps{{693, 758}, {962, 1000}} << Cells{QRect(1, 2, 2, 1)};
+    // A picture across the top taller than the columns under it: over the
+    // page's rows as a whole it hides their gutter. The columns are found
+    // under it, the picture one piece across them.
+    const Boxes underPicture
+        = textblocks::block(QRect(150, 1150, 460, 350)) + textblocks::block(QRect(665, 1150, 460, 350));
+    QTest::newRow("a picture across the top taller than the columns under it")
+        << underPicture << portrait << pictured(underPicture, portrait, {QRect(150, 150, 975, 900)}) << Gaps{{610, 665}}
+        << Gaps{{1052, 1150}} << Cells{QRect(1, 1, 2, 1)};
     // A running head in two parts close over a figure at the top: the head
     // goes with the figure, not into two pieces of its own above the columns.
     const Boxes splitHead{QRectF(150, 100, 240, lineHeight), QRectF(900, 100, 200, lineHeight)};
