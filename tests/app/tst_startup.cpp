@@ -21,6 +21,9 @@ QStringList logLines()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QString text = QString::fromUtf8(file.readAll());
+    // A log just made holds no line yet, not one empty line.
+    if (text.isEmpty())
+        return {};
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text.split(QLatin1Char('\n'));
