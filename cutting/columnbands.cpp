@@ -63,6 +63,13 @@ constexpr double tableRuleLines = 4;
 // A column holds text where a strip's ink runs across this share of it.
 constexpr double filledColumnShare = 0.25;
 
+// Whether the strip is a table's rule: thin, and unbroken over at least
+// `tableRuleLines` lines' height, as short as a narrow table is wide.
+bool isTableRule(const Strip &strip, double lineHeight)
+{
+    return isRule(strip, lineHeight, tableRuleLines * lineHeight);
+}
+
 // The ink a line down column x crosses in the strips a way through must
 // pass, dust and all.
 long long inkCrossed(int x, const QVector<Strip> &strips)
@@ -116,7 +123,7 @@ double lineIn(Range gutter, const QVector<Strip> &strips, double lineHeight)
     if (way.to <= way.from) {
         passed.clear();
         std::copy_if(strips.begin(), strips.end(), std::back_inserter(passed),
-                     [&](const Strip &strip) { return !isRule(strip, lineHeight, tableRuleLines * lineHeight); });
+                     [&](const Strip &strip) { return !isTableRule(strip, lineHeight); });
         way = widestWayThrough(gutter, passed);
     }
     if (way.to <= way.from)
@@ -314,10 +321,9 @@ bool betweenRules(const QVector<Strip> &strips, int first, int last, double line
 // be as short as a narrow table is wide.
 QVector<bool> ruledTableRows(const QVector<Strip> &strips, double lineHeight)
 {
-    const auto isTableRule = [&](const Strip &strip) { return isRule(strip, lineHeight, tableRuleLines * lineHeight); };
     QVector<bool> rows(strips.size(), false);
     for (int open = 0; open < strips.size(); ++open) {
-        if (strips[open].furniture || !isTableRule(strips[open]))
+        if (strips[open].furniture || !isTableRule(strips[open], lineHeight))
             continue;
         int last = open;
         for (int s = open + 1; s < strips.size() && !strips[s].furniture; ++s) {
@@ -325,7 +331,7 @@ QVector<bool> ruledTableRows(const QVector<Strip> &strips, double lineHeight)
                 continue;
             if (strips[s].rows.from - strips[last].rows.to >= rowGapLines * lineHeight)
                 break;
-            if (isTableRule(strips[s])) {
+            if (isTableRule(strips[s], lineHeight)) {
                 std::fill(rows.begin() + open + 1, rows.begin() + s, true);
                 break;
             }

@@ -346,8 +346,7 @@ bool linesRunTogether(const QVector<bool> &blankRows, Span body)
     return taken > 0 && longest >= runTogetherShare * taken;
 }
 
-// The columns and blank within rows `rows`, from the first column with ink
-// to the last.
+// The columns from the first with ink within rows `rows` to the last.
 Span inkedColumns(const PageInk &ink, Span rows)
 {
     return takenExtent(ink.columns(rows.from, rows.to).blank);
@@ -404,11 +403,13 @@ Lines suggest(const QVector<QRectF> &words, const QImage &image, QSize pageSize)
         = columnbands::find(ink, textBlankRows, {content.from, content.to}, {body.from, body.to}, text);
     // Where the words' boxes run the lines of both columns together, one
     // page number standing between them, level with a line, closes the
-    // gutter over the whole page: the image's own blank rows part the lines
-    // as they stand.
-    if (layout.gutters.isEmpty() && !numbered && !ink.imageBlankRows().isEmpty()
-        && linesRunTogether(textBlankRows, body))
-        layout = columnbands::find(ink, ink.imageBlankRows(), {content.from, content.to}, {body.from, body.to}, text);
+    // gutter over the whole page: the blank rows of the image alone, measured
+    // without the words as a scan is, part the lines as they stand.
+    if (layout.gutters.isEmpty() && !numbered && !words.isEmpty() && !image.isNull()
+        && linesRunTogether(textBlankRows, body)) {
+        const QVector<bool> imageBlankRows = PageInk::measure({}, image, pageSize).rows().blank;
+        layout = columnbands::find(ink, imageBlankRows, {content.from, content.to}, {body.from, body.to}, text);
+    }
     if (layout.gutters.isEmpty() && !numbered)
         layout = columnsUnderAFloat(ink, textBlankRows, blocks, content, text);
     if (numbered) {

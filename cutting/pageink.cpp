@@ -342,8 +342,6 @@ PageInk PageInk::measure(const QVector<QRectF> &words, const QImage &image, QSiz
     if (hasImage) {
         ink.m_clearInk.assign(ink.m_ink.size(), 0);
         imageHasInk = markInk(gray, ink.m_ink, ink.m_clearInk);
-        if (imageHasInk && !words.isEmpty())
-            ink.m_imageBlankRows = ink.rows().blank;
     }
 
     // Words in the pixels measured here, each grown to whole pixels.

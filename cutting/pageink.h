@@ -57,14 +57,6 @@ public:
     Rows rows() const;
     // The rows within columns left .. right - 1 only.
     Rows rows(int left, int right) const;
-    // Whether each row is blank in the page's image alone, its words' boxes
-    // aside: where the boxes of one line touch those of the next, as a
-    // font's tall boxes on tight leading do, the lines still stand apart
-    // there, as on a scan. Empty without words, or an image that shows ink.
-    const QVector<bool> &imageBlankRows() const
-    {
-        return m_imageBlankRows;
-    }
 
     struct Columns
     {
@@ -111,5 +103,4 @@ private:
     // image).
     std::vector<std::uint8_t> m_ink;
     std::vector<std::uint8_t> m_clearInk;
-    QVector<bool> m_imageBlankRows;
 };
