@@ -504,8 +504,12 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
     }
     keepLinesRunThrough(strips, gutters, ink.lineHeight(), gutterWidth.from);
     holdTogetherWithBlockAbove(strips, gutters, text, ink.lineHeight(), gutterWidth.from);
-    markHeadAcross(strips, gutters, ink.lineHeight());
-    markFootAcross(strips, gutters, ink.lineHeight());
+    // A line down the gutter passes a head or a footer between its words.
+    // Their boxes fill each word, where they are known; in a scan, letters
+    // may stand a pixel apart within a word.
+    const int wordGap = ink.hasWords() ? 1 : 2;
+    markHeadAcross(strips, gutters, ink.lineHeight(), wordGap);
+    markFootAcross(strips, gutters, ink.lineHeight(), wordGap);
     // And without the head and footer then found across the gutters.
     const Range bodyText = inkedExtent(strips, 0, int(strips.size()) - 1);
     markHeadingsBetweenStretches(strips, gutters, bodyText, ink.lineHeight(), gutterWidth.from);

@@ -25,9 +25,9 @@ bool clearOfGutters(const QVector<Strip> &strips, int first, int last, const QVe
 }
 
 // Whether a line down each gutter, where it crosses no ink of the columns,
-// can pass strips first .. last between their words, or has no way through
-// the columns to pass them by.
-bool leavesWaysDown(const QVector<Strip> &strips, int first, int last, const QVector<Gutter> &gutters)
+// can pass strips first .. last between their words, through a gap at
+// least `wordGap` wide, or has no way through the columns to pass them by.
+bool leavesWaysDown(const QVector<Strip> &strips, int first, int last, const QVector<Gutter> &gutters, int wordGap)
 {
     const auto clearAt = [&](int x) {
         return std::all_of(strips.begin() + first, strips.begin() + last + 1,
@@ -35,12 +35,13 @@ bool leavesWaysDown(const QVector<Strip> &strips, int first, int last, const QVe
     };
     return std::all_of(gutters.begin(), gutters.end(), [&](const Gutter &gutter) {
         bool wayThrough = false;
+        int gap = 0;
         for (int x = gutter.core.from; x < gutter.core.to; ++x) {
-            if (isWayThrough(x, strips)) {
-                if (clearAt(x))
-                    return true;
-                wayThrough = true;
-            }
+            const bool way = isWayThrough(x, strips);
+            gap = way && clearAt(x) ? gap + 1 : 0;
+            if (gap >= wordGap)
+                return true;
+            wayThrough = wayThrough || way;
         }
         return !wayThrough;
     });
@@ -79,7 +80,7 @@ void markLoneEnds(QVector<Strip> &strips, double lineHeight)
 // piece of its own. A head's line is no taller than a line of text, which a
 // title in large type is, and is the first ink on the page: under a head
 // already found, a line across the columns is the body's (a title).
-void markHeadAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
+void markHeadAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight, int wordGap)
 {
     if (strips.isEmpty() || strips.first().furniture)
         return;
@@ -90,7 +91,7 @@ void markHeadAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, doub
     if (last + 1 >= strips.size() || strips[last + 1].furniture || strips[last + 1].spans
         || strips[last].rows.to - strips.first().rows.from > headLines * lineHeight
         || std::none_of(strips.begin(), strips.begin() + last + 1, [](const Strip &strip) { return strip.spans; })
-        || !leavesWaysDown(strips, 0, last, gutters))
+        || !leavesWaysDown(strips, 0, last, gutters, wordGap))
         return;
     for (int i = 0; i <= last; ++i)
         strips[i].furniture = true;
@@ -106,9 +107,11 @@ namespace {
 // rows, some of them no more than a stroke beside the gutter or dust. A
 // footer whose words run on through a gutter stays a piece of its own: a
 // line down that gutter would cross them. A footer under a rule across the
-// page goes with the columns where its parts keep clear of the gutters.
-// Whether it marked strips that hold nothing but dust.
-bool markFootOnce(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
+// page goes with the columns where its parts keep clear of the gutters, or
+// where its words leave the gutter's line a way between them: the rule is
+// no word, and the line crosses it. Whether it marked strips that hold
+// nothing but dust.
+bool markFootOnce(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight, int wordGap)
 {
     int last = int(strips.size()) - 1;
     while (last >= 0 && strips[last].furniture)
@@ -123,9 +126,10 @@ bool markFootOnce(QVector<Strip> &strips, const QVector<Gutter> &gutters, double
     // through a picture.
     if (first > 0 && !strips[first - 1].furniture && isRule(strips[first - 1], lineHeight))
         --first;
-    const bool underRule = first < last && isRule(strips[first], lineHeight)
-                           && strips[last].rows.to - strips[first + 1].rows.from <= footLines * lineHeight
-                           && clearOfGutters(strips, first + 1, last, gutters);
+    const bool ruled = first < last && isRule(strips[first], lineHeight);
+    const int words = ruled ? first + 1 : first;
+    const bool underRule = ruled && strips[last].rows.to - strips[words].rows.from <= footLines * lineHeight
+                           && clearOfGutters(strips, words, last, gutters);
     auto acrossOrNarrow = [](const Strip &strip) {
         const auto inked = std::count(strip.inked.begin(), strip.inked.end(), true);
         return strip.spans || inked < loneEndShare * strip.inked.size();
@@ -133,11 +137,11 @@ bool markFootOnce(QVector<Strip> &strips, const QVector<Gutter> &gutters, double
     if (first == 0 || strips[first - 1].furniture || strips[first - 1].spans
         || (!underRule && !std::all_of(strips.begin() + first, strips.begin() + last + 1, acrossOrNarrow)))
         return false;
-    if (!underRule && !leavesWaysDown(strips, first, last, gutters))
+    if (!underRule && !leavesWaysDown(strips, words, last, gutters, wordGap))
         return false;
     for (int i = first; i <= last; ++i) {
         strips[i].furniture = true;
-        strips[i].crossable = underRule && isRule(strips[i], lineHeight);
+        strips[i].crossable = ruled && i == first;
     }
     return std::none_of(strips.begin() + first, strips.begin() + last + 1,
                         [](const Strip &strip) { return strip.hasInk(); });
@@ -147,9 +151,9 @@ bool markFootOnce(QVector<Strip> &strips, const QVector<Gutter> &gutters, double
 
 // Where what was taken for the footer is only a scan's dust, a speck under
 // the footer, the footer is looked for again over it.
-void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight)
+void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight, int wordGap)
 {
-    while (markFootOnce(strips, gutters, lineHeight)) {
+    while (markFootOnce(strips, gutters, lineHeight, wordGap)) {
     }
 }
 

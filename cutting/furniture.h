@@ -14,11 +14,11 @@ namespace columnbands {
 void markLoneEnds(QVector<Strip> &strips, double lineHeight);
 
 // A line across the gutters at the head of the body that a line down each
-// gutter can pass between its words.
-void markHeadAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight);
+// gutter can pass between its words, through a gap at least `wordGap` wide.
+void markHeadAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight, int wordGap);
 
 // A line across the gutters at the foot of the body, straight under a strip
-// in columns: the footer or the page's number.
-void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight);
+// in columns: the footer or the page's number, passed as the head is.
+void markFootAcross(QVector<Strip> &strips, const QVector<Gutter> &gutters, double lineHeight, int wordGap);
 
 } // namespace columnbands

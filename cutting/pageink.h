@@ -36,6 +36,11 @@ public:
     {
         return m_height;
     }
+    // Whether the page's words were measured, not only its image's ink.
+    bool hasWords() const
+    {
+        return !m_words.isEmpty();
+    }
     // The usual height of a line of text.
     double lineHeight() const
     {

@@ -273,6 +273,17 @@ void SuggestTest::fromWords_data()
     QTest::newRow("a footer in two parts under a rule")
         << left + right + footerParts << portrait << ruledFooter << Gaps{{610, 665}} << Gaps{} << Cells{};
 
+    // A footer under a rule across the page whose words run into the gutter,
+    // a space between two of them where the gutter's line can pass: the rule
+    // is crossed as a picture is, and the footer goes with the columns,
+    // parted there, rather than make a piece of its own.
+    const Boxes footerInGutter{QRectF(150, 1512, 180, lineHeight), QRectF(520, 1512, 102, lineHeight),
+                               QRectF(630, 1512, 90, lineHeight), QRectF(1090, 1512, 20, lineHeight)};
+    QImage ruledFooterInGutter = pictured(left + right + footerInGutter, portrait, {});
+    QPainter(&ruledFooterInGutter).fillRect(QRect(150, 1502, 975, 2), Qt::black);
+    QTest::newRow("a footer under a rule, a space between its words in the gutter")
+        << left + right + footerInGutter << portrait << ruledFooterInGutter << Gaps{{622, 630}} << Gaps{} << Cells{};
+
     // A title block across both columns: a horizontal line under it, and the
     // title one piece across the gutter's line.
     const Boxes title = textblocks::block(QRect(300, 150, 675, 60));
@@ -894,6 +905,21 @@ void SuggestTest::fromScans_data()
     painter.end();
     QTest::newRow("a page number of thin strokes level with the columns' last line")
         << thinNumber << justifiedWide + Boxes{QRectF(621, 1481, 10, 18)} << Gaps{{610, 700}} << Gaps{} << Cells{};
+
+    // A running head across the gutter, scanned, whose only gap where the
+    // gutter's line could pass is that between two letters of a word, a
+    // pixel wide as the page is measured: no space between words, so the
+    // head is a piece of its own rather than have the word cut.
+    const double headTop = 150 - 2 * lineHeight;
+    const Boxes headWords{QRectF(150, headTop, 250, lineHeight), QRectF(520, headTop, 200, lineHeight),
+                          QRectF(1000, headTop, 125, lineHeight)};
+    QImage letterGap = scanOf(columns + headWords, portrait);
+    painter.begin(&letterGap);
+    painter.fillRect(QRect(640, int(headTop), 2, lineHeight + 1), QColor(236, 236, 236));
+    painter.end();
+    QTest::newRow("a running head whose letters stand a pixel apart in the gutter")
+        << letterGap << columns + headWords << Gaps{{610, 665}} << Gaps{{headTop + lineHeight, 150}}
+        << Cells{QRect(1, 1, 2, 1)};
 
     // The same on a scan, where the blank under the first row of authors
     // is wider than between the lines of a row.
