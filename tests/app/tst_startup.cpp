@@ -170,11 +170,14 @@ void StartupTest::editorOpensTheFileNamedOnItsCommandLine()
     QTRY_COMPARE_WITH_TIMEOUT(editorWorkspaces(m_dir->filePath(QStringLiteral("cache"))).size(), 1, 30000);
     const QString pages
         = editorWorkspaces(m_dir->filePath(QStringLiteral("cache"))).first() + QStringLiteral("/QuillonCut/");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pages + QStringLiteral("text_pg_0002.htm")), 30000);
+    // The converter may finish the second page's text before the first
+    // page's image: both are waited for.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pages + QStringLiteral("text_pg_0002.htm"))
+                                 && QFile::exists(pages + QStringLiteral("text_pg_0001.png")),
+                             30000);
     editor.kill();
     editor.waitForFinished();
 
-    QVERIFY(QFile::exists(pages + QStringLiteral("text_pg_0001.png")));
     QVERIFY(!QFile::exists(pages + QStringLiteral("text_pg_0003.png")));
     QFile text(pages + QStringLiteral("text_pg_0002.htm"));
     QVERIFY(text.open(QIODevice::ReadOnly));
