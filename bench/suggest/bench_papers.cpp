@@ -150,6 +150,36 @@ QVector<Word> withoutWatermark(QVector<Word> words)
     return words;
 }
 
+// The page's words but a stamp set sideways down its outer margin (arXiv's
+// identifier and date, a conference's name beside the first page's text):
+// no part of what the page says, nor of its reading order, which pdftotext
+// reads after the page's last line or before its first. One of its words is
+// of six characters or more and at least thrice as tall as it is wide (a
+// bracket beside an equation is as tall and narrow), in the outer tenth of
+// the page; the stamp is all the words within that word's width, and stands
+// clear of the rest, beside them all (a figure's label set sideways stands
+// among the text).
+QVector<Word> withoutMarginStamp(QVector<Word> words)
+{
+    for (const Word &word : std::as_const(words)) {
+        const QRectF &box = word.box;
+        const bool left = box.center().x() < 0.1;
+        if ((!left && box.center().x() <= 0.9) || word.text.size() < 6 || box.height() <= 3 * box.width())
+            continue;
+        const auto inStamp = [&](const Word &other) {
+            return other.box.left() >= box.left() - 0.002 && other.box.right() <= box.right() + 0.002;
+        };
+        const bool clear = std::all_of(words.begin(), words.end(), [&](const Word &other) {
+            return inStamp(other) || (left ? other.box.left() > box.right() : other.box.right() < box.left());
+        });
+        if (clear) {
+            words.removeIf(inStamp);
+            return words;
+        }
+    }
+    return words;
+}
+
 // The page's words but those of a notice set aslant across it (ACM's
 // "Unpublished working draft" over its drafts' text), which pdftotext gives
 // letter by letter, each letter's box touching the one before at a corner,
@@ -211,7 +241,7 @@ QVector<TruthPage> readingOrder(const QString &pdf)
                                     .normalized(),
                                 m.captured(5)});
         }
-        truth.words = withoutWatermark(withoutAslantText(truth.words, truth.points.height()));
+        truth.words = withoutWatermark(withoutMarginStamp(withoutAslantText(truth.words, truth.points.height())));
         pages.append(truth);
     }
     QStringList firstLines;
