@@ -62,6 +62,11 @@ constexpr double stretchGapLines = 2.5;
 constexpr double tableRuleLines = 4;
 // A column holds text where a strip's ink runs across this share of it.
 constexpr double filledColumnShare = 0.25;
+// Pictures side by side, over one caption across the columns at most this
+// many lines tall, are panels of one figure across them; of the ink of
+// pictures less than this share lies in words' boxes.
+constexpr double captionLines = 3;
+constexpr double pictureWordShare = 0.75;
 
 // Whether the strip is a table's rule: thin, and unbroken over at least
 // `tableRuleLines` lines' height, as short as a narrow table is wide.
@@ -525,12 +530,22 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         const bool titleOverBlock = i == 0 && bands.size() > 1 && bands[1].spans && band.first == band.last
                                     && isOneSided(strips[band.first], gutters);
         const Range extent = inkedExtent(strips, band.first, band.last);
+        // Panels of one figure across the columns, over its caption, and the
+        // columns going on under it: where the words are known, pictures hold
+        // few of them. A footer under the columns is no caption: figures
+        // within the columns, and photographs beside the authors' lives,
+        // stand over it.
+        const bool panelsOverACaption
+            = ink.hasWords() && i + 2 < bands.size() && bands[i + 1].spans && !bands[i + 2].spans
+              && height(bands[i + 1]) <= captionLines * ink.lineHeight()
+              && ink.wordShare(strips[band.first].rows.from, strips[band.last].rows.to, across.from, across.to)
+                     < pictureWordShare;
         if (!band.spans
             && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines) || titleOverBlock
                 || keepsInside(extent, text, width) || text.to - extent.to > shortOfEdgeShare * width
                 || keepsClearOfAGutter(strips, band.first, band.last, gutters, insetShare * width)
                 || betweenRules(strips, band.first, band.last, ink.lineHeight())
-                || aColumnLiesEmpty(strips, band.first, band.last, gutters, ink.lineHeight()))) {
+                || aColumnLiesEmpty(strips, band.first, band.last, gutters, ink.lineHeight()) || panelsOverACaption)) {
             for (int s = band.first; s <= band.last; ++s)
                 strips[s].spans = !strips[s].furniture;
         }

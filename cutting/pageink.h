@@ -90,6 +90,11 @@ public:
     // left .. right - 1.
     QVector<int> inkDown(int top, int bottom, int left, int right) const;
 
+    // The share of the ink within rows top .. bottom - 1 and columns
+    // left .. right - 1 that lies in words' boxes: all of it where the page
+    // shows text, little where it shows pictures; 1 where there is no ink.
+    double wordShare(int top, int bottom, int left, int right) const;
+
     // The smallest rectangle holding every word and all ink but specks of
     // dust, in the pixels it is measured in; null on a blank page.
     QRect contentBounds() const;

@@ -646,6 +646,28 @@ void SuggestTest::fromWords_data()
     QTest::newRow("a picture across the top taller than the columns under it")
         << underPicture << portrait << pictured(underPicture, portrait, {QRect(150, 150, 975, 900)}) << Gaps{{610, 665}}
         << Gaps{{1052, 1150}} << Cells{QRect(1, 1, 2, 1)};
+    // Two panels of one figure side by side across the top, a label in
+    // each, over one caption centred across the columns, and the columns
+    // going on under it: the panels part where the gutter is, but they hold
+    // pictures, not text, and are one piece across the columns with their
+    // caption. Figures within the columns over a footer that runs through
+    // the gutter are no such figure: the footer is no caption.
+    const QList<QRect> captionedPanels{QRect(150, 150, 460, 380), QRect(665, 150, 460, 380)};
+    const Boxes panelWords
+        = Boxes{QRectF(330, 505, 100, lineHeight), QRectF(845, 505, 100, lineHeight), QRectF(450, 560, 375, lineHeight)}
+          + textblocks::block(QRect(150, 620, 460, 880)) + textblocks::block(QRect(665, 620, 460, 880));
+    QTest::newRow("panels of a figure across the columns over its caption")
+        << panelWords << portrait << pictured(panelWords, portrait, captionedPanels) << Gaps{{610, 665}}
+        << Gaps{{578, 620}} << Cells{QRect(1, 1, 2, 1)};
+    const QList<QRect> columnFigures{QRect(150, 1000, 460, 380), QRect(665, 1000, 460, 380)};
+    const Boxes overFooter = textblocks::block(QRect(150, 150, 460, 800)) + textblocks::block(QRect(665, 150, 460, 800))
+                             + Boxes{QRectF(300, 1400, 200, lineHeight), QRectF(800, 1400, 200, lineHeight),
+                                     QRectF(150, 1425, 180, lineHeight), QRectF(520, 1425, 200, lineHeight),
+                                     QRectF(1090, 1425, 20, lineHeight)};
+    QTest::newRow("figures in the columns over a footer through the gutter")
+        << overFooter << portrait << pictured(overFooter, portrait, columnFigures) << Gaps{{610, 665}}
+        << Gaps{{1418, 1425}} << Cells{QRect(1, 2, 2, 1)};
+
     // A running head in two parts close over a figure at the top: the head
     // goes with the figure, not into two pieces of its own above the columns.
     const Boxes splitHead{QRectF(150, 100, 240, lineHeight), QRectF(900, 100, 200, lineHeight)};
