@@ -535,17 +535,19 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         // few of them. A footer under the columns is no caption: figures
         // within the columns, and photographs beside the authors' lives,
         // stand over it.
-        const bool panelsOverACaption
-            = ink.hasWords() && i + 2 < bands.size() && bands[i + 1].spans && !bands[i + 2].spans
-              && height(bands[i + 1]) <= captionLines * ink.lineHeight()
-              && ink.wordShare(strips[band.first].rows.from, strips[band.last].rows.to, across.from, across.to)
-                     < pictureWordShare;
+        const auto panelsOverACaption = [&] {
+            return ink.hasWords() && i + 2 < bands.size() && bands[i + 1].spans && !bands[i + 2].spans
+                   && height(bands[i + 1]) <= captionLines * ink.lineHeight()
+                   && ink.wordShare(strips[band.first].rows.from, strips[band.last].rows.to, across.from, across.to)
+                          < pictureWordShare;
+        };
         if (!band.spans
             && ((inner && lines < shortBandLines) || (edge && lines < edgeBandLines) || titleOverBlock
                 || keepsInside(extent, text, width) || text.to - extent.to > shortOfEdgeShare * width
                 || keepsClearOfAGutter(strips, band.first, band.last, gutters, insetShare * width)
                 || betweenRules(strips, band.first, band.last, ink.lineHeight())
-                || aColumnLiesEmpty(strips, band.first, band.last, gutters, ink.lineHeight()) || panelsOverACaption)) {
+                || aColumnLiesEmpty(strips, band.first, band.last, gutters, ink.lineHeight())
+                || panelsOverACaption())) {
             for (int s = band.first; s <= band.last; ++s)
                 strips[s].spans = !strips[s].furniture;
         }

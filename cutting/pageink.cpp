@@ -535,22 +535,14 @@ QVector<int> PageInk::inkDown(int top, int bottom, int left, int right) const
 double PageInk::wordShare(int top, int bottom, int left, int right) const
 {
     std::tie(top, bottom, left, right) = onPage(top, bottom, left, right);
+    const std::vector<std::uint8_t> cover = wordCover(m_words, m_width, m_height);
     long long inked = 0;
     long long inWords = 0;
-    std::vector<std::uint8_t> covered(std::size_t(right - left));
     for (int y = top; y < bottom; ++y) {
-        std::fill(covered.begin(), covered.end(), 0);
-        for (const QRect &word : m_words) {
-            if (word.top() > y || word.bottom() < y)
-                continue;
-            const int from = std::clamp(word.left() - left, 0, right - left);
-            const int to = std::clamp(word.right() + 1 - left, from, right - left);
-            std::fill(covered.begin() + from, covered.begin() + to, 1);
-        }
-        const std::uint8_t *mask = m_ink.data() + std::size_t(y) * m_width + left;
-        for (int x = 0; x < right - left; ++x) {
-            inked += mask[x];
-            inWords += mask[x] & covered[std::size_t(x)];
+        const std::size_t row = std::size_t(y) * m_width;
+        for (int x = left; x < right; ++x) {
+            inked += m_ink[row + x];
+            inWords += m_ink[row + x] && cover[row + x] ? 1 : 0;
         }
     }
     return inked > 0 ? double(inWords) / double(inked) : 1.0;
