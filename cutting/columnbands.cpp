@@ -67,6 +67,9 @@ constexpr double filledColumnShare = 0.25;
 // pictures less than this share lies in words' boxes.
 constexpr double captionLines = 3;
 constexpr double pictureWordShare = 0.75;
+// A letter's side bearing, blank within its word's box, is at most this many
+// pixels wide as the page is measured.
+constexpr int sideBearing = 2;
 
 // Whether the strip is a table's rule: thin, and unbroken over at least
 // `tableRuleLines` lines' height, as short as a narrow table is wide.
@@ -112,17 +115,51 @@ Range widestWayThrough(Range gutter, const QVector<Strip> &strips)
     return widestStretch(gutter, [&](int x) { return isWayThrough(x, strips); });
 }
 
+// Where the words are known, the widest stretch of `gutter`, or of the side
+// bearings at its edges, where a line down crosses no letter of the strips
+// as the image shows it, nor passes between two letters of a word: the
+// words' boxes take in their letters' side bearings, and a page number as
+// wide as the gutter stands clear of the columns' text by its digits' alone.
+// The gutter's columns are `left` short of the page's. Empty where there is
+// no such stretch; and in a scan, whose letters a pixel apart may be one
+// word's.
+Range wayBetweenWords(Range gutter, const QVector<Strip> &strips, const PageInk &ink, int left)
+{
+    if (!ink.hasWords() || strips.isEmpty())
+        return {};
+    const Range searched{std::max(0, gutter.from - sideBearing),
+                         std::min(int(strips.first().inked.size()), gutter.to + sideBearing)};
+    QVector<const Strip *> passed;
+    QVector<int> crossed(searched.to - searched.from, 0);
+    for (const Strip &strip : strips) {
+        if (strip.spans || strip.crossable)
+            continue;
+        passed.append(&strip);
+        const QVector<int> letters
+            = ink.clearInkAcross(strip.rows.from, strip.rows.to, left + searched.from, left + searched.to);
+        for (int x = 0; x < crossed.size(); ++x)
+            crossed[x] += letters[x];
+    }
+    return widestStretch(searched, [&](int x) {
+        return crossed[x - searched.from] == 0 && std::none_of(passed.begin(), passed.end(), [&](const Strip *strip) {
+                   return ink.partsAWord(left + x, strip->rows.from, strip->rows.to);
+               });
+    });
+}
+
 // Where in `gutter` the line goes: the middle of the widest stretch of ways
 // through; where there is none, of the ways through all but the rules, which
 // a line may cross as it crosses a picture (a rule set into the gutter from
 // either side, as over and under an equation across the columns, leaves no
 // way past both but through the page number between them); where there is
-// none either, the middle of the gutter. Where the middle of the way still
-// crosses ink that its strips hold for dust, it takes the widest way that
-// crosses none: a scan's blank row may part a page number standing in the
-// gutter into strips too thin to count.
-double lineIn(Range gutter, const QVector<Strip> &strips, double lineHeight)
+// none either, of the ways between words as the image shows their letters;
+// and where there is none of those, the middle of the gutter. Where the
+// middle of the way still crosses ink that its strips hold for dust, it
+// takes the widest way that crosses none: a scan's blank row may part a page
+// number standing in the gutter into strips too thin to count.
+double lineIn(Range gutter, const QVector<Strip> &strips, const PageInk &ink, int left)
 {
+    const double lineHeight = ink.lineHeight();
     QVector<Strip> passed = strips;
     Range way = widestWayThrough(gutter, passed);
     if (way.to <= way.from) {
@@ -131,8 +168,10 @@ double lineIn(Range gutter, const QVector<Strip> &strips, double lineHeight)
                      [&](const Strip &strip) { return !isTableRule(strip, lineHeight); });
         way = widestWayThrough(gutter, passed);
     }
-    if (way.to <= way.from)
-        return (gutter.from + gutter.to) / 2.0;
+    if (way.to <= way.from) {
+        const Range between = wayBetweenWords(gutter, passed, ink, left);
+        return between.to > between.from ? (between.from + between.to) / 2.0 : (gutter.from + gutter.to) / 2.0;
+    }
     const double middle = (way.from + way.to) / 2.0;
     if (inkCrossed(int(middle), passed) == 0)
         return middle;
@@ -571,7 +610,7 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
 
     Layout layout;
     for (const Gutter &gutter : gutters)
-        layout.gutters.append(across.from + lineIn(gutter.core, strips, ink.lineHeight()));
+        layout.gutters.append(across.from + lineIn(gutter.core, strips, ink, across.from));
     for (int i = 0; i < bands.size(); ++i) {
         layout.spanning.append(bands[i].spans);
         if (i > 0)

@@ -511,14 +511,46 @@ PageInk::Span PageInk::onPage(int top, int bottom, int left, int right) const
 
 QVector<int> PageInk::inkAcross(int top, int bottom, int left, int right) const
 {
+    return countedAcross(m_ink, top, bottom, left, right);
+}
+
+QVector<int> PageInk::clearInkAcross(int top, int bottom, int left, int right) const
+{
+    return countedAcross(m_clearInk, top, bottom, left, right);
+}
+
+QVector<int> PageInk::countedAcross(const std::vector<std::uint8_t> &mask, int top, int bottom, int left,
+                                    int right) const
+{
     std::tie(top, bottom, left, right) = onPage(top, bottom, left, right);
     QVector<int> counts(right - left, 0);
+    if (mask.empty())
+        return counts;
     for (int y = top; y < bottom; ++y) {
-        const std::uint8_t *mask = m_ink.data() + std::size_t(y) * m_width + left;
+        const std::uint8_t *row = mask.data() + std::size_t(y) * m_width + left;
         for (int x = 0; x < right - left; ++x)
-            counts[x] += mask[x];
+            counts[x] += row[x];
     }
     return counts;
+}
+
+bool PageInk::partsAWord(int x, int top, int bottom) const
+{
+    if (m_clearInk.empty())
+        return false;
+    const auto inked = [](std::uint8_t pixel) { return pixel != 0; };
+    return std::any_of(m_words.begin(), m_words.end(), [&](const QRect &word) {
+        if (x <= word.left() || x >= word.right() || word.bottom() < top || word.top() >= bottom)
+            return false;
+        bool before = false;
+        bool after = false;
+        for (int y = word.top(); y <= word.bottom() && !(before && after); ++y) {
+            const std::uint8_t *row = m_clearInk.data() + std::size_t(y) * m_width;
+            before = before || std::any_of(row + word.left(), row + x, inked);
+            after = after || std::any_of(row + x + 1, row + word.right() + 1, inked);
+        }
+        return before && after;
+    });
 }
 
 QVector<int> PageInk::inkDown(int top, int bottom, int left, int right) const

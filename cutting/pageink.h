@@ -86,6 +86,15 @@ public:
     // The pixels of ink in each column left .. right - 1 within rows
     // top .. bottom - 1.
     QVector<int> inkAcross(int top, int bottom, int left, int right) const;
+    // The pixels of the image's clear ink in each column left .. right - 1
+    // within rows top .. bottom - 1, the words' boxes aside: the letters as
+    // they stand, without the side bearings their boxes take in. None where
+    // there is no image.
+    QVector<int> clearInkAcross(int top, int bottom, int left, int right) const;
+    // Whether a line down column x within rows top .. bottom - 1 would pass
+    // between two letters of a word, the image's clear ink on both sides of
+    // it within the word's box; never without an image.
+    bool partsAWord(int x, int top, int bottom) const;
     // The pixels of ink in each row top .. bottom - 1 within columns
     // left .. right - 1.
     QVector<int> inkDown(int top, int bottom, int left, int right) const;
@@ -103,6 +112,9 @@ private:
     // Rows top .. bottom - 1 and columns left .. right - 1 cut to the page.
     using Span = std::tuple<int, int, int, int>;
     Span onPage(int top, int bottom, int left, int right) const;
+    // The pixels `mask` marks in each column left .. right - 1 within rows
+    // top .. bottom - 1; none where it is empty.
+    QVector<int> countedAcross(const std::vector<std::uint8_t> &mask, int top, int bottom, int left, int right) const;
 
     int m_width = 0;
     int m_height = 0;

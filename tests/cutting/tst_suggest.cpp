@@ -189,6 +189,7 @@ private slots:
     void fromWords();
     void aLineRunOnIsCrossedAtItsEnd_data();
     void aLineRunOnIsCrossedAtItsEnd();
+    void aLinePassesBesideAPageNumberAsWideAsTheGutter();
     void fromScans_data();
     void fromScans();
     void orderOfTheSuggestedPage_data();
@@ -775,6 +776,28 @@ void SuggestTest::aLineRunOnIsCrossedAtItsEnd()
     QVERIFY(lines.horizontal.isEmpty());
     QVERIFY(lines.joined.isEmpty());
     QVERIFY(!crossesAWord(columns, lines.vertical.first(), portrait.width(), true));
+}
+
+// Justified columns, their lines' ink running to the gutter's edges at 610
+// and 665, over a page number as wide as the gutter, whose box takes in its
+// digits' side bearings: the gutter's line passes beside the digits as the
+// image shows them, not through them, nor through the blank between them,
+// which is wider but parts the number.
+void SuggestTest::aLinePassesBesideAPageNumberAsWideAsTheGutter()
+{
+    Boxes justified;
+    for (int y = 150; y + lineHeight <= 1450; y += textblocks::linePitch)
+        justified += Boxes{QRectF(150, y, 460, lineHeight), QRectF(665, y, 460, lineHeight)};
+    QImage image(portrait, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (const QRectF &ink : justified + Boxes{QRectF(613, 1480, 21, lineHeight), QRectF(641, 1480, 21, lineHeight)})
+        painter.fillRect(ink, Qt::black);
+    painter.end();
+    const linesuggestion::Lines lines
+        = linesuggestion::suggest(justified + Boxes{QRectF(610, 1480, 55, lineHeight)}, image, portrait);
+    expectIn(lines.vertical, portrait.width(), Gaps{{610, 613}});
+    QVERIFY(lines.horizontal.isEmpty());
 }
 
 void SuggestTest::fromScans_data()
