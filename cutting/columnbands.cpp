@@ -592,10 +592,26 @@ Layout find(const PageInk &ink, const QVector<bool> &blankRows, Range content, R
         }
     }
     bands = bandsOf(strips);
+    // Where the words are known, only a strip that holds text in one of the
+    // columns counts towards a band in them: pictures side by side, their
+    // labels aside, hold few words, and on a page of one column they are the
+    // panels of a figure.
+    const auto holdsText = [&](const Strip &strip) {
+        if (!ink.hasWords())
+            return true;
+        for (int c = 0; c <= gutters.size(); ++c) {
+            const Range column = columnBetween(gutters, c, width);
+            if (strip.hasInkIn(column.from, column.to)
+                && ink.wordShare(strip.rows.from, strip.rows.to, across.from + column.from, across.from + column.to)
+                       >= pictureWordShare)
+                return true;
+        }
+        return false;
+    };
     auto isTallColumnBand = [&](const Band &band) {
         int rows = 0;
         for (int s = band.first; s <= band.last; ++s)
-            rows += strips[s].furniture ? 0 : strips[s].height();
+            rows += strips[s].furniture || !holdsText(strips[s]) ? 0 : strips[s].height();
         return !band.spans && rows >= std::max(tallBandShare * bodyRows, tallBandPageShare * ink.height());
     };
     if (std::none_of(bands.begin(), bands.end(), isTallColumnBand) || textRunsAcross(strips, ink.lineHeight()))

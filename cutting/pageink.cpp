@@ -390,6 +390,7 @@ PageInk PageInk::measure(const QVector<QRectF> &words, const QImage &image, QSiz
             for (int y = part.top(); y <= part.bottom(); ++y)
                 std::fill_n(ink.m_ink.begin() + std::ptrdiff_t(y) * ink.m_width + part.left(), part.width(), 1);
         }
+        ink.m_wordCover = wordCover(ink.m_words, ink.m_width, ink.m_height);
         return ink;
     }
     // Without words, the lines of text are the runs of rows with ink.
@@ -567,14 +568,13 @@ QVector<int> PageInk::inkDown(int top, int bottom, int left, int right) const
 double PageInk::wordShare(int top, int bottom, int left, int right) const
 {
     std::tie(top, bottom, left, right) = onPage(top, bottom, left, right);
-    const std::vector<std::uint8_t> cover = wordCover(m_words, m_width, m_height);
     long long inked = 0;
     long long inWords = 0;
     for (int y = top; y < bottom; ++y) {
         const std::size_t row = std::size_t(y) * m_width;
         for (int x = left; x < right; ++x) {
             inked += m_ink[row + x];
-            inWords += m_ink[row + x] && cover[row + x] ? 1 : 0;
+            inWords += m_ink[row + x] && !m_wordCover.empty() && m_wordCover[row + x] ? 1 : 0;
         }
     }
     return inked > 0 ? double(inWords) / double(inked) : 1.0;

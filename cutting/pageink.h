@@ -125,4 +125,6 @@ private:
     // image).
     std::vector<std::uint8_t> m_ink;
     std::vector<std::uint8_t> m_clearInk;
+    // Nonzero where a word's box covers the pixel; empty without words.
+    std::vector<std::uint8_t> m_wordCover;
 };

@@ -606,6 +606,19 @@ void SuggestTest::fromWords_data()
         << underChart << portrait << pictured(underChart, portrait, {QRect(330, 150, 795, 550)}) << Gaps{} << Gaps{}
         << Cells{};
 
+    // Three panels of a figure side by side at the head of a page of one
+    // column, a label under each, over a caption and the text: the panels
+    // part as columns would, but they hold pictures, not text, and the page
+    // gets no line.
+    const Boxes overOneColumn = Boxes{QRectF(260, 720, 60, lineHeight), QRectF(610, 720, 60, lineHeight),
+                                      QRectF(950, 720, 60, lineHeight), QRectF(300, 770, 675, lineHeight)}
+                                + textblocks::block(QRect(150, 830, 975, 670));
+    QTest::newRow("panels of a figure side by side over one column")
+        << overOneColumn << portrait
+        << pictured(overOneColumn, portrait,
+                    {QRect(150, 150, 280, 550), QRect(490, 150, 300, 550), QRect(850, 150, 275, 550)})
+        << Gaps{} << Gaps{} << Cells{};
+
     // Columns set on leading so tight that the words' boxes, taller than
     // their letters, touch line on line, and a page number in a narrow
     // gutter level with the last lines, too close to either column to leave
